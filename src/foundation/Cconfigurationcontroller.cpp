@@ -2,6 +2,7 @@
 
 #include "foundation/ApplicationFolder.h"
 #include "foundation/IniFile.h"
+#include "logic/Cregisterslogiccontroller.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct State {
     int autoSave = DefaultAutoSave;
     int language = DefaultLanguage;
     ConnectionSettings connection = DefaultConnectionSettings();
+    Device currentDevice;
     QString devicePassword;
     bool messagesEnabled = true;
     bool logEnabled = true;
@@ -129,6 +131,16 @@ QString GetDevicePassword() {
 }
 void SetDevicePassword(const QString& password) {
     state.devicePassword = password;
+}
+
+Device GetCurrentDevice() {
+    return state.currentDevice;
+}
+
+void SetCurrentDevice(const Device& device) {
+    state.currentDevice = device;
+    state.devicePassword = device.GetDefaultPassword();
+    Cregisterslogiccontroller::CurrentDeviceChanged();
 }
 
 bool GetMessagesEnabled() {

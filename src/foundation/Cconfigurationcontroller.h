@@ -1,5 +1,6 @@
 #pragma once
 
+#include "description/Device.h"
 #include "foundation/ConnectionSettings.h"
 
 #include <QString>
@@ -33,6 +34,13 @@ void SetLanguage(int value);
 // The password (decimal digits) presented to unlock the device; never saved.
 QString GetDevicePassword();
 void SetDevicePassword(const QString& password);
+
+// The description of the device found by the last search; an empty Device (device identifier
+// 0) when none.
+Device GetCurrentDevice();
+// Makes the description current, sets the device password to its default password and lets
+// the value store forget the previous device (Cregisterslogiccontroller::CurrentDeviceChanged).
+void SetCurrentDevice(const Device& device);
 
 // Switched off together around the periodic monitoring reads.
 bool GetMessagesEnabled();
