@@ -1,0 +1,27 @@
+#pragma once
+
+#include "description/CommunicationParameters.h"
+
+#include <cstdint>
+#include <vector>
+
+// Serial settings a device supports. Parity entries: 0 none, 1 odd, 2 even.
+class SerialParameters : public CommunicationParameters {
+public:
+    SerialParameters() = default;
+    SerialParameters(std::vector<std::int32_t> baudRate, std::vector<std::int32_t> dataBits,
+                     std::vector<std::int32_t> parity, std::vector<std::int32_t> stopBits)
+        : baudRate(std::move(baudRate)), dataBits(std::move(dataBits)), parity(std::move(parity)),
+          stopBits(std::move(stopBits)) {}
+
+    const std::vector<std::int32_t>& GetBaudRate() const { return baudRate; }
+    const std::vector<std::int32_t>& GetDataBits() const { return dataBits; }
+    const std::vector<std::int32_t>& GetParity() const { return parity; }
+    const std::vector<std::int32_t>& GetStopBits() const { return stopBits; }
+
+private:
+    std::vector<std::int32_t> baudRate;
+    std::vector<std::int32_t> dataBits;
+    std::vector<std::int32_t> parity;
+    std::vector<std::int32_t> stopBits;
+};

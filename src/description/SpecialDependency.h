@@ -1,0 +1,28 @@
+#pragma once
+
+#include "description/AfterWriteRule.h"
+#include "description/BeforeWriteRule.h"
+
+#include <QString>
+
+// A register's base register and its write rules. The default has no base register and
+// plain (empty) rules.
+class SpecialDependency {
+public:
+    SpecialDependency()
+        : beforeWriteRule(std::make_shared<BeforeWriteRule>()),
+          afterWriteRule(std::make_shared<AfterWriteRule>()) {}
+    SpecialDependency(QString baseRegister, BeforeWriteRulePtr beforeWriteRule,
+                      AfterWriteRulePtr afterWriteRule)
+        : baseRegister(std::move(baseRegister)), beforeWriteRule(std::move(beforeWriteRule)),
+          afterWriteRule(std::move(afterWriteRule)) {}
+
+    const QString& GetBaseRegister() const { return baseRegister; }
+    const BeforeWriteRulePtr& GetBeforeWriteRule() const { return beforeWriteRule; }
+    const AfterWriteRulePtr& GetAfterWriteRule() const { return afterWriteRule; }
+
+private:
+    QString baseRegister;
+    BeforeWriteRulePtr beforeWriteRule;
+    AfterWriteRulePtr afterWriteRule;
+};

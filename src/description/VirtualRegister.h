@@ -1,0 +1,24 @@
+#pragma once
+
+#include "description/Composition.h"
+#include "description/Register.h"
+#include "description/VirtualInformation.h"
+
+// A register without an address whose value is assembled from other registers.
+class VirtualRegister : public Register {
+public:
+    VirtualRegister(SpecialDependency specialDependency, Constraints constraints,
+                    VisualFormatting visualFormatting, VirtualInformation information,
+                    CompositionPtr composition)
+        : Register(std::move(specialDependency), std::move(constraints),
+                   std::move(visualFormatting)),
+          information(std::move(information)), composition(std::move(composition)) {}
+
+    const RegisterInformation* GetInformation() const override { return &information; }
+    const VirtualInformation& GetVirtualInformation() const { return information; }
+    const CompositionPtr& GetComposition() const { return composition; }
+
+private:
+    VirtualInformation information;
+    CompositionPtr composition;
+};
