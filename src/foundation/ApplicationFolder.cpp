@@ -17,10 +17,16 @@ QString ExecutableFolder() {
 
 namespace ApplicationFolder {
 
-QString Path() { return overrideFolder.isEmpty() ? ExecutableFolder() : overrideFolder; }
+QString Path() {
+    return overrideFolder.isEmpty() ? ExecutableFolder() : overrideFolder;
+}
 
-QString Sub(const QString& name) { return QDir(Path()).filePath(name); }
+QString Sub(const QString& name) {
+    return QDir(Path()).filePath(name);
+}
 
-void SetOverride(const QString& folder) { overrideFolder = folder; }
+void SetOverride(const QString& folder) {
+    overrideFolder = folder;
+}
 
 } // namespace ApplicationFolder

@@ -10,7 +10,13 @@ QString Join(const char* root, const QString& relative) {
 } // namespace
 
 namespace TestPaths {
-QString Fixtures(const QString& relative) { return Join(BREVLO_FIXTURES_DIR, relative); }
-QString Source(const QString& relative) { return Join(BREVLO_SOURCE_DIR, relative); }
-QString Bin(const QString& relative) { return Join(BREVLO_BIN_DIR, relative); }
+QString Fixtures(const QString& relative) {
+    return Join(BREVLO_FIXTURES_DIR, relative);
+}
+QString Source(const QString& relative) {
+    return Join(BREVLO_SOURCE_DIR, relative);
+}
+QString Bin(const QString& relative) {
+    return Join(BREVLO_BIN_DIR, relative);
+}
 } // namespace TestPaths

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SerialPort.h"
+
+#include <termios.h>
+
+// A serial port device (or pseudo-terminal) through termios. Ports are held exclusively with
+// TIOCEXCL and an advisory lock: TIOCEXCL alone does not stop root from opening the port again.
+class PosixSerialPort : public SerialPort {
+public:
+    PosixSerialPort() = default;
+    ~PosixSerialPort() override;
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    // A name without a leading slash is taken as a device under /dev ("ttyUSB0").
+    static QString DevicePath(const QString& portName);
+
+    bool Open(const QString& portName) override;
+    bool IsOpen() const override { return fileDescriptor_ >= 0; }
+    bool ReadSettings() override;
+    bool ApplySettings(const SerialLineSettings& settings) override;
+    void SetReadTimeouts(const SerialReadTimeouts& timeouts) override { timeouts_ = timeouts; }
+    void SetRts(bool raised) override;
+    void Purge() override;
+    bool Write(const uint8_t* data, size_t length) override;
+    void Drain() override;
+    size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) override;
+    void ClearError() override;
+    bool Close() override;
+
+private:
+    // Modem lines may be missing (pseudo-terminals, some adapters): ENOTTY and EINVAL are not
+    // failures there. Returns false on any other error.
+    bool SetModemLine(int line, bool raised);
+
+    int fileDescriptor_ = -1;
+    bool settingsRead_ = false;
+    struct termios driverSettings_ {};
+    SerialReadTimeouts timeouts_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SerialLineSettings.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// The serial port operations the Modbus link needs, behind an interface so that tests can put
+// a scripted line in place of a real port.
+class SerialPort {
+public:
+    // Called after every chunk of a read with all bytes received so far; true ends the read.
+    using ReadCompletion = std::function<bool(const uint8_t* received, size_t count)>;
+
+    virtual ~SerialPort() = default;
+
+    // Opens the port for reading and writing, held exclusively: fails while another program
+    // or another SerialPort holds it.
+    virtual bool Open(const QString& portName) = 0;
+    virtual bool IsOpen() const = 0;
+    // Reads the line settings the driver has now; they are the base of ApplySettings.
+    virtual bool ReadSettings() = 0;
+    // Raw bytes, the given rate and character format, no flow control, DTR on; RTS is left to
+    // SetRts.
+    virtual bool ApplySettings(const SerialLineSettings& settings) = 0;
+    virtual void SetReadTimeouts(const SerialReadTimeouts& timeouts) = 0;
+    virtual void SetRts(bool raised) = 0;
+    // Drops whatever waits in the input and output buffers.
+    virtual void Purge() = 0;
+    // One blocking write of the whole buffer.
+    virtual bool Write(const uint8_t* data, size_t length) = 0;
+    // Waits until the written bytes have left the driver.
+    virtual void Drain() = 0;
+    // Reads up to maximum bytes within the read timeouts; returns the number received.
+    virtual size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) = 0;
+    // Resets the port's error state after a failed exchange.
+    virtual void ClearError() = 0;
+    virtual bool Close() = 0;
+};

@@ -1,0 +1,163 @@
+#include "foundation/Cconfigurationcontroller.h"
+
+#include "foundation/ApplicationFolder.h"
+#include "foundation/IniFile.h"
+#include "logic/Cregisterslogiccontroller.h"
+
+namespace {
+
+const QString SettingsFileName = QStringLiteral("default.ini");
+
+const QString InterfaceSection = QStringLiteral("INTERFACE");
+const QString AutoWriteKey = QStringLiteral("AUTOWRITE");
+const QString AutoSaveKey = QStringLiteral("AUTOSAVE");
+const QString LanguageKey = QStringLiteral("LANGUAGE");
+
+const QString CommunicationSection = QStringLiteral("COMMUNICATION");
+const QString PortKey = QStringLiteral("PORT");
+const QString BaudRateKey = QStringLiteral("BAUDRATE");
+const QString DataBitsKey = QStringLiteral("DATABITS");
+const QString ParityKey = QStringLiteral("PARITY");
+const QString StopBitsKey = QStringLiteral("STOPBITS");
+const QString TimeoutKey = QStringLiteral("TIMEOUT");
+const QString AddressKey = QStringLiteral("ADDRESS");
+
+constexpr int DefaultAutoWrite = 2;
+constexpr int DefaultAutoSave = 1;
+constexpr int DefaultLanguage = 1;
+constexpr int DefaultBaudIndex = 7; // 115200 bit/s
+constexpr int DefaultDataBitsIndex = 3;
+constexpr int DefaultParityIndex = 2; // none
+constexpr int DefaultStopBits = 1;    // two stop bits
+constexpr int DefaultTimeout = 300;
+constexpr int DefaultSlaveAddress = 1;
+
+ConnectionSettings DefaultConnectionSettings() {
+    ConnectionSettings settings;
+    settings.baudIndex = DefaultBaudIndex;
+    settings.dataBitsIndex = DefaultDataBitsIndex;
+    settings.parityIndex = DefaultParityIndex;
+    settings.stopBits = DefaultStopBits;
+    settings.timeout = DefaultTimeout;
+    settings.slaveAddress = DefaultSlaveAddress;
+    return settings;
+}
+
+struct State {
+    int autoWrite = DefaultAutoWrite;
+    int autoSave = DefaultAutoSave;
+    int language = DefaultLanguage;
+    ConnectionSettings connection = DefaultConnectionSettings();
+    Device currentDevice;
+    QString devicePassword;
+    bool messagesEnabled = true;
+    bool logEnabled = true;
+};
+
+State state;
+
+QString SettingsPath() {
+    return ApplicationFolder::Sub(SettingsFileName);
+}
+
+} // namespace
+
+namespace Cconfigurationcontroller {
+
+void LoadSettings() {
+    const IniFile file(SettingsPath());
+    state.autoWrite = file.ReadInteger(InterfaceSection, AutoWriteKey, DefaultAutoWrite);
+    state.autoSave = file.ReadInteger(InterfaceSection, AutoSaveKey, DefaultAutoSave);
+    state.language = file.ReadInteger(InterfaceSection, LanguageKey, DefaultLanguage);
+
+    ConnectionSettings settings;
+    settings.portName = file.ReadText(CommunicationSection, PortKey);
+    settings.baudIndex = file.ReadInteger(CommunicationSection, BaudRateKey, DefaultBaudIndex);
+    settings.dataBitsIndex =
+        file.ReadInteger(CommunicationSection, DataBitsKey, DefaultDataBitsIndex);
+    settings.parityIndex = file.ReadInteger(CommunicationSection, ParityKey, DefaultParityIndex);
+    settings.stopBits = file.ReadInteger(CommunicationSection, StopBitsKey, DefaultStopBits);
+    settings.timeout = file.ReadInteger(CommunicationSection, TimeoutKey, DefaultTimeout);
+    settings.slaveAddress = file.ReadInteger(CommunicationSection, AddressKey, DefaultSlaveAddress);
+    state.connection = settings;
+}
+
+bool SaveSettings() {
+    // Read the file again so that whatever else it holds now is kept.
+    IniFile file(SettingsPath());
+    file.WriteInteger(InterfaceSection, AutoWriteKey, state.autoWrite);
+    file.WriteInteger(InterfaceSection, AutoSaveKey, state.autoSave);
+    file.WriteInteger(InterfaceSection, LanguageKey, state.language);
+
+    const ConnectionSettings& settings = state.connection;
+    file.WriteText(CommunicationSection, PortKey, settings.portName);
+    file.WriteInteger(CommunicationSection, BaudRateKey, settings.baudIndex);
+    file.WriteInteger(CommunicationSection, DataBitsKey, settings.dataBitsIndex);
+    file.WriteInteger(CommunicationSection, ParityKey, settings.parityIndex);
+    file.WriteInteger(CommunicationSection, StopBitsKey, settings.stopBits);
+    file.WriteInteger(CommunicationSection, TimeoutKey, settings.timeout);
+    file.WriteInteger(CommunicationSection, AddressKey, settings.slaveAddress);
+    return file.Save();
+}
+
+ConnectionSettings GetConnectionSettings() {
+    return state.connection;
+}
+void SetConnectionSettings(const ConnectionSettings& settings) {
+    state.connection = settings;
+}
+
+int GetAutoWrite() {
+    return state.autoWrite;
+}
+void SetAutoWrite(int value) {
+    state.autoWrite = value;
+}
+int GetAutoSave() {
+    return state.autoSave;
+}
+void SetAutoSave(int value) {
+    state.autoSave = value;
+}
+int GetLanguage() {
+    return state.language;
+}
+void SetLanguage(int value) {
+    state.language = value;
+}
+
+QString GetDevicePassword() {
+    return state.devicePassword;
+}
+void SetDevicePassword(const QString& password) {
+    state.devicePassword = password;
+}
+
+Device GetCurrentDevice() {
+    return state.currentDevice;
+}
+
+void SetCurrentDevice(const Device& device) {
+    state.currentDevice = device;
+    state.devicePassword = device.GetDefaultPassword();
+    Cregisterslogiccontroller::CurrentDeviceChanged();
+}
+
+bool GetMessagesEnabled() {
+    return state.messagesEnabled;
+}
+void SetMessagesEnabled(bool enabled) {
+    state.messagesEnabled = enabled;
+}
+bool GetLogEnabled() {
+    return state.logEnabled;
+}
+void SetLogEnabled(bool enabled) {
+    state.logEnabled = enabled;
+}
+
+void ResetForTests() {
+    state = State();
+}
+
+} // namespace Cconfigurationcontroller

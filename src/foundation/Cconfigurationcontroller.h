@@ -1,0 +1,54 @@
+#pragma once
+
+#include "description/Device.h"
+#include "foundation/ConnectionSettings.h"
+
+#include <QString>
+
+// The settings kept in default.ini beside the executable (interface preferences and the
+// connection settings) and the run-time state that several parts of the program share.
+namespace Cconfigurationcontroller {
+
+// Reads default.ini; a missing or unreadable file, a missing key or a value that is not an
+// integer gives the default of that setting. Values are taken as they are, without range checks.
+void LoadSettings();
+// Writes all settings to default.ini (never the device password), keeping everything else in
+// the file. False when the file could not be written; the old file is then left untouched.
+bool SaveSettings();
+
+ConnectionSettings GetConnectionSettings();
+void SetConnectionSettings(const ConnectionSettings& settings);
+
+// What happens to changed but unwritten values when a page is left: 0 write them,
+// 1 discard them, 2 ask.
+int GetAutoWrite();
+void SetAutoWrite(int value);
+// What happens when the configuration page is left: 0 offer to save a configuration file,
+// 1 ask first, other values nothing.
+int GetAutoSave();
+void SetAutoSave(int value);
+// Active language of all texts: 0 Portuguese, 1 English, 2 Spanish, 3 German.
+int GetLanguage();
+void SetLanguage(int value);
+
+// The password (decimal digits) presented to unlock the device; never saved.
+QString GetDevicePassword();
+void SetDevicePassword(const QString& password);
+
+// The description of the device found by the last search; an empty Device (device identifier
+// 0) when none.
+Device GetCurrentDevice();
+// Makes the description current, sets the device password to its default password and lets
+// the value store forget the previous device (Cregisterslogiccontroller::CurrentDeviceChanged).
+void SetCurrentDevice(const Device& device);
+
+// Switched off together around the periodic monitoring reads.
+bool GetMessagesEnabled();
+void SetMessagesEnabled(bool enabled);
+bool GetLogEnabled();
+void SetLogEnabled(bool enabled);
+
+// Back to the state at process start: defaults, no device, empty password, switches on.
+void ResetForTests();
+
+} // namespace Cconfigurationcontroller

@@ -1,0 +1,102 @@
+#include "foundation/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <SimpleIni.h>
+#include <string>
+
+struct IniFile::Content {
+    CSimpleIniA ini{/*utf8*/ true, /*multiKey*/ false, /*multiLine*/ false};
+};
+
+namespace {
+QByteArray Utf8(const QString& text) {
+    return text.toUtf8();
+}
+
+QString OneLine(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+} // namespace
+
+IniFile::IniFile(const QString& filePath) : path(filePath), content(std::make_unique<Content>()) {
+    // Without this the library writes "key = value".
+    content->ini.SetSpaces(false);
+    if (!QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        readable = false;
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError ||
+        content->ini.LoadData(data.constData(), size_t(data.size())) < 0) {
+        content->ini.Reset();
+        readable = false;
+    }
+}
+
+IniFile::~IniFile() = default;
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    const char* value = content->ini.GetValue(Utf8(section).constData(), Utf8(key).constData());
+    if (!value)
+        return defaultValue;
+    bool isNumber = false;
+    const int number = QByteArray(value).trimmed().toInt(&isNumber, 10);
+    return isNumber ? number : defaultValue;
+}
+
+QString IniFile::ReadText(const QString& section, const QString& key,
+                          const QString& defaultValue) const {
+    const char* value = content->ini.GetValue(Utf8(section).constData(), Utf8(key).constData());
+    return value ? QString::fromUtf8(value) : defaultValue;
+}
+
+QStringList IniFile::SectionKeys(const QString& section) const {
+    CSimpleIniA::TNamesDepend keys;
+    content->ini.GetAllKeys(Utf8(section).constData(), keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList names;
+    for (const CSimpleIniA::Entry& entry : keys)
+        names << QString::fromUtf8(entry.pItem);
+    return names;
+}
+
+bool IniFile::HasSection(const QString& section) const {
+    return content->ini.GetSectionSize(Utf8(section).constData()) >= 0;
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, qint64 value) {
+    WriteText(section, key, QString::number(value));
+}
+
+void IniFile::WriteText(const QString& section, const QString& key, const QString& text) {
+    content->ini.SetValue(Utf8(section).constData(), Utf8(key).constData(),
+                          Utf8(OneLine(text)).constData());
+}
+
+void IniFile::EraseSection(const QString& section) {
+    content->ini.Delete(Utf8(section).constData(), nullptr);
+}
+
+bool IniFile::Save() {
+    if (!readable)
+        return false;
+    std::string data;
+    if (content->ini.Save(data) < 0)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data.data(), qint64(data.size())) != qint64(data.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,57 @@
+#include "logic/Cregisterslogiccontroller.h"
+
+#include "description/Device.h"
+#include "foundation/Cconfigurationcontroller.h"
+
+#include <map>
+
+namespace {
+
+// Keys compare as exact ordinal UTF-16 text.
+std::map<QString, Cregisterslogiccontroller::RawValue> cachedValues;
+
+} // namespace
+
+namespace Cregisterslogiccontroller {
+
+// --- Value store ---------------------------------------------------------------------------
+
+void ClearCachedValues() {
+    cachedValues.clear();
+}
+
+void SetCachedValue(const QString& identifier, RawValue value) {
+    // A missing entry and a stored NoValue read the same; keep the store small.
+    if (value == NoValue)
+        cachedValues.erase(identifier);
+    else
+        cachedValues[identifier] = value;
+}
+
+RawValue GetCachedValue(const QString& identifier) {
+    const auto found = cachedValues.find(identifier);
+    return found == cachedValues.end() ? NoValue : found->second;
+}
+
+void CurrentDeviceChanged() {
+    ClearCachedValues();
+    const QString password = Cconfigurationcontroller::GetDevicePassword();
+    if (password.isEmpty())
+        return;
+    const QString passwordRegister = Cconfigurationcontroller::GetCurrentDevice()
+                                         .GetRegisters()
+                                         .GetProtection()
+                                         .GetPersonalization();
+    bool isNumber = false;
+    const RawValue value = password.toLongLong(&isNumber, 10);
+    // A description whose default password is not a decimal number gives the register no
+    // value rather than a made-up one.
+    if (isNumber && !passwordRegister.isEmpty())
+        SetCachedValue(passwordRegister, value);
+}
+
+void ResetForTests() {
+    cachedValues.clear();
+}
+
+} // namespace Cregisterslogiccontroller

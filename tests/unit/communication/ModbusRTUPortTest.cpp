@@ -1,0 +1,227 @@
+#include "ScriptedSerialPort.h"
+#include "communication/Modbus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModbusRTUPortTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ScriptedLine> line = std::make_shared<ScriptedLine>();
+    ModbusRTUPort port{std::make_unique<ScriptedSerialPort>(line)};
+
+    void OpenAt9600() { ASSERT_EQ(port.Open("ttyUSB0", 3, 3, 2, 0, 300), 0); }
+};
+
+TEST_F(ModbusRTUPortTest, OpenAppliesTheIndexedSettingsAndTimeouts) {
+    ASSERT_EQ(port.Open("ttyS3", 8, 2, 3, 1, 500), 0);
+    EXPECT_EQ(line->openedName, "ttyS3");
+    ASSERT_TRUE(line->appliedSettings.has_value());
+    EXPECT_EQ(line->appliedSettings->baudRate, 256000u);
+    EXPECT_EQ(line->appliedSettings->dataBits, 7);
+    EXPECT_EQ(line->appliedSettings->parity, SerialParity::Mark);
+    EXPECT_TRUE(line->appliedSettings->twoStopBits);
+    ASSERT_TRUE(line->timeouts.has_value());
+    EXPECT_EQ(line->timeouts->interByteMs, 1);
+    EXPECT_EQ(line->timeouts->perByteMs, 2);
+    EXPECT_EQ(line->timeouts->constantMs, 502);
+    EXPECT_EQ(port.BaudRate(), 256000u);
+    // RTS is down and the buffers are empty before the first request.
+    EXPECT_EQ(line->events, QStringList({"open", "rts-", "purge"}));
+}
+
+TEST_F(ModbusRTUPortTest, OpenFailuresGiveTheirCodes) {
+    line->openFails = true;
+    EXPECT_EQ(port.Open("ttyS0", 3, 3, 2, 0, 300), -1);
+    EXPECT_EQ(port.Close(), 1);
+
+    auto unreadable = std::make_shared<ScriptedLine>();
+    unreadable->readSettingsFails = true;
+    ModbusRTUPort second{std::make_unique<ScriptedSerialPort>(unreadable)};
+    EXPECT_EQ(second.Open("ttyS0", 3, 3, 2, 0, 300), -2);
+    // The port stays held until Close, but takes no requests.
+    uint16_t value = 0;
+    EXPECT_EQ(second.Request(1, 3, 0, 1, &value), 1);
+    EXPECT_TRUE(unreadable->written.empty());
+    EXPECT_EQ(second.Close(), 0);
+
+    auto rejecting = std::make_shared<ScriptedLine>();
+    rejecting->applySettingsFails = true;
+    ModbusRTUPort third{std::make_unique<ScriptedSerialPort>(rejecting)};
+    EXPECT_EQ(third.Open("ttyS0", 3, 3, 2, 0, 300), -3);
+
+    auto badIndex = std::make_shared<ScriptedLine>();
+    ModbusRTUPort fourth{std::make_unique<ScriptedSerialPort>(badIndex)};
+    EXPECT_EQ(fourth.Open("ttyS0", 9, 3, 2, 0, 300), -3);
+    EXPECT_FALSE(badIndex->appliedSettings.has_value());
+}
+
+TEST_F(ModbusRTUPortTest, RequestWithoutOpenAndCloseWithoutPortFail) {
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
+    EXPECT_TRUE(line->written.empty());
+    EXPECT_EQ(port.Close(), 1);
+}
+
+TEST_F(ModbusRTUPortTest, CloseDropsRtsAndReportsAFailedClose) {
+    OpenAt9600();
+    line->events.clear();
+    line->closeFails = true;
+    EXPECT_EQ(port.Close(), 1);
+    EXPECT_EQ(line->events, QStringList({"rts-", "purge", "close"}));
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(ModbusRTUPortTest, ReadingOneHoldingRegisterExpects7BytesAndAsksFor15) {
+    OpenAt9600();
+    line->events.clear();
+    line->Answer(HexBytes("01 03 02 12 34 B5 33"));
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);
+    EXPECT_EQ(value, 0x1234);
+    ASSERT_EQ(line->written.size(), 1u);
+    EXPECT_EQ(HexText(line->written[0]), "01 03 00 00 00 01 84 0A");
+    EXPECT_EQ(line->readMaximums, std::vector<size_t>({15}));
+    // RTS is raised only around the write, and the frame has drained before it drops.
+    EXPECT_EQ(line->events, QStringList({"purge", "rts+", "write", "drain", "rts-", "read"}));
+    EXPECT_EQ(port.LastError(), 0);
+}
+
+TEST_F(ModbusRTUPortTest, ReadCodesStoreTheirData) {
+    OpenAt9600();
+    // 9 coils: two data bytes, one per word, zero-extended.
+    line->Answer(WithCrc(HexBytes("01 01 02 CD 01")));
+    uint16_t coils[2] = {0xFFFF, 0xFFFF};
+    EXPECT_EQ(port.Request(1, 1, 0x13, 9, coils), 0);
+    EXPECT_EQ(coils[0], 0x00CD);
+    EXPECT_EQ(coils[1], 0x0001);
+
+    line->Answer(WithCrc(HexBytes("01 04 04 80 01 00 0A")));
+    uint16_t inputs[2] = {};
+    EXPECT_EQ(port.Request(1, 4, 8, 2, inputs), 0);
+    EXPECT_EQ(inputs[0], 0x8001);
+    EXPECT_EQ(inputs[1], 0x000A);
+
+    line->Answer(WithCrc(HexBytes("01 46 02 04 D2")));
+    uint16_t password = 0;
+    EXPECT_EQ(port.Request(1, 70, 345, 1, &password), 0);
+    EXPECT_EQ(password, 1234);
+    EXPECT_EQ(HexText(line->written.back()), "01 46 01 59 00 01 98 2A");
+}
+
+TEST_F(ModbusRTUPortTest, AnEchoInFrontOfTheAnswerIsDiscarded) {
+    OpenAt9600();
+    Bytes echoed = HexBytes("01 03 00 00 00 01 84 0A");
+    const Bytes answer = HexBytes("01 03 02 00 2A 39 9B");
+    echoed.insert(echoed.end(), answer.begin(), answer.end());
+    line->Answer(echoed);
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(line->written.size(), 1u);
+}
+
+TEST_F(ModbusRTUPortTest, TheReadEndsEarlyOnlyWhenTheBytesCannotBeAnEcho) {
+    OpenAt9600();
+    // A read's answer is not its request: the read ends at its last byte.
+    line->Answer(HexBytes("01 03 02 00 2A 39 9B"));
+    uint16_t value = 0;
+    ASSERT_EQ(port.Request(1, 3, 0, 1, &value), 0);
+    // A write's answer is its request: it may be an echo with the answer still to come, so the
+    // read waits for the line to fall silent.
+    line->Answer(HexBytes("01 06 00 01 00 03 98 0B"));
+    uint16_t three = 3;
+    ASSERT_EQ(port.Request(1, 6, 1, 1, &three), 0);
+    // Echo and answer of a write fill the buffer.
+    Bytes both = HexBytes("01 06 00 01 00 03 98 0B 01 06 00 01 00 03 98 0B");
+    line->Answer(both);
+    ASSERT_EQ(port.Request(1, 6, 1, 1, &three), 0);
+    EXPECT_EQ(line->readsEndedByCompletion, std::vector<bool>({true, false, true}));
+    EXPECT_EQ(line->readMaximums, std::vector<size_t>({15, 16, 16}));
+}
+
+TEST_F(ModbusRTUPortTest, WriteCodesSendTheValueAndAcceptAnyIntactEcho) {
+    OpenAt9600();
+    struct Case {
+        uint16_t code, value;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {5, 0xFF00, "07 05 00 10 FF 00 8D 99"},
+        {6, 0x1234, "07 06 00 10 12 34 85 1E"},
+        {71, 4321, "07 47 00 10 10 E1 79 EE"},
+    };
+    for (const Case& c : cases) {
+        // The device answers with another value (and another slave address): still success.
+        line->Answer(WithCrc(HexBytes("09 06 00 10 00 00")));
+        uint16_t value = c.value;
+        EXPECT_EQ(port.Request(7, c.code, 0x10, 99, &value), 0) << c.code;
+        EXPECT_EQ(HexText(line->written.back()), c.sent) << c.code;
+        EXPECT_EQ(value, c.value) << "a write stores nothing";
+    }
+}
+
+TEST_F(ModbusRTUPortTest, ShortOrMissingAnswersFailAfterThreeAttempts) {
+    OpenAt9600();
+    line->Answer(HexBytes("01 03 02 00"));
+    line->Silence();
+    line->Answer(HexBytes("01 83 02 C0 F1")); // an exception answer is too short
+    uint16_t value = 0x5555;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
+    EXPECT_EQ(line->written.size(), 3u);
+    for (const Bytes& frame : line->written)
+        EXPECT_EQ(HexText(frame), "01 03 00 00 00 01 84 0A");
+    EXPECT_EQ(line->clearErrors, 3);
+    EXPECT_EQ(port.LastError(), 1);
+    EXPECT_EQ(value, 0x5555);
+}
+
+TEST_F(ModbusRTUPortTest, CrcErrorsAreRetriedAndTheThirdAttemptMaySucceed) {
+    OpenAt9600();
+    line->Answer(HexBytes("01 03 02 00 2A 39 9C"));
+    line->Answer(HexBytes("01 03 02 00 2B 39 9B"));
+    line->Answer(HexBytes("01 03 02 00 2A 39 9B"));
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(line->written.size(), 3u);
+    EXPECT_EQ(line->clearErrors, 2);
+    EXPECT_EQ(port.LastError(), 0);
+
+    for (int i = 0; i < 3; ++i)
+        line->Answer(HexBytes("01 03 02 00 2A 39 9C"));
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
+    EXPECT_EQ(port.LastError(), 2);
+}
+
+TEST_F(ModbusRTUPortTest, AnExceptionBehindAnEchoFailsAsACrcMismatch) {
+    OpenAt9600();
+    // 8 echo bytes and a 5-byte exception make up the 7 expected bytes; their CRC is wrong.
+    for (int i = 0; i < 3; ++i)
+        line->Answer(HexBytes("01 03 00 00 00 01 84 0A 01 83 02 C0 F1"));
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
+    EXPECT_EQ(port.LastError(), 2);
+}
+
+TEST_F(ModbusRTUPortTest, UnsupportedCodesSendNothing) {
+    OpenAt9600();
+    line->events.clear();
+    uint16_t value = 1;
+    for (uint16_t code : {0, 7, 15, 16, 69, 72, 0x0103})
+        EXPECT_EQ(port.Request(1, code, 0, 1, &value), 1) << code;
+    EXPECT_TRUE(line->written.empty());
+    EXPECT_TRUE(line->events.isEmpty());
+    EXPECT_EQ(port.LastError(), 1);
+}
+
+TEST_F(ModbusRTUPortTest, TheLastBytesAreTakenWhenMoreThanExpectedArrive) {
+    OpenAt9600();
+    // Three stray bytes before the answer: the answer is the last 7 bytes.
+    line->Answer(HexBytes("FF 00 11 01 03 02 00 2A 39 9B"));
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);
+    EXPECT_EQ(value, 42);
+}
+
+} // namespace

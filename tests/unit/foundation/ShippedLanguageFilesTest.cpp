@@ -1,0 +1,155 @@
+#include "foundation/ApplicationFolder.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Strings = Ctranslationcontroller;
+
+constexpr int HighestIdAskedFor = 118;
+
+class ShippedLanguageFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Strings::ResetForTests();
+        ApplicationFolder::SetOverride(TestPaths::Source(QStringLiteral("data")));
+        Strings::LoadLanguageFiles();
+    }
+    void TearDown() override {
+        ApplicationFolder::SetOverride(QString());
+        Strings::ResetForTests();
+        Cconfigurationcontroller::ResetForTests();
+    }
+};
+
+TEST_F(ShippedLanguageFilesTest, AllFourLanguagesHoldEveryText) {
+    const size_t count = Strings::TextsOf(0).size();
+    EXPECT_GE(count, size_t(HighestIdAskedFor));
+    for (int language = 0; language < Strings::LanguageCount; ++language) {
+        EXPECT_EQ(Strings::TextsOf(language).size(), count) << "language " << language;
+        for (StringsList::String id = 1; id <= HighestIdAskedFor; ++id)
+            EXPECT_FALSE(Strings::GetStringIn(id, language).trimmed().isEmpty())
+                << "language " << language << ", id " << id;
+        const QString outOfRange = Strings::GetStringIn(70, language);
+        EXPECT_TRUE(outOfRange.contains(QStringLiteral("[PARAM]")) &&
+                    outOfRange.contains(QStringLiteral("[VALUE]")))
+            << language;
+        EXPECT_TRUE(Strings::GetStringIn(71, language).contains(QStringLiteral("[PARAM]")))
+            << language;
+    }
+}
+
+// Every element holds a text (an empty one would shift all later ids) and its id attribute,
+// written for the reader, matches its position.
+TEST_F(ShippedLanguageFilesTest, ElementsAreInIdOrder) {
+    const QDir folder(TestPaths::Source(QStringLiteral("data/strings")));
+    const QStringList files = folder.entryList({QStringLiteral("*.lsx")}, QDir::Files);
+    EXPECT_EQ(files.size(), 4);
+    for (const QString& name : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(&file));
+        int position = 0;
+        for (QDomElement element = document.documentElement().firstChildElement();
+             !element.isNull(); element = element.nextSiblingElement()) {
+            ++position;
+            EXPECT_EQ(element.attribute(QStringLiteral("id")), QString::number(position))
+                << name.toStdString();
+        }
+        EXPECT_EQ(size_t(position), Strings::TextsOf(0).size()) << name.toStdString();
+    }
+}
+
+TEST_F(ShippedLanguageFilesTest, BaseLanguageHoldsTheFormsDesignTimeCaptions) {
+    const std::map<StringsList::String, const char*> captions = {
+        {1, "Iniciar"},
+        {2, "Comunicação"},
+        {3, "Opções"},
+        {4, "Reconhecer"},
+        {5, "Configurar"},
+        {6, "Gravar"},
+        {7, "Lote"},
+        {8, "Sobre"},
+        {9, "Parâmetros da tela"},
+        {12, "Parâmetros dependentes"},
+        {24, "Parâmetros"},
+        {25, "Parâmetros da porta serial"},
+        {26, "Porta:"},
+        {27, "Bits por segundo:"},
+        {28, "Bits de dados:"},
+        {29, "Paridade:"},
+        {30, "Par"},
+        {31, "Impar"},
+        {32, "Nenhuma"},
+        {33, "Bits de parada:"},
+        {34, "Parâmetros da conexão ModBus"},
+        {35, "Timeout (ms):"},
+        {36, "Ok"},
+        {37, "Cancelar"},
+        {42, "Configurar comunicação"},
+        {44, "Reconhecer e configurar"},
+        {46, "Configuração em lote"},
+        {48, "Clique para reconhecer"},
+        {49, "Realizar novamente a procura"},
+        {51, "Configuração"},
+        {52, "Salvar alterações ao terminar a configuração"},
+        {53, "Cancelar alterações ao sair de uma tela"},
+        {54, "Perguntar se deseja gravar ou cancelar"},
+        {55, "Salvar alterações ao terminar a configuração"},
+        {57, "Interface"},
+        {58, "Idioma:"},
+        {59, "Equipamentos suportados"},
+        {60, "Proteção"},
+        {61, "Senha do equipamento:"},
+        {62, "Monitoração"},
+    };
+    for (const auto& [id, caption] : captions)
+        EXPECT_EQ(Strings::GetStringIn(id, 0), QString::fromUtf8(caption)) << id;
+}
+
+// Log lines and labels are joined with data without a separator of their own, so their
+// blanks must survive the reader.
+TEST_F(ShippedLanguageFilesTest, TextsJoinedWithDataKeepTheirBlanks) {
+    const StringsList::String followedByData[] = {16,  17,  22,  23,  40,  50,  89,
+                                                  106, 107, 108, 109, 110, 111, 112};
+    for (int language = 0; language < Strings::LanguageCount; ++language) {
+        for (StringsList::String id : followedByData)
+            EXPECT_TRUE(Strings::GetStringIn(id, language).endsWith(QLatin1Char(' ')))
+                << "language " << language << ", id " << id;
+        EXPECT_TRUE(Strings::GetStringIn(110, language).startsWith(QLatin1Char(' '))) << language;
+    }
+    // A write log line as the communication controller builds it.
+    EXPECT_EQ(Strings::GetStringIn(109, 1) + QStringLiteral("PV") + Strings::GetStringIn(110, 1) +
+                  QStringLiteral("12"),
+              QStringLiteral("Writing parameter PV with the value 12"));
+}
+
+TEST_F(ShippedLanguageFilesTest, CommandLinePrintsTheTableOfALanguage) {
+    QProcess cli;
+    cli.setWorkingDirectory(TestPaths::Bin());
+    cli.start(TestPaths::Bin(QStringLiteral("brevlo-cli")),
+              {QStringLiteral("strings"), QStringLiteral("3")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(size_t(lines.size()), Strings::TextsOf(3).size());
+    EXPECT_EQ(lines.first(), QStringLiteral("1\t") + Strings::GetStringIn(1, 3));
+    EXPECT_EQ(lines[105], QStringLiteral("106\t\"Lese Parameter \""));
+
+    cli.start(TestPaths::Bin(QStringLiteral("brevlo-cli")),
+              {QStringLiteral("strings"), QStringLiteral("4")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 2);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "foundation/ApplicationError.h"
+#include "foundation/ApplicationFolder.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+
+#include "TestPaths.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Strings = Ctranslationcontroller;
+
+class TranslationControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Cconfigurationcontroller::ResetForTests();
+        Strings::ResetForTests();
+    }
+    void TearDown() override {
+        ApplicationFolder::SetOverride(QString());
+        Strings::ResetForTests();
+        Cconfigurationcontroller::ResetForTests();
+    }
+    // Loads the language files of a fixture folder (its "strings" subfolder).
+    static void LoadFixture(const QString& name) {
+        ApplicationFolder::SetOverride(TestPaths::Fixtures(QStringLiteral("strings/") + name));
+        Strings::LoadLanguageFiles();
+    }
+    static size_t TableSize(int language) { return Strings::TextsOf(language).size(); }
+};
+
+TEST_F(TranslationControllerTest, OnlyElementsHoldingOneTextNodeCount) {
+    LoadFixture(QStringLiteral("counting"));
+    const std::map<StringsList::String, QString> expected = {
+        {1, QStringLiteral("A")},          {2, QStringLiteral("B")},
+        {3, QStringLiteral("  spaced  ")}, // blanks around a text are kept
+        {4, QStringLiteral("a & b <c>")},  {5, QStringLiteral("Ok")},
+        {6, QStringLiteral("Ok ")},
+    };
+    EXPECT_EQ(Strings::TextsOf(1), expected);
+    for (int language : {0, 2, 3})
+        EXPECT_EQ(TableSize(language), 0u);
+}
+
+TEST_F(TranslationControllerTest, LookUpAcrossTheFourTables) {
+    LoadFixture(QStringLiteral("lookup"));
+    EXPECT_EQ(TableSize(0), 12u);
+    EXPECT_EQ(TableSize(1), 12u);
+    EXPECT_EQ(TableSize(2), 12u);
+    EXPECT_EQ(TableSize(3), 5u);
+
+    // The same text twice in one language: the smaller id.
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Repetido")), 5);
+    // Id 7 in language 0 and id 12 in language 2: the later language wins.
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Sensor de nível")), 12);
+    Cconfigurationcontroller::SetLanguage(1);
+    EXPECT_EQ(Strings::TranslateText(QStringLiteral("Sensor de nível")),
+              QStringLiteral("Level transmitter"));
+    EXPECT_EQ(Strings::TranslateTextToBase(QStringLiteral("Level transmitter")),
+              QStringLiteral("Doze"));
+    EXPECT_EQ(Strings::TranslateTextToBase(QStringLiteral("Six")), QStringLiteral("Seis"));
+    // Found, but the active table lacks the id: empty.
+    Cconfigurationcontroller::SetLanguage(3);
+    EXPECT_EQ(Strings::TranslateText(QStringLiteral("Six")), QString());
+    EXPECT_EQ(Strings::TranslateText(QStringLiteral("Porta")), QStringLiteral("Schnittstelle"));
+
+    // Comparison is exact; unknown texts pass unchanged.
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("OK")), 1);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("ok")), 0);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Ok ")), 0);
+    for (const QString& unknown : {QStringLiteral("Ok "), QStringLiteral("Unknown text")}) {
+        EXPECT_EQ(Strings::TranslateText(unknown), unknown);
+        EXPECT_EQ(Strings::TranslateTextToBase(unknown), unknown);
+    }
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Ignored")), 0); // language 5, other root
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Inside a folder, never read")), 0);
+}
+
+TEST_F(TranslationControllerTest, GetStringFollowsTheLanguageSettingAtEveryCall) {
+    LoadFixture(QStringLiteral("lookup"));
+    Cconfigurationcontroller::SetLanguage(0);
+    EXPECT_EQ(Strings::GetString(4), QStringLiteral("Porta"));
+    Cconfigurationcontroller::SetLanguage(2);
+    EXPECT_EQ(Strings::GetString(4), QStringLiteral("Puerto"));
+    EXPECT_EQ(Strings::GetString(13), QString()); // beyond the file
+    EXPECT_EQ(Strings::GetStringIn(4, 1), QStringLiteral("Port"));
+
+    for (int language = 0; language < 4; ++language) {
+        Cconfigurationcontroller::SetLanguage(language);
+        EXPECT_EQ(Strings::GetString(0), QString()) << language;
+        EXPECT_EQ(Strings::GetString(-1), QString()) << language;
+    }
+    for (int language : {4, -1, 100}) { // LANGUAGE edited by hand
+        Cconfigurationcontroller::SetLanguage(language);
+        for (StringsList::String id = 1; id <= 12; ++id)
+            EXPECT_EQ(Strings::GetString(id), QString()) << language << " " << id;
+    }
+    EXPECT_EQ(Strings::GetStringIn(1, 4), QString());
+}
+
+TEST_F(TranslationControllerTest, LaterFileForTheSameLanguageReplacesTheWholeTable) {
+    LoadFixture(QStringLiteral("replaced"));
+    const std::map<StringsList::String, QString> expected = {{1, QStringLiteral("first B")}};
+    EXPECT_EQ(Strings::TextsOf(1), expected);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("second A")), 0);
+}
+
+TEST_F(TranslationControllerTest, MissingFolderLeavesEveryTextEmpty) {
+    QTemporaryDir empty;
+    ApplicationFolder::SetOverride(empty.path());
+    EXPECT_NO_THROW(Strings::LoadLanguageFiles());
+    for (int language = 0; language < 4; ++language) {
+        EXPECT_EQ(TableSize(language), 0u);
+        Cconfigurationcontroller::SetLanguage(language);
+        EXPECT_EQ(Strings::GetString(1), QString());
+    }
+    EXPECT_EQ(Strings::TranslateText(QStringLiteral("Ok")), QStringLiteral("Ok"));
+}
+
+TEST_F(TranslationControllerTest, FaultyFilesRaiseAndKeepOnlyWhatWasBuiltBefore) {
+    const struct {
+        const char* folder;
+        const char* messagePart;
+        size_t portugueseTexts; // a.lsx, language 0, is read before the faulty b.lsx
+    } cases[] = {
+        {"malformed", "b.lsx\", line 5", 0}, // every file is parsed before any table fills
+        {"language-not-integer", "\"English\" is not an integer", 1},
+        {"language-missing", "\"\" is not an integer", 1},
+    };
+    for (const auto& c : cases) {
+        Strings::ResetForTests();
+        try {
+            LoadFixture(QString::fromLatin1(c.folder));
+            ADD_FAILURE() << c.folder << ": no error raised";
+        } catch (const ApplicationError& error) {
+            EXPECT_TRUE(error.Message().contains(QString::fromLatin1(c.messagePart)))
+                << c.folder << ": " << error.what();
+        }
+        EXPECT_EQ(TableSize(0), c.portugueseTexts) << c.folder;
+        for (int language : {1, 2, 3}) // c.lsx (language 2) comes after the faulty file
+            EXPECT_EQ(TableSize(language), 0u) << c.folder;
+    }
+}
+
+} // namespace
