@@ -40,13 +40,17 @@ void PairDescriptions(const std::vector<Device>& devices,
     for (const Device& device : devices) {
         const DeviceIdentification& identification = device.GetIdentification();
         for (const InterfaceStructure& interface : interfaces) {
-            if (!SameDescription(identification,
-                                 interface.GetIdentification().GetDeviceIdentification()))
+            if (!Pairs(device, interface))
                 continue;
             deviceIndex.emplace(identification.GetDeviceIdentifier(), device);
             interfaceIndex.emplace(identification, interface);
         }
     }
+}
+
+bool Pairs(const Device& device, const InterfaceStructure& interface) {
+    return SameDescription(device.GetIdentification(),
+                           interface.GetIdentification().GetDeviceIdentification());
 }
 
 std::vector<Device> ListDevices() {

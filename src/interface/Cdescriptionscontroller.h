@@ -22,6 +22,10 @@ void BuildCatalogue();
 void PairDescriptions(const std::vector<Device>& devices,
                       const std::vector<InterfaceStructure>& interfaces);
 
+// Whether an interface description is written for this device description: all four
+// identification numbers equal, no mask.
+bool Pairs(const Device& device, const InterfaceStructure& interface);
+
 // Every indexed device description in index order; one entry per pairing.
 std::vector<Device> ListDevices();
 

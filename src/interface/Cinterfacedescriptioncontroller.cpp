@@ -13,21 +13,6 @@
 
 namespace Cinterfacedescriptioncontroller {
 
-namespace {
-InterfaceStructure ReadInterfaceFile(const XmlDocument& document) {
-    const QDomElement root = document.Root();
-    qint32 version = 0;
-    try {
-        version = DescriptionReaderCommon::ReadIntegerAttribute(root, QStringLiteral("version"));
-    } catch (const DescriptionError& error) {
-        throw DescriptionError(document.FilePath() + QStringLiteral(": ") + error.Message());
-    }
-    if (version == 1)
-        return Cinterfacedescriptionv1parser::ReadInterfaceV1(root);
-    return Cinterfacedescriptionv2parser::ReadInterfaceV2(root);
-}
-} // namespace
-
 QStringList ListInterfaceFiles(const QString& folder) {
     // Only regular files (and links to them): opening a pipe or device that happens to carry
     // the extension would block the start-up.
@@ -50,16 +35,35 @@ std::vector<InterfaceStructure> LoadInterfaceDescriptions() {
 std::vector<InterfaceStructure> LoadInterfaceDescriptions(const QString& folder) {
     // Every file is parsed before any is read, so a malformed file anywhere in the folder
     // stops the load before anything is delivered.
-    std::vector<XmlDocument> documents;
-    for (const QString& path : ListInterfaceFiles(folder)) {
-        XmlDocument document = XmlDocument::Load(path);
-        if (document.Root().tagName() == QLatin1String("Interface"))
-            documents.push_back(std::move(document));
-    }
+    const QStringList paths = SelectInterfaceFiles(ListInterfaceFiles(folder));
     std::vector<InterfaceStructure> interfaces;
-    for (const XmlDocument& document : documents)
-        interfaces.push_back(ReadInterfaceFile(document));
+    interfaces.reserve(static_cast<std::size_t>(paths.size()));
+    for (const QString& path : paths)
+        interfaces.push_back(ReadInterfaceFile(path));
     return interfaces;
+}
+
+QStringList SelectInterfaceFiles(const QStringList& paths) {
+    QStringList selected;
+    for (const QString& path : paths)
+        if (XmlDocument::Load(path).Root().tagName() == QLatin1String("Interface"))
+            selected.push_back(path);
+    return selected;
+}
+
+InterfaceStructure ReadInterfaceFile(const QString& path) {
+    const XmlDocument document = XmlDocument::Load(path);
+    const QDomElement root = document.Root();
+    qint32 version = 0;
+    try {
+        version = DescriptionReaderCommon::ReadIntegerAttribute(root, QStringLiteral("version"));
+    } catch (const DescriptionError& error) {
+        // The reader knows the element, only the loader knows the file.
+        throw DescriptionError(path + QStringLiteral(": ") + error.Message());
+    }
+    if (version == 1)
+        return Cinterfacedescriptionv1parser::ReadInterfaceV1(root);
+    return Cinterfacedescriptionv2parser::ReadInterfaceV2(root);
 }
 
 } // namespace Cinterfacedescriptioncontroller

@@ -15,7 +15,13 @@ namespace Cinterfacedescriptioncontroller {
 std::vector<InterfaceStructure> LoadInterfaceDescriptions();
 std::vector<InterfaceStructure> LoadInterfaceDescriptions(const QString& folder);
 
-// The *.isx files of a folder that are not directories, in file name order.
+// The steps of a load, in order.
+// The *.isx files of a folder (regular files only), in file name order; none when it is missing.
 QStringList ListInterfaceFiles(const QString& folder);
+// The files whose document element is exactly "Interface".
+QStringList SelectInterfaceFiles(const QStringList& paths);
+// Reads one file with the reader its root "version" selects: 1 the version 1 reader, any
+// other number the version 2 reader.
+InterfaceStructure ReadInterfaceFile(const QString& path);
 
 } // namespace Cinterfacedescriptioncontroller
