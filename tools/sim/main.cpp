@@ -1,6 +1,128 @@
-#include <cstdio>
+// brevlo-sim: a simulated field device on a pseudo-terminal. Prints the terminal's path (and
+// links it where asked), then answers Modbus RTU requests until interrupted.
+#include "SimulatedDevice.h"
+#include "SimulatorServer.h"
 
-int main() {
-    std::fprintf(stderr, "brevlo-sim: not yet available\n");
-    return 1;
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+SimulatorServer* runningServer = nullptr;
+
+void StopOnSignal(int) {
+    if (runningServer)
+        runningServer->Stop();
+}
+
+bool ParseNumber(const QString& text, int minimum, int maximum, int* value) {
+    bool ok = false;
+    const int number = text.toInt(&ok, 0);
+    if (!ok || number < minimum || number > maximum)
+        return false;
+    *value = number;
+    return true;
+}
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "brevlo-sim: %s\n", message.toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "A simulated field device answering Modbus RTU on a pseudo-terminal.");
+    parser.addHelpOption();
+    const QCommandLineOption slave("slave", "Slave address (default 1).", "N", "1");
+    const QCommandLineOption link("link", "Make PATH a symbolic link to the terminal.", "PATH");
+    const QCommandLineOption pace("pace", "Answer at the bit rate the master sets on the line.");
+    const QCommandLineOption paceRate("pace-rate", "Answer as on a line of BPS bit/s.", "BPS");
+    const QCommandLineOption reg("register", "Start register ADDR at VALUE (repeatable).",
+                                 "ADDR=VALUE");
+    const QCommandLineOption unlock(
+        "unlock-register", "Register that takes the password before it may change.", "ADDR");
+    const QCommandLineOption silent("silent", "Answer nothing.");
+    const QCommandLineOption echo("echo", "Send each request back before the answer.");
+    const QCommandLineOption corrupt("corrupt-crc", "Spoil the CRC of one answer in N.", "N");
+    const QCommandLineOption delay("delay", "Wait MS milliseconds before each answer.", "MS");
+    const QCommandLineOption stopAfter("stop-after", "Fall silent after N answers.", "N");
+    parser.addOptions(
+        {slave, link, pace, paceRate, reg, unlock, silent, echo, corrupt, delay, stopAfter});
+    parser.process(application);
+
+    SimulatedDevice device;
+    int number = 0;
+    if (!ParseNumber(parser.value(slave), 0, 247, &number))
+        return Fail("--slave takes 0 to 247");
+    device.SetSlaveAddress(static_cast<uint8_t>(number));
+    for (const QString& assignment : parser.values(reg)) {
+        const QStringList parts = assignment.split('=');
+        int address = 0;
+        int value = 0;
+        if (parts.size() != 2 || !ParseNumber(parts[0], 0, 65535, &address) ||
+            !ParseNumber(parts[1], -32768, 65535, &value))
+            return Fail("--register takes ADDR=VALUE");
+        device.SetRegister(static_cast<uint16_t>(address), static_cast<uint16_t>(value));
+    }
+    if (parser.isSet(unlock)) {
+        if (!ParseNumber(parser.value(unlock), 0, 65535, &number))
+            return Fail("--unlock-register takes an address");
+        device.SetUnlockAddress(static_cast<uint16_t>(number));
+    }
+    SimulatorFaults faults;
+    faults.silent = parser.isSet(silent);
+    faults.echo = parser.isSet(echo);
+    if (parser.isSet(corrupt) &&
+        !ParseNumber(parser.value(corrupt), 0, 1000000, &faults.corruptCrcEvery))
+        return Fail("--corrupt-crc takes a count");
+    if (parser.isSet(delay) && !ParseNumber(parser.value(delay), 0, 3600000, &faults.replyDelayMs))
+        return Fail("--delay takes milliseconds");
+    if (parser.isSet(stopAfter) &&
+        !ParseNumber(parser.value(stopAfter), 0, 1000000000, &faults.stopAfterRequests))
+        return Fail("--stop-after takes a count");
+    device.SetFaults(faults);
+
+    SimulatorServer server(device);
+    if (parser.isSet(paceRate)) {
+        if (!ParseNumber(parser.value(paceRate), 1, 100000000, &number))
+            return Fail("--pace-rate takes a bit rate");
+        server.SetPacing(number);
+    } else if (parser.isSet(pace)) {
+        server.SetPacing(SimulatorServer::PaceAtLineRate);
+    }
+    QString error;
+    if (!server.Open(&error))
+        return Fail("cannot create a pseudo-terminal: " + error);
+
+    const QString linkPath = parser.value(link);
+    if (!linkPath.isEmpty()) {
+        const QFileInfo existing(linkPath);
+        if (existing.exists() && !existing.isSymLink())
+            return Fail(linkPath + " exists and is no symbolic link");
+        QFile::remove(linkPath);
+        if (!QFile::link(server.PortPath(), linkPath))
+            return Fail("cannot link " + linkPath);
+    }
+
+    runningServer = &server;
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::signal(SIGHUP, StopOnSignal);
+    std::printf("%s\n", server.PortPath().toLocal8Bit().constData());
+    std::fflush(stdout);
+    server.Serve();
+    runningServer = nullptr;
+
+    if (!linkPath.isEmpty() && QFileInfo(linkPath).symLinkTarget() == server.PortPath())
+        QFile::remove(linkPath);
+    return 0;
 }

@@ -1,0 +1,112 @@
+#include "SocatPtyPair.h"
+#include "communication/Modbus.h"
+
+#include <atomic>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <modbus.h>
+#include <thread>
+
+namespace {
+
+// A libmodbus RTU slave serving its register tables on one end of a socat pair until stopped.
+class LibmodbusSlave {
+public:
+    LibmodbusSlave(const QString& path, int slaveAddress) {
+        context_ = modbus_new_rtu(path.toLocal8Bit().constData(), 9600, 'N', 8, 1);
+        mapping_ = modbus_mapping_new(32, 32, 32, 32);
+        if (!context_ || !mapping_ || modbus_set_slave(context_, slaveAddress) != 0 ||
+            modbus_connect(context_) != 0)
+            return;
+        // Short waits for a request, so that the loop sees the stop flag.
+        modbus_set_indication_timeout(context_, 0, 50000);
+        connected_ = true;
+    }
+    ~LibmodbusSlave() {
+        Stop();
+        if (context_) {
+            modbus_close(context_);
+            modbus_free(context_);
+        }
+        if (mapping_)
+            modbus_mapping_free(mapping_);
+    }
+
+    bool IsConnected() const { return connected_; }
+    // Only while the slave is not running, or after Stop().
+    modbus_mapping_t* Tables() { return mapping_; }
+
+    void Start() {
+        thread_ = std::thread([this] {
+            uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+            while (!stop_) {
+                const int length = modbus_receive(context_, request);
+                if (length > 0)
+                    modbus_reply(context_, request, length, mapping_);
+            }
+        });
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    modbus_t* context_ = nullptr;
+    modbus_mapping_t* mapping_ = nullptr;
+    bool connected_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(LibmodbusSlave, CodesOneToSixReadAndWriteTheSlavesTables) {
+    SocatPtyPair pair;
+    ASSERT_TRUE(pair.IsValid());
+    LibmodbusSlave slave(pair.SlaveEnd(), 17);
+    ASSERT_TRUE(slave.IsConnected());
+    modbus_mapping_t* tables = slave.Tables();
+    const uint8_t coils[9] = {1, 0, 1, 1, 0, 0, 1, 0, 1};
+    for (int i = 0; i < 9; ++i)
+        tables->tab_bits[10 + i] = coils[i];
+    tables->tab_input_bits[3] = 1;
+    tables->tab_registers[4] = 0xBEEF;
+    tables->tab_registers[5] = 12;
+    tables->tab_input_registers[6] = 0x8001;
+    slave.Start();
+
+    ModbusRTUPort link;
+    ASSERT_EQ(link.Open(pair.MasterEnd(), 3, 3, 2, 0, 2000), 0);
+    uint16_t bits[2] = {};
+    ASSERT_EQ(link.Request(17, 1, 10, 9, bits), 0);
+    EXPECT_EQ(bits[0], 0x4D); // coils 10..17, first coil in the lowest bit
+    EXPECT_EQ(bits[1], 0x01);
+    uint16_t input = 0;
+    ASSERT_EQ(link.Request(17, 2, 2, 2, &input), 0);
+    EXPECT_EQ(input, 0x02);
+    uint16_t words[2] = {};
+    ASSERT_EQ(link.Request(17, 3, 4, 2, words), 0);
+    EXPECT_EQ(words[0], 0xBEEF);
+    EXPECT_EQ(words[1], 12);
+    uint16_t inputRegister = 0;
+    ASSERT_EQ(link.Request(17, 4, 6, 1, &inputRegister), 0);
+    EXPECT_EQ(inputRegister, 0x8001);
+    uint16_t on = 0xFF00;
+    ASSERT_EQ(link.Request(17, 5, 20, 1, &on), 0);
+    uint16_t value = 4464;
+    ASSERT_EQ(link.Request(17, 6, 7, 1, &value), 0);
+    uint16_t readBack = 0;
+    ASSERT_EQ(link.Request(17, 3, 7, 1, &readBack), 0);
+    EXPECT_EQ(readBack, 4464);
+    // Another slave address is not answered.
+    ModbusRTUPort other;
+    link.Close();
+    ASSERT_EQ(other.Open(pair.MasterEnd(), 3, 3, 2, 0, 0), 0);
+    EXPECT_EQ(other.Request(18, 3, 4, 1, &readBack), 1);
+
+    slave.Stop();
+    EXPECT_EQ(tables->tab_bits[20], 1);
+    EXPECT_EQ(tables->tab_registers[7], 4464);
+}
+
+} // namespace

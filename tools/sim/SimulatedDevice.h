@@ -1,0 +1,86 @@
+#pragma once
+
+#include "SimulatorFaults.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// What the device puts on the line for one request: the echo of a two-wire adapter (sent as
+// the request ends) and the answer (sent after delayMs). Either may be empty.
+struct SimulatorAnswer {
+    std::vector<uint8_t> echo;
+    std::vector<uint8_t> reply;
+    int delayMs = 0;
+};
+
+// The Modbus RTU slave behind brevlo-sim: one register map (codes 3, 4 and 70 read it, 6 and
+// 71 write it; the bit codes 1, 2 and 5 see register a as bit a, set when non-zero), the
+// password in register 345, and the fault switches. Thread-safe: a test inspects it while the
+// server answers on another thread.
+class SimulatedDevice {
+public:
+    static constexpr uint16_t PasswordAddress = 345;
+
+    explicit SimulatedDevice(uint8_t slaveAddress = 1);
+
+    uint8_t SlaveAddress() const;
+    void SetSlaveAddress(uint8_t address);
+
+    uint16_t Register(uint16_t address) const;
+    void SetRegister(uint16_t address, uint16_t value);
+    std::map<uint16_t, uint16_t> Registers() const;
+
+    // Writing the password (code 71) to this register unlocks the change of the password (code
+    // 71 to register 345). Without an unlock register the password can be changed at any time.
+    void SetUnlockAddress(std::optional<uint16_t> address);
+    bool IsUnlocked() const;
+
+    void SetFaults(const SimulatorFaults& faults);
+    SimulatorFaults Faults() const;
+
+    // A register that moves by itself: its value is source(time since the device started)
+    // whenever it is read. The master cannot write it.
+    using RegisterSource = std::function<uint16_t(std::chrono::steady_clock::duration age)>;
+    void SetMovingRegister(uint16_t address, RegisterSource source);
+
+    // One intact request frame, as cut from the line.
+    SimulatorAnswer Handle(const std::vector<uint8_t>& frame);
+
+    // Every intact frame received, also those for other slaves, in order.
+    std::vector<std::vector<uint8_t>> FramesReceived() const;
+    size_t FrameCount() const;
+    // Waits until at least count frames have arrived; false when the limit passed first.
+    bool WaitForFrames(size_t count, std::chrono::milliseconds limit) const;
+    void ClearFrames();
+
+private:
+    std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+    std::vector<uint8_t> ReadBits(uint8_t code, uint16_t start, uint16_t count);
+    std::vector<uint8_t> ReadWords(uint8_t code, uint16_t start, uint16_t count);
+    std::vector<uint8_t> WriteBit(const std::vector<uint8_t>& frame, uint16_t address,
+                                  uint16_t value);
+    std::vector<uint8_t> WriteWord(const std::vector<uint8_t>& frame, uint16_t address,
+                                   uint16_t value);
+    std::vector<uint8_t> WritePasswordCode(const std::vector<uint8_t>& frame, uint16_t address,
+                                           uint16_t value);
+    uint16_t Current(uint16_t address) const;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable framesArrived_;
+    uint8_t slaveAddress_;
+    std::map<uint16_t, uint16_t> registers_;
+    std::map<uint16_t, RegisterSource> moving_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::optional<uint16_t> unlockAddress_;
+    bool unlocked_ = false;
+    SimulatorFaults faults_;
+    int requestsForUs_ = 0;
+    int answersSent_ = 0;
+    std::vector<std::vector<uint8_t>> frames_;
+};
