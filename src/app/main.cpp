@@ -1,14 +1,19 @@
 #include "ui/BrevloApplication.h"
+#include "ui/Fmain.h"
+#include "ui/UserPrompts.h"
 
-#include <QLabel>
-#include <QMainWindow>
+#include <exception>
 
 int main(int argc, char** argv) {
     BrevloApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brevlo"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Brevlo")));
-    window.resize(800, 600);
-    window.show();
-    return application.exec();
+    try {
+        TFormMain window;
+        window.show();
+        return application.exec();
+    } catch (const std::exception& error) {
+        UserPrompts::ShowError(nullptr, QString::fromUtf8(error.what()));
+    } catch (...) {
+        UserPrompts::ShowError(nullptr, QString());
+    }
+    return 1;
 }

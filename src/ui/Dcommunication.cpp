@@ -1,0 +1,182 @@
+#include "ui/Dcommunication.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/SerialPortList.h"
+#include "ui/UserPrompts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// The one data-bits item "8" stands for the stored data-bits index 3 (data bits minus 5).
+constexpr int EightDataBitsIndex = 3;
+constexpr int SlaveAddress = 1;
+
+QComboBox* AddRow(QFormLayout* form, QWidget* parent, const QString& name, QLabel*& label,
+                  const QString& designCaption) {
+    label = new QLabel(designCaption, parent);
+    label->setObjectName(QStringLiteral("Label") + name);
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("Combo") + name);
+    combo->setMinimumWidth(160);
+    form->addRow(label, combo);
+    return combo;
+}
+
+// A position the list has, or none.
+void SelectPosition(QComboBox* combo, int position) {
+    combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : -1);
+}
+
+} // namespace
+
+TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FormConnectionParameters"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    GroupSerial = new QGroupBox(QStringLiteral("Parâmetros da porta serial"), this);
+    GroupSerial->setObjectName(QStringLiteral("GroupSerial"));
+    auto* serialForm = new QFormLayout(GroupSerial);
+    serialForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    ComboPort = AddRow(serialForm, GroupSerial, QStringLiteral("Port"), LabelPort,
+                       QStringLiteral("Porta:"));
+    ComboSecondBits = AddRow(serialForm, GroupSerial, QStringLiteral("SecondBits"), LabelSecondBits,
+                             QStringLiteral("Bits por segundo:"));
+    ComboDataBits = AddRow(serialForm, GroupSerial, QStringLiteral("DataBits"), LabelDataBits,
+                           QStringLiteral("Bits de dados:"));
+    ComboParity = AddRow(serialForm, GroupSerial, QStringLiteral("Parity"), LabelParity,
+                         QStringLiteral("Paridade:"));
+    ComboStopBits = AddRow(serialForm, GroupSerial, QStringLiteral("StopBits"), LabelStopBits,
+                           QStringLiteral("Bits de parada:"));
+    layout->addWidget(GroupSerial);
+
+    GroupModbus = new QGroupBox(QStringLiteral("Parâmetros da conexão ModBus"), this);
+    GroupModbus->setObjectName(QStringLiteral("GroupModbus"));
+    auto* modbusForm = new QFormLayout(GroupModbus);
+    modbusForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    LabelTimeout = new QLabel(QStringLiteral("Timeout (ms):"), GroupModbus);
+    LabelTimeout->setObjectName(QStringLiteral("LabelTimeout"));
+    EditTimeout = new QLineEdit(GroupModbus);
+    EditTimeout->setObjectName(QStringLiteral("EditTimeout"));
+    EditTimeout->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditTimeout));
+    modbusForm->addRow(LabelTimeout, EditTimeout);
+    layout->addWidget(GroupModbus);
+    // Both groups line their fields up in one column.
+    LabelTimeout->setMinimumWidth(LabelSecondBits->sizeHint().width());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+    layout->addLayout(buttons);
+
+    // Gathered anew for every dialog.
+    ComboPort->addItems(
+        SerialPortList::Ports(Cconfigurationcontroller::GetConnectionSettings().portName));
+    ComboSecondBits->addItems({QStringLiteral("1200"), QStringLiteral("2400"),
+                               QStringLiteral("4800"), QStringLiteral("9600"),
+                               QStringLiteral("19200"), QStringLiteral("38400"),
+                               QStringLiteral("57600"), QStringLiteral("115200")});
+    ComboDataBits->addItem(QStringLiteral("8"));
+    ComboParity->addItems(
+        {QStringLiteral("Par"), QStringLiteral("Impar"), QStringLiteral("Nenhuma")});
+    ComboStopBits->addItem(QStringLiteral("1"));
+
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormConnectionParameters::ButtonOkClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormConnectionParameters::showEvent(QShowEvent* event) {
+    TranslateCaptions();
+    LoadControls();
+    QDialog::showEvent(event);
+}
+
+void TFormConnectionParameters::TranslateCaptions() {
+    using Ctranslationcontroller::GetString;
+    setWindowTitle(GetString(24));
+    GroupSerial->setTitle(GetString(25));
+    LabelPort->setText(GetString(26));
+    LabelSecondBits->setText(GetString(27));
+    LabelDataBits->setText(GetString(28));
+    LabelParity->setText(GetString(29));
+    LabelStopBits->setText(GetString(33));
+    GroupModbus->setTitle(GetString(34));
+    LabelTimeout->setText(GetString(35));
+    ButtonOk->setText(GetString(36));
+    ButtonCancel->setText(GetString(37));
+    ComboParity->clear();
+    ComboParity->addItems({GetString(30), GetString(31), GetString(32)});
+    LabelTimeout->setMinimumWidth(LabelSecondBits->sizeHint().width());
+}
+
+void TFormConnectionParameters::LoadControls() {
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    ComboPort->setCurrentIndex(ComboPort->count() > 0 ? 0 : -1);
+    const int stored = ComboPort->findText(settings.portName, Qt::MatchExactly);
+    if (stored >= 0)
+        ComboPort->setCurrentIndex(stored);
+    SelectPosition(ComboSecondBits, settings.baudIndex);
+    ComboDataBits->setCurrentIndex(settings.dataBitsIndex == EightDataBitsIndex ? 0 : -1);
+    SelectPosition(ComboParity, settings.parityIndex);
+    // Only one stop bit (stored 0) is offered.
+    ComboStopBits->setCurrentIndex(settings.stopBits == 0 ? 0 : -1);
+    EditTimeout->setText(QString::number(settings.timeout));
+}
+
+void TFormConnectionParameters::ButtonOkClick() {
+    const QString port = ComboPort->currentIndex() >= 0 ? ComboPort->currentText() : QString();
+    bool isNumber = false;
+    int timeout = EditTimeout->text().toInt(&isNumber);
+    if (!isNumber)
+        timeout = -1;
+
+    struct Check {
+        bool passed;
+        int message;
+    };
+    const Check checks[] = {
+        {!port.isEmpty(), 72},
+        {ComboSecondBits->currentIndex() >= 0, 73},
+        {ComboDataBits->currentIndex() >= 0, 74},
+        {ComboParity->currentIndex() >= 0, 75},
+        {ComboStopBits->currentIndex() >= 0, 76},
+        {SlaveAddress >= 1 && SlaveAddress <= 255, 77},
+        {timeout >= 0, 78},
+    };
+    for (const Check& check : checks) {
+        if (!check.passed) {
+            UserPrompts::ShowMessage(this, Ctranslationcontroller::GetString(check.message));
+            return;
+        }
+    }
+
+    ConnectionSettings settings;
+    settings.portName = port;
+    settings.baudIndex = ComboSecondBits->currentIndex();
+    settings.dataBitsIndex = EightDataBitsIndex;
+    settings.parityIndex = ComboParity->currentIndex();
+    settings.stopBits = ComboStopBits->currentIndex();
+    settings.timeout = timeout;
+    settings.slaveAddress = SlaveAddress;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    accept();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The serial port and line settings that every Modbus operation uses.
+class TFormConnectionParameters : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormConnectionParameters(QWidget* owner);
+
+    QGroupBox* GroupSerial;
+    QLabel* LabelPort;
+    QComboBox* ComboPort;
+    QLabel* LabelSecondBits;
+    QComboBox* ComboSecondBits;
+    QLabel* LabelDataBits;
+    QComboBox* ComboDataBits;
+    QLabel* LabelParity;
+    QComboBox* ComboParity;
+    QLabel* LabelStopBits;
+    QComboBox* ComboStopBits;
+    QGroupBox* GroupModbus;
+    QLabel* LabelTimeout;
+    QLineEdit* EditTimeout;
+    QPushButton* ButtonOk;
+    QPushButton* ButtonCancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void TranslateCaptions();
+    void LoadControls();
+    void ButtonOkClick();
+};

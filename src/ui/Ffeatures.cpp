@@ -1,0 +1,85 @@
+#include "ui/Ffeatures.h"
+
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/Pictures.h"
+
+#include <QHBoxLayout>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int BarHeight = 97;
+constexpr int ButtonWidth = 71;
+constexpr int ButtonHeight = 84;
+constexpr int IconSize = 64;
+
+QToolButton* MakeButton(QToolBar* bar, const QString& name, Pictures::Feature picture,
+                        const QString& designCaption) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setIcon(Pictures::FeatureIcon(picture));
+    button->setIconSize(QSize(IconSize, IconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    // Wider captions widen their button rather than being cut.
+    button->setMinimumSize(ButtonWidth, ButtonHeight);
+    button->setText(designCaption);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TFrameFeatures::TFrameFeatures(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("FeaturesBar"));
+    setFixedHeight(BarHeight);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    ToolBar = new QToolBar(this);
+    ToolBar->setIconSize(QSize(IconSize, IconSize));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar->setFloatable(false);
+    ToolBar->setMovable(false);
+    layout->addWidget(ToolBar);
+
+    ButtonStart = MakeButton(ToolBar, QStringLiteral("ButtonStart"), Pictures::Feature::Start,
+                             QStringLiteral("Iniciar"));
+    ToolBar->addSeparator();
+    ButtonCommunication =
+        MakeButton(ToolBar, QStringLiteral("ButtonCommunication"), Pictures::Feature::Communication,
+                   QStringLiteral("Comunicação"));
+    ToolBar->addSeparator();
+    ButtonSearch = MakeButton(ToolBar, QStringLiteral("ButtonSearch"), Pictures::Feature::Search,
+                              QStringLiteral("Reconhecer"));
+    ButtonConfigurate = MakeButton(ToolBar, QStringLiteral("ButtonConfigurate"),
+                                   Pictures::Feature::Configurate, QStringLiteral("Configurar"));
+    ButtonWrite = MakeButton(ToolBar, QStringLiteral("ButtonWrite"), Pictures::Feature::Write,
+                             QStringLiteral("Gravar"));
+    ToolBar->addSeparator();
+    ButtonBatch = MakeButton(ToolBar, QStringLiteral("ButtonBatch"), Pictures::Feature::Batch,
+                             QStringLiteral("Lote"));
+    ToolBar->addSeparator();
+    ButtonOptions = MakeButton(ToolBar, QStringLiteral("ButtonOptions"), Pictures::Feature::Options,
+                               QStringLiteral("Opções"));
+    ButtonAbout = MakeButton(ToolBar, QStringLiteral("ButtonAbout"), Pictures::Feature::About,
+                             QStringLiteral("Sobre"));
+
+    ButtonConfigurate->setEnabled(false);
+    ButtonWrite->setEnabled(false);
+    ButtonBatch->setEnabled(false);
+}
+
+void TFrameFeatures::TranslateCaptions() {
+    using Ctranslationcontroller::GetString;
+    ButtonStart->setText(GetString(1));
+    ButtonCommunication->setText(GetString(2));
+    ButtonOptions->setText(GetString(3));
+    ButtonSearch->setText(GetString(4));
+    ButtonConfigurate->setText(GetString(5));
+    ButtonWrite->setText(GetString(6));
+    ButtonBatch->setText(GetString(7));
+    ButtonAbout->setText(GetString(8));
+}

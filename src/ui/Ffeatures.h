@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFrame>
+
+class QToolBar;
+class QToolButton;
+
+// The feature bar above the search, configuration and batch pages: image buttons with their
+// captions underneath.
+class TFrameFeatures : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameFeatures(QWidget* parent);
+
+    // Captions from strings 1 to 8 in the active language.
+    void TranslateCaptions();
+
+    QToolBar* ToolBar;
+    QToolButton* ButtonStart;
+    QToolButton* ButtonCommunication;
+    QToolButton* ButtonSearch;
+    QToolButton* ButtonConfigurate;
+    QToolButton* ButtonWrite;
+    QToolButton* ButtonBatch;
+    QToolButton* ButtonOptions;
+    QToolButton* ButtonAbout;
+};

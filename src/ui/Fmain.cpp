@@ -1,0 +1,333 @@
+#include "ui/Fmain.h"
+
+#include "foundation/ApplicationFolder.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/CatalogueBridge.h"
+#include "ui/Dabout.h"
+#include "ui/Dcommunication.h"
+#include "ui/Doptions.h"
+#include "ui/Fbatch.h"
+#include "ui/Fconfiguration.h"
+#include "ui/Fcontainerfeatures.h"
+#include "ui/Ffeatures.h"
+#include "ui/Fsearch.h"
+#include "ui/Fstart.h"
+#include "ui/Pictures.h"
+#include "ui/ProgramIdentity.h"
+#include "ui/UserPrompts.h"
+#include "ui/WindowLogSink.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QSize DesignClientSize(784, 562);
+const QSize StartPageSize(760, 469);
+
+// There is no text for this in the language tables' numbering of the program's messages, so
+// the table's text (when a language file has one) is followed by the file's path.
+QString SettingsNotSavedText() {
+    const QString path = ApplicationFolder::Sub(QStringLiteral("default.ini"));
+    const QString text = Ctranslationcontroller::GetString(119);
+    return text.isEmpty() ? path : text + QLatin1Char(' ') + path;
+}
+
+std::uint16_t CurrentDeviceIdentifier() {
+    return Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier();
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(ProgramIdentity::Title());
+    setWindowIcon(QIcon(Pictures::Logo(64)));
+    PanelFrame = new QWidget(this);
+    PanelFrame->setObjectName(QStringLiteral("PanelFrame"));
+    auto* layout = new QVBoxLayout(PanelFrame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(PanelFrame);
+    resize(DesignClientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    if (logSink && Clogcontroller::Sink() == logSink.get())
+        Clogcontroller::SetSink(nullptr);
+}
+
+void TFormMain::FormCreate() {
+    logSink = std::make_unique<WindowLogSink>(*this);
+    Clogcontroller::SetSink(logSink.get());
+    // A malformed file stops the sequence; the window opens all the same, with empty texts or
+    // an empty catalogue.
+    try {
+        Cconfigurationcontroller::LoadSettings();
+        Ctranslationcontroller::LoadLanguageFiles();
+        Cdescriptionscontroller::BuildCatalogue();
+    } catch (const std::exception& error) {
+        UserPrompts::ShowError(nullptr, QString::fromUtf8(error.what()));
+    }
+}
+
+TFramePage* TFormMain::CurrentPage() const {
+    return currentPage.data();
+}
+
+TFrameStart* TFormMain::StartPage() const {
+    return startPage.data();
+}
+
+TContainerFeatures* TFormMain::Container() const {
+    return container.data();
+}
+
+TFrameFeatures* TFormMain::FeaturesBar() const {
+    return container ? container->FeaturesBar : nullptr;
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (started)
+        return;
+    started = true;
+    ShowStartPage();
+}
+
+bool TFormMain::DeferWhileBusy(std::function<void()> request) {
+    if (!currentPage || !currentPage->IsBusy())
+        return false;
+    deferredRequest = std::move(request);
+    return true;
+}
+
+void TFormMain::CurrentPageBusyChanged(bool busy) {
+    if (busy || !deferredRequest)
+        return;
+    // Run it once the page's operation has returned to the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (!deferredRequest || (currentPage && currentPage->IsBusy()))
+            return;
+        auto request = std::move(deferredRequest);
+        deferredRequest = nullptr;
+        request();
+    });
+}
+
+void TFormMain::LeavePage() {
+    if (currentPage)
+        currentPage->LeavePage();
+}
+
+void TFormMain::StopMonitoring() {
+    if (currentPage)
+        currentPage->StopMonitoring();
+}
+
+void TFormMain::ReplaceFrameContent(QWidget* content) {
+    if (frameContent) {
+        // The old page may be the sender of the click that brought us here: let it finish.
+        frameContent->hide();
+        PanelFrame->layout()->removeWidget(frameContent);
+        frameContent->deleteLater();
+    }
+    frameContent = content;
+    PanelFrame->layout()->addWidget(content);
+    content->show();
+}
+
+void TFormMain::ShowStartPage() {
+    if (DeferWhileBusy([this] { ShowStartPage(); }))
+        return;
+    LeavePage();
+    StopMonitoring();
+    currentPage = nullptr;
+    container = nullptr;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(StartPageSize);
+    setWindowTitle(ProgramIdentity::Title());
+    auto* page = new TFrameStart(PanelFrame);
+    page->TranslateCaptions();
+    connect(page, &TFrameStart::CommunicationRequested, this, &TFormMain::ShowConnectionDialog);
+    connect(page, &TFrameStart::ConfigureRequested, this, &TFormMain::ShowSearchPage);
+    connect(page, &TFrameStart::BatchRequested, this, &TFormMain::BatchCommand);
+    ReplaceFrameContent(page);
+    startPage = page;
+}
+
+bool TFormMain::RefuseWithoutPort() {
+    if (!Cconfigurationcontroller::GetConnectionSettings().portName.isEmpty())
+        return false;
+    UserPrompts::ShowMessage(this, Ctranslationcontroller::GetString(115));
+    return true;
+}
+
+void TFormMain::PutPage(TFramePage* page) {
+    auto* newContainer = new TContainerFeatures(*this, PanelFrame);
+    newContainer->SetPage(page);
+    connect(page, &TFramePage::BusyChanged, this, &TFormMain::CurrentPageBusyChanged);
+    ReplaceFrameContent(newContainer);
+    startPage = nullptr;
+    container = newContainer;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    currentPage = page;
+}
+
+void TFormMain::ShowSearchPage() {
+    if (DeferWhileBusy([this] { ShowSearchPage(); }))
+        return;
+    LeavePage();
+    if (RefuseWithoutPort())
+        return;
+    StopMonitoring();
+    auto* page = new TFrameSearch(*this, nullptr);
+    if (CurrentDeviceIdentifier() != 0)
+        page->EnterDeviceView();
+    else
+        page->EnterSearchView();
+    PutPage(page);
+    UpdateFeatureButtons();
+    TranslateCurrentPage();
+}
+
+void TFormMain::ShowConfigurationPage() {
+    if (DeferWhileBusy([this] { ShowConfigurationPage(); }))
+        return;
+    LeavePage();
+    StopMonitoring();
+    auto* page = new TFrameConfiguration(*this, nullptr);
+    PutPage(page);
+    const InterfaceStructure structure =
+        Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
+    container->FeaturesBar->ButtonWrite->setEnabled(true);
+    page->BuildCategories(structure);
+    page->StartMonitoring(structure);
+    if (isMaximized())
+        page->ApplyPanelSizes(true);
+    UpdateFeatureButtons();
+    TranslateCurrentPage();
+}
+
+void TFormMain::ShowBatchPage() {
+    if (DeferWhileBusy([this] { ShowBatchPage(); }))
+        return;
+    LeavePage();
+    if (RefuseWithoutPort())
+        return;
+    StopMonitoring();
+    const std::optional<LoadedConfiguration> configuration = TFrameBatch::LoadConfiguration(this);
+    if (!configuration)
+        return;
+    auto* page = new TFrameBatch(*this, nullptr);
+    PutPage(page);
+    page->SetConfiguration(*configuration);
+    if (isMaximized())
+        page->ApplyPanelSizes(true);
+    UpdateFeatureButtons();
+    TranslateCurrentPage();
+}
+
+void TFormMain::UpdateFeatureButtons() {
+    if (!currentPage || !container)
+        return;
+    const bool deviceKnown = CurrentDeviceIdentifier() != 0;
+    const TFramePage::Kind kind = currentPage->PageKind();
+    TFrameFeatures* bar = container->FeaturesBar;
+    bar->ButtonConfigurate->setEnabled(deviceKnown);
+    bar->ButtonBatch->setEnabled(deviceKnown);
+    bar->ButtonWrite->setEnabled(kind == TFramePage::Kind::Configuration ||
+                                 kind == TFramePage::Kind::Batch);
+    for (QToolButton* button : {bar->ButtonStart, bar->ButtonCommunication, bar->ButtonSearch,
+                                bar->ButtonOptions, bar->ButtonAbout})
+        button->setEnabled(true);
+}
+
+void TFormMain::TranslateCurrentPage() {
+    if (!currentPage || !container)
+        return;
+    container->FeaturesBar->TranslateCaptions();
+    currentPage->TranslateCaptions();
+}
+
+void TFormMain::ShowConnectionDialog() {
+    TFormConnectionParameters dialog(this);
+    UserPrompts::Exec(dialog);
+}
+
+void TFormMain::ShowOptionsDialog() {
+    {
+        TFormOptions dialog(this);
+        UserPrompts::Exec(dialog);
+    }
+    TranslateCurrentPage();
+}
+
+void TFormMain::ShowAboutDialog() {
+    TDialogAbout dialog(this);
+    UserPrompts::Exec(dialog);
+}
+
+void TFormMain::WriteCommand() {
+    if (currentPage && (currentPage->PageKind() == TFramePage::Kind::Configuration ||
+                        currentPage->PageKind() == TFramePage::Kind::Batch))
+        currentPage->WriteCommand();
+}
+
+void TFormMain::BatchCommand() {
+    if (CurrentDeviceIdentifier() != 0)
+        ShowBatchPage();
+    else
+        ShowSearchPage();
+}
+
+void TFormMain::QueueSearchPageRebuild() {
+    if (searchRebuildQueued)
+        return;
+    searchRebuildQueued = true;
+    // Dragging the border sends a stream of size events: rebuild once they have been handled.
+    QTimer::singleShot(0, this, [this] {
+        searchRebuildQueued = false;
+        if (currentPage && currentPage->PageKind() == TFramePage::Kind::Search)
+            ShowSearchPage();
+    });
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!currentPage || isMinimized() || !event->oldSize().isValid() ||
+        event->oldSize() == event->size())
+        return;
+    if (currentPage->PageKind() == TFramePage::Kind::Search)
+        QueueSearchPageRebuild();
+    else
+        currentPage->ApplyPanelSizes(isMaximized());
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (DeferWhileBusy([this] { close(); })) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TFormMain::FormClose() {
+    LeavePage();
+    StopMonitoring();
+    if (!Cconfigurationcontroller::SaveSettings())
+        UserPrompts::ShowError(this, SettingsNotSavedText());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class TContainerFeatures;
+class TFrameFeatures;
+class TFramePage;
+class TFrameStart;
+class WindowLogSink;
+
+// The program's only top-level window: runs the start-up sequence, shows one page at a time
+// (the start page alone, or a search, configuration or batch page under the feature bar) and
+// routes the commands of the feature bar and the start page.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    void ShowStartPage();
+    void ShowSearchPage();
+    void ShowConfigurationPage();
+    void ShowBatchPage();
+    // The page's own leaving steps (pending changes, saving); nothing on the start page.
+    void LeavePage();
+    void UpdateFeatureButtons();
+    void TranslateCurrentPage();
+
+    void ShowConnectionDialog();
+    void ShowOptionsDialog();
+    void ShowAboutDialog();
+    // The feature bar's Write and Batch buttons (and the start page's batch task).
+    void WriteCommand();
+    void BatchCommand();
+
+    // The page under the feature bar; none while the start page is shown.
+    TFramePage* CurrentPage() const;
+    TFrameStart* StartPage() const;
+    TContainerFeatures* Container() const;
+    TFrameFeatures* FeaturesBar() const;
+
+    QWidget* PanelFrame;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    // A switch asked for while the current page is busy waits until it is idle; the latest
+    // request wins.
+    bool DeferWhileBusy(std::function<void()> request);
+    void CurrentPageBusyChanged(bool busy);
+    void ReplaceFrameContent(QWidget* content);
+    void PutPage(TFramePage* page);
+    void StopMonitoring();
+    bool RefuseWithoutPort();
+    void QueueSearchPageRebuild();
+
+    QPointer<QWidget> frameContent;
+    QPointer<TFrameStart> startPage;
+    QPointer<TContainerFeatures> container;
+    QPointer<TFramePage> currentPage;
+    std::function<void()> deferredRequest;
+    bool searchRebuildQueued = false;
+    bool started = false;
+    std::unique_ptr<WindowLogSink> logSink;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+// The start page: the program's title and version and the three tasks a user starts from.
+// It fills the window; there is no feature bar above it.
+class TFrameStart : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameStart(QWidget* parent);
+
+    // Strings 41 to 47 in the active language.
+    void TranslateCaptions();
+
+    QWidget* PanelTitle;
+    QLabel* ImageLogo;
+    QLabel* LabelTitle;
+    QLabel* LabelVersionCaption;
+    QLabel* LabelVersionNumber;
+    QToolButton* ButtonComm;
+    QLabel* LabelCommButton;
+    QLabel* MemoComm;
+    QToolButton* ButtonConfig;
+    QLabel* LabelConfigButton;
+    QLabel* MemoConfig;
+    QToolButton* ButtonBatch;
+    QLabel* LabelBatchButton;
+    QLabel* MemoBatch;
+    QLabel* LinkLabel1;
+
+signals:
+    void CommunicationRequested();
+    void ConfigureRequested();
+    void BatchRequested();
+
+private:
+    QWidget* MakeTask(const QString& name, QToolButton*& button, QLabel*& label, QLabel*& memo);
+    void LinkLabel1LinkClick(const QString& address);
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Every modal question, message box, file dialog and modal form of the program goes through
+// here, so that a test can answer them in advance instead of a person. Outside a script the
+// real modal widgets are shown.
+namespace UserPrompts {
+
+enum class PromptKind { Message, Error, Warning, OpenFile, SaveFile, Dialog };
+
+struct ShownPrompt {
+    PromptKind kind;
+    QString text;
+};
+
+// A message box with a single OK button.
+void ShowMessage(QWidget* parent, const QString& text);
+// An error message box (errors that reached the general error handler).
+void ShowError(QWidget* parent, const QString& text);
+// A warning with OK and Cancel; true for OK.
+bool ConfirmWarning(QWidget* parent, const QString& text);
+// File dialogs; the empty text when the user cancels.
+QString OpenFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter);
+QString SaveFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter);
+// Shows a dialog modally and returns its result code.
+int Exec(QDialog& dialog);
+
+// --- scripting for tests ---------------------------------------------------------------
+// While a script runs nothing blocks: message boxes are only recorded, questions take the
+// answers queued below, and a question without a queued answer gets the negative one.
+void BeginScript();
+void EndScript();
+bool Scripted();
+void SetNextAnswer(bool ok);
+void SetNextFileName(const QString& path);
+// The handler sees the dialog shown (its show step has run) and may press its buttons; a
+// dialog it leaves open is closed as by the window's close button.
+void SetNextDialogHandler(std::function<void(QDialog&)> handler);
+// Everything shown since the script began or since the last Take.
+QList<ShownPrompt> TakeShown();
+// Only the texts of message boxes, errors and warnings.
+QStringList TakeMessages();
+// Questions and dialogs that found no queued answer.
+int UnansweredCount();
+void ResetForTests();
+
+} // namespace UserPrompts

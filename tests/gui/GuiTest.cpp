@@ -1,0 +1,105 @@
+#include "GuiTest.h"
+
+#include "TestPaths.h"
+#include "description/Device.h"
+#include "foundation/ApplicationFolder.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/BrevloApplication.h"
+#include "ui/CatalogueBridge.h"
+#include "ui/SerialPortList.h"
+#include "ui/UserPrompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+BrevloApplication& Application() {
+    static int argc = 1;
+    static char name[] = "gui_tests";
+    static char* argv[] = {name, nullptr};
+    static BrevloApplication* application = new BrevloApplication(argc, argv);
+    return *application;
+}
+
+} // namespace
+
+void GuiTest::SetUp() {
+    Application();
+    ASSERT_TRUE(folder.isValid());
+    ApplicationFolder::SetOverride(folder.path());
+    Cconfigurationcontroller::ResetForTests();
+    Ctranslationcontroller::ResetForTests();
+    Cdescriptionscontroller::ResetForTests();
+    SerialPortList::SetSystemPortsForTests({});
+    UserPrompts::BeginScript();
+}
+
+void GuiTest::TearDown() {
+    Settle();
+    UserPrompts::EndScript();
+    SerialPortList::ResetForTests();
+    Clogcontroller::SetSink(nullptr);
+    Cdescriptionscontroller::ResetForTests();
+    Ctranslationcontroller::ResetForTests();
+    Cconfigurationcontroller::ResetForTests();
+    ApplicationFolder::SetOverride(QString());
+}
+
+QString GuiTest::Folder(const QString& relative) const {
+    return relative.isEmpty() ? folder.path() : QDir(folder.path()).filePath(relative);
+}
+
+void GuiTest::CopyFolder(const QString& from, const QString& relativeTarget) {
+    const QDir source(from);
+    ASSERT_TRUE(source.exists()) << from.toStdString();
+    QDir().mkpath(Folder(relativeTarget));
+    QDirIterator files(from, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ASSERT_TRUE(QFile::copy(path, QDir(Folder(relativeTarget)).filePath(files.fileName())));
+    }
+}
+
+void GuiTest::UseShippedStrings() {
+    CopyFolder(TestPaths::Bin(QStringLiteral("strings")), QStringLiteral("strings"));
+}
+
+void GuiTest::WriteFile(const QString& relative, const QByteArray& content) {
+    const QString path = Folder(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void GuiTest::LoadStrings(int language) {
+    Ctranslationcontroller::LoadLanguageFiles();
+    Cconfigurationcontroller::SetLanguage(language);
+}
+
+Device GuiTest::MakeDevice(std::uint16_t identifier, std::uint16_t version, std::uint16_t firmware,
+                           std::uint16_t hardware, const QString& comercialName) {
+    return Device(DeviceIdentification(identifier, version, hardware, firmware),
+                  About(QStringLiteral("product"), comercialName, QString()), QString(),
+                  DeviceRegisters(), Communication());
+}
+
+void GuiTest::SetPort(const QString& port) {
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    settings.portName = port;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+}
+
+void GuiTest::Settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}

@@ -1,0 +1,357 @@
+#include "GuiTest.h"
+
+#include "TestPaths.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/Doptions.h"
+#include "ui/Fbatch.h"
+#include "ui/Fconfiguration.h"
+#include "ui/Fcontainerfeatures.h"
+#include "ui/Ffeatures.h"
+#include "ui/Fmain.h"
+#include "ui/Fpage.h"
+#include "ui/Fstart.h"
+#include "ui/UserPrompts.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+using Ctranslationcontroller::GetString;
+
+namespace {
+
+class MainWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseShippedStrings();
+    }
+
+    // The main window as the program shows it, on its start page.
+    std::unique_ptr<TFormMain> OpenWindow() {
+        auto window = std::make_unique<TFormMain>();
+        window->show();
+        Settle();
+        return window;
+    }
+
+    static TFramePage::Kind KindOf(const TFormMain& window) {
+        return window.CurrentPage()->PageKind();
+    }
+
+    static void SetDevice(std::uint16_t identifier) {
+        Cconfigurationcontroller::SetCurrentDevice(
+            MakeDevice(identifier, 3, 33, 16, QStringLiteral("Model")));
+    }
+};
+
+// Collects the addresses handed to the desktop's handler.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(MainWindowTest, OpensOnTheStartPageInTheLanguageOfTheSettings) {
+    WriteFile(QStringLiteral("default.ini"), "[INTERFACE]\nLANGUAGE=0\n");
+    const auto window = OpenWindow();
+    TFrameStart* start = window->StartPage();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(window->CurrentPage(), nullptr);
+    EXPECT_EQ(window->FeaturesBar(), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brevlo"));
+    EXPECT_EQ(start->LabelTitle->text(), QStringLiteral("Brevlo"));
+    EXPECT_EQ(start->LabelVersionNumber->text(), QStringLiteral("1.1.2"));
+    EXPECT_FALSE(start->LabelVersionCaption->isVisible());
+    const QList<QLabel*> captioned = {start->LabelVersionCaption,
+                                      start->LabelCommButton,
+                                      start->MemoComm,
+                                      start->LabelConfigButton,
+                                      start->MemoConfig,
+                                      start->LabelBatchButton,
+                                      start->MemoBatch};
+    for (int i = 0; i < captioned.size(); ++i) {
+        EXPECT_EQ(captioned[i]->text(), Ctranslationcontroller::GetStringIn(41 + i, 0));
+        EXPECT_FALSE(captioned[i]->text().isEmpty());
+    }
+    // The start page cannot be resized.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+}
+
+TEST_F(MainWindowTest, OpensWithoutAnyDataFilesWithEmptyTexts) {
+    QDir(Folder(QStringLiteral("strings"))).removeRecursively();
+    const auto window = OpenWindow();
+    ASSERT_NE(window->StartPage(), nullptr);
+    EXPECT_TRUE(window->StartPage()->MemoComm->text().isEmpty());
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+    EXPECT_EQ(Cconfigurationcontroller::GetAutoWrite(), 2);
+}
+
+TEST_F(MainWindowTest, MalformedLanguageFileIsShownAndTheWindowOpensAllTheSame) {
+    CopyFolder(TestPaths::Fixtures(QStringLiteral("strings/malformed/strings")),
+               QStringLiteral("strings"));
+    const auto window = OpenWindow();
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
+    EXPECT_FALSE(shown[0].text.isEmpty());
+    ASSERT_NE(window->StartPage(), nullptr);
+    EXPECT_TRUE(window->StartPage()->MemoComm->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, SearchPageIsRefusedWithoutAPort) {
+    const auto window = OpenWindow();
+    QPointer<TFrameStart> start = window->StartPage();
+    start->ButtonConfig->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(115)});
+    EXPECT_FALSE(GetString(115).isEmpty());
+    EXPECT_EQ(window->StartPage(), start.data());
+    EXPECT_EQ(window->CurrentPage(), nullptr);
+}
+
+TEST_F(MainWindowTest, BatchWithoutADeviceGoesToTheSearchPage) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    window->StartPage()->ButtonBatch->click();
+    Settle();
+    ASSERT_NE(window->CurrentPage(), nullptr);
+    EXPECT_EQ(KindOf(*window), TFramePage::Kind::Search);
+    EXPECT_EQ(window->StartPage(), nullptr);
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+    // The search page is sizeable, and shows the feature bar in the active language.
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+    TFrameFeatures* bar = window->FeaturesBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ButtonStart->text(), GetString(1));
+    EXPECT_EQ(bar->ButtonAbout->text(), GetString(8));
+}
+
+TEST_F(MainWindowTest, BatchWithoutADeviceOrAPortIsRefusedWithString115) {
+    const auto window = OpenWindow();
+    window->StartPage()->ButtonBatch->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(115)});
+    EXPECT_NE(window->StartPage(), nullptr);
+}
+
+TEST_F(MainWindowTest, FeatureButtonsFollowTheDeviceAndThePage) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    window->ShowSearchPage();
+    TFrameFeatures* bar = window->FeaturesBar();
+    EXPECT_TRUE(bar->ButtonStart->isEnabled());
+    EXPECT_TRUE(bar->ButtonCommunication->isEnabled());
+    EXPECT_TRUE(bar->ButtonSearch->isEnabled());
+    EXPECT_FALSE(bar->ButtonConfigurate->isEnabled());
+    EXPECT_FALSE(bar->ButtonWrite->isEnabled());
+    EXPECT_FALSE(bar->ButtonBatch->isEnabled());
+    EXPECT_TRUE(bar->ButtonOptions->isEnabled());
+    EXPECT_TRUE(bar->ButtonAbout->isEnabled());
+
+    SetDevice(5);
+    window->UpdateFeatureButtons();
+    EXPECT_TRUE(bar->ButtonConfigurate->isEnabled());
+    EXPECT_TRUE(bar->ButtonBatch->isEnabled());
+    EXPECT_FALSE(bar->ButtonWrite->isEnabled());
+
+    bar->ButtonConfigurate->click();
+    Settle();
+    ASSERT_EQ(KindOf(*window), TFramePage::Kind::Configuration);
+    EXPECT_TRUE(window->FeaturesBar()->ButtonWrite->isEnabled());
+
+    window->FeaturesBar()->ButtonStart->click();
+    Settle();
+    EXPECT_NE(window->StartPage(), nullptr);
+    EXPECT_EQ(window->CurrentPage(), nullptr);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+TEST_F(MainWindowTest, SwitchingToThePageShownCreatesItAnew) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    window->ShowSearchPage();
+    QPointer<TFramePage> first = window->CurrentPage();
+    window->FeaturesBar()->ButtonSearch->click();
+    Settle();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(window->CurrentPage(), nullptr);
+    EXPECT_EQ(KindOf(*window), TFramePage::Kind::Search);
+}
+
+TEST_F(MainWindowTest, BatchPageNeedsAChosenFile) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    SetDevice(5);
+    window->ShowConfigurationPage();
+    QPointer<TFramePage> configuration = window->CurrentPage();
+    // The file dialog is cancelled: the configuration page stays.
+    UserPrompts::SetNextFileName(QString());
+    window->FeaturesBar()->ButtonBatch->click();
+    Settle();
+    EXPECT_EQ(window->CurrentPage(), configuration.data());
+
+    UserPrompts::SetNextFileName(Folder(QStringLiteral("saved.cfg")));
+    window->FeaturesBar()->ButtonBatch->click();
+    Settle();
+    ASSERT_NE(window->CurrentPage(), nullptr);
+    EXPECT_EQ(KindOf(*window), TFramePage::Kind::Batch);
+    EXPECT_TRUE(window->FeaturesBar()->ButtonWrite->isEnabled());
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+}
+
+TEST_F(MainWindowTest, ASwitchWaitsUntilTheBusyPageIsIdle) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    window->ShowSearchPage();
+    QPointer<TFramePage> page = window->CurrentPage();
+    page->SetBusy(true);
+    window->FeaturesBar()->ButtonStart->click();
+    Settle();
+    EXPECT_EQ(window->CurrentPage(), page.data());
+    EXPECT_EQ(window->StartPage(), nullptr);
+    page->SetBusy(false);
+    Settle();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_NE(window->StartPage(), nullptr);
+}
+
+TEST_F(MainWindowTest, ResizingTheSearchPageRebuildsIt) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    window->ShowSearchPage();
+    Settle();
+    QPointer<TFramePage> page = window->CurrentPage();
+    window->resize(window->width() + 40, window->height() + 30);
+    Settle();
+    EXPECT_TRUE(page.isNull());
+    ASSERT_NE(window->CurrentPage(), nullptr);
+    EXPECT_EQ(KindOf(*window), TFramePage::Kind::Search);
+}
+
+TEST_F(MainWindowTest, LogLinesReachOnlyTheConfigurationAndBatchPages) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    SetDevice(5);
+    window->ShowSearchPage();
+    Clogcontroller::Log(QStringLiteral("dropped"));
+    window->ShowConfigurationPage();
+    Clogcontroller::Log(QStringLiteral("kept"));
+    auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
+    const QString log = page->MemoLog->toPlainText();
+    EXPECT_TRUE(log.endsWith(QStringLiteral(" - kept"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("dropped")));
+}
+
+TEST_F(MainWindowTest, OptionsChangeTheLanguageOfTheFeatureBarAtOnceAndClearTheLog) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    SetDevice(5);
+    window->ShowConfigurationPage();
+    ASSERT_EQ(window->FeaturesBar()->ButtonStart->text(),
+              Ctranslationcontroller::GetStringIn(1, 1));
+    Clogcontroller::Log(QStringLiteral("line"));
+    UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
+        auto& options = static_cast<TFormOptions&>(dialog);
+        options.ComboLanguage->setCurrentIndex(0);
+        options.ButtonOk->click();
+    });
+    window->FeaturesBar()->ButtonOptions->click();
+    Settle();
+    TFrameFeatures* bar = window->FeaturesBar();
+    EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 0);
+    for (auto [button, id] : {std::pair{bar->ButtonStart, 1},
+                              {bar->ButtonCommunication, 2},
+                              {bar->ButtonOptions, 3},
+                              {bar->ButtonSearch, 4},
+                              {bar->ButtonConfigurate, 5},
+                              {bar->ButtonWrite, 6},
+                              {bar->ButtonBatch, 7},
+                              {bar->ButtonAbout, 8}})
+        EXPECT_EQ(button->text(), Ctranslationcontroller::GetStringIn(id, 0)) << id;
+    auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
+    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, CancelledOptionsStillReCaptionThePage) {
+    const auto window = OpenWindow();
+    SetPort(QStringLiteral("/dev/ttyS0"));
+    SetDevice(5);
+    window->ShowConfigurationPage();
+    Clogcontroller::Log(QStringLiteral("line"));
+    UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
+        auto& options = static_cast<TFormOptions&>(dialog);
+        options.ComboLanguage->setCurrentIndex(3);
+        options.ButtonCancel->click();
+    });
+    window->FeaturesBar()->ButtonOptions->click();
+    EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 1);
+    auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
+    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheLinkOpensTheMakersAddressWithTheDesktopsHandler) {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    const auto window = OpenWindow();
+    QLabel* link = window->StartPage()->LinkLabel1;
+    emit link->linkActivated(QStringLiteral("https://brevlo.example/"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl(QStringLiteral("https://brevlo.example/")));
+    EXPECT_TRUE(link->text().contains(QStringLiteral("https://brevlo.example/")));
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheSettings) {
+    const auto window = OpenWindow();
+    Cconfigurationcontroller::SetAutoSave(0);
+    window->close();
+    const QSettings written(Folder(QStringLiteral("default.ini")), QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("INTERFACE/AUTOSAVE")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(written.value(QStringLiteral("COMMUNICATION/TIMEOUT")).toString(),
+              QStringLiteral("300"));
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReported) {
+    // A folder in the file's place cannot be replaced by a file, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default.ini/inside"))));
+    const auto window = OpenWindow();
+    window->close();
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
+    EXPECT_TRUE(shown[0].text.endsWith(Folder(QStringLiteral("default.ini"))));
+}
+
+TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
+    const auto window = OpenWindow();
+    QTimer::singleShot(0, window.get(), [] { throw std::runtime_error("broken handler"); });
+    QTimer::singleShot(0, window.get(), [] { throw 7; });
+    Settle();
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
+    EXPECT_EQ(shown[0].text, QStringLiteral("broken handler"));
+    EXPECT_EQ(shown[1].text, QString());
+    EXPECT_NE(window->StartPage(), nullptr);
+}
+
+} // namespace
+
+#include "MainWindowTest.moc"
