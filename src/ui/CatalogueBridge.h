@@ -12,8 +12,12 @@
 
 namespace Cdescriptionscontroller {
 inline void BuildCatalogue() {}
-inline QList<Device> ListDevices() { return {}; }
-inline InterfaceStructure SelectInterface(const Device&) { return {}; }
+inline QList<Device> ListDevices() {
+    return {};
+}
+inline InterfaceStructure SelectInterface(const Device&) {
+    return {};
+}
 inline void ResetForTests() {}
 } // namespace Cdescriptionscontroller
 #endif

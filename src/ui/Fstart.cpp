@@ -73,16 +73,18 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
 
     // The three tasks side by side.
     auto* tasks = new QHBoxLayout;
-    tasks->setContentsMargins(24, 24, 24, 8);
+    tasks->setContentsMargins(24, 0, 24, 0);
     tasks->setSpacing(24);
     tasks->addWidget(MakeTask(QStringLiteral("Comm"), ButtonComm, LabelCommButton, MemoComm), 1);
     tasks->addWidget(
         MakeTask(QStringLiteral("Config"), ButtonConfig, LabelConfigButton, MemoConfig), 1);
     tasks->addWidget(MakeTask(QStringLiteral("Batch"), ButtonBatch, LabelBatchButton, MemoBatch),
                      1);
-    layout->addLayout(tasks, 1);
+    layout->addStretch(2);
+    layout->addLayout(tasks);
+    layout->addStretch(3);
     ButtonComm->setIcon(Pictures::FeatureIcon(Pictures::Feature::Communication));
-    ButtonConfig->setIcon(QIcon(Pictures::SearchPicture(TaskPictureSize * 2)));
+    ButtonConfig->setIcon(Pictures::FeatureIcon(Pictures::Feature::Search));
     ButtonBatch->setIcon(Pictures::FeatureIcon(Pictures::Feature::Batch));
     LabelCommButton->setText(QStringLiteral("Configurar comunicação"));
     LabelConfigButton->setText(QStringLiteral("Reconhecer e configurar"));
@@ -129,7 +131,8 @@ QWidget* TFrameStart::MakeTask(const QString& name, QToolButton*& button, QLabel
     memo->setTextFormat(Qt::PlainText);
     memo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     memo->setWordWrap(true);
-    column->addWidget(memo, 1);
+    column->addWidget(memo);
+    column->addStretch(1);
     return panel;
 }
 

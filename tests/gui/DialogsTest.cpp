@@ -1,0 +1,342 @@
+#include "GuiTest.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/CatalogueBridge.h"
+#include "ui/Dabout.h"
+#include "ui/Dcommunication.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/Doptions.h"
+#include "ui/SerialPortList.h"
+#include "ui/UserPrompts.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using Ctranslationcontroller::GetString;
+
+namespace {
+
+class DialogsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseShippedStrings();
+        LoadStrings(1);
+    }
+
+    // Shows the dialog through the prompt seam and lets body work on it while it is shown.
+    template <typename Dialog, typename Body> int Run(Dialog& dialog, Body body) {
+        UserPrompts::SetNextDialogHandler(
+            [&body](QDialog& shown) { body(static_cast<Dialog&>(shown)); });
+        return UserPrompts::Exec(dialog);
+    }
+};
+
+// --- connection parameters --------------------------------------------------------------
+
+TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndAddress1) {
+    SerialPortList::SetSystemPortsForTests(
+        {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
+    Cconfigurationcontroller::LoadSettings(); // no default.ini: the defaults
+    TFormConnectionParameters dialog(nullptr);
+    const int result = Run(dialog, [](TFormConnectionParameters& shown) {
+        EXPECT_EQ(shown.ComboPort->currentText(), QStringLiteral("/dev/ttyS0"));
+        EXPECT_EQ(shown.ComboSecondBits->currentText(), QStringLiteral("115200"));
+        EXPECT_EQ(shown.ComboDataBits->currentText(), QStringLiteral("8"));
+        EXPECT_EQ(shown.ComboParity->currentText(), GetString(32));
+        EXPECT_EQ(shown.ComboStopBits->currentIndex(), -1);
+        EXPECT_EQ(shown.EditTimeout->text(), QStringLiteral("300"));
+        shown.ButtonOk->click();
+        EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(76)});
+        EXPECT_TRUE(shown.isVisible());
+        shown.ComboStopBits->setCurrentIndex(0);
+        shown.ComboPort->setCurrentIndex(1);
+        shown.ButtonOk->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    const ConnectionSettings stored = Cconfigurationcontroller::GetConnectionSettings();
+    EXPECT_EQ(stored.portName, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(stored.baudIndex, 7);
+    EXPECT_EQ(stored.dataBitsIndex, 3);
+    EXPECT_EQ(stored.parityIndex, 2);
+    EXPECT_EQ(stored.stopBits, 0);
+    EXPECT_EQ(stored.timeout, 300);
+    EXPECT_EQ(stored.slaveAddress, 1);
+}
+
+TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
+    struct Case {
+        const char* name;
+        QStringList ports;
+        ConnectionSettings stored;
+        QString timeout;
+        int message;
+    };
+    const ConnectionSettings valid{QStringLiteral("/dev/ttyS0"), 3, 3, 0, 0, 500, 1};
+    auto with = [&valid](auto change) {
+        ConnectionSettings settings = valid;
+        change(settings);
+        return settings;
+    };
+    const QStringList ports{QStringLiteral("/dev/ttyS0")};
+    const Case cases[] = {
+        {"no ports at all",
+         {},
+         with([this](auto& s) { s.portName = Folder(QStringLiteral("absent")); }),
+         QStringLiteral("500"),
+         72},
+        {"256000 bit/s has no item", ports, with([](auto& s) { s.baudIndex = 8; }),
+         QStringLiteral("500"), 73},
+        {"7 data bits have no item", ports, with([](auto& s) { s.dataBitsIndex = 2; }),
+         QStringLiteral("500"), 74},
+        {"mark parity has no item", ports, with([](auto& s) { s.parityIndex = 3; }),
+         QStringLiteral("500"), 75},
+        {"two stop bits have no item", ports, with([](auto& s) { s.stopBits = 1; }),
+         QStringLiteral("500"), 76},
+        {"empty timeout", ports, valid, QString(), 78},
+        {"timeout beyond an integer", ports, valid, QStringLiteral("99999999999"), 78},
+        // The first failing check is the one reported.
+        {"baud and stop bits both missing", ports, with([](auto& s) {
+             s.baudIndex = 9;
+             s.stopBits = 2;
+         }),
+         QString(), 73},
+    };
+    for (const Case& test : cases) {
+        SerialPortList::SetSystemPortsForTests(test.ports);
+        Cconfigurationcontroller::SetConnectionSettings(test.stored);
+        TFormConnectionParameters dialog(nullptr);
+        Run(dialog, [&test](TFormConnectionParameters& shown) {
+            shown.EditTimeout->setText(test.timeout);
+            shown.ButtonOk->click();
+        });
+        EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(test.message)}) << test.name;
+        EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), test.stored) << test.name;
+    }
+}
+
+TEST_F(DialogsTest, AStoredPortThatExistsButIsNotListedIsOfferedAndSelected) {
+    const QString pseudoTerminal = Folder(QStringLiteral("tty-sim"));
+    WriteFile(QStringLiteral("tty-sim"), "");
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
+    Cconfigurationcontroller::SetConnectionSettings({pseudoTerminal, 3, 3, 2, 0, 100, 7});
+    TFormConnectionParameters dialog(nullptr);
+    Run(dialog, [&](TFormConnectionParameters& shown) {
+        ASSERT_EQ(shown.ComboPort->count(), 2);
+        EXPECT_EQ(shown.ComboPort->currentText(), pseudoTerminal);
+        shown.ButtonOk->click();
+    });
+    EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName, pseudoTerminal);
+    // The address always becomes 1, whatever default.ini held.
+    EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().slaveAddress, 1);
+}
+
+TEST_F(DialogsTest, AStoredPortThatIsGoneSelectsTheFirstPortAndCancelStoresNothing) {
+    SerialPortList::SetSystemPortsForTests(
+        {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")});
+    const ConnectionSettings stored{Folder(QStringLiteral("gone")), 3, 3, 2, 0, 100, 1};
+    Cconfigurationcontroller::SetConnectionSettings(stored);
+    TFormConnectionParameters dialog(nullptr);
+    const int result = Run(dialog, [](TFormConnectionParameters& shown) {
+        EXPECT_EQ(shown.ComboPort->count(), 2);
+        EXPECT_EQ(shown.ComboPort->currentIndex(), 0);
+        shown.ComboSecondBits->setCurrentIndex(0);
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), stored);
+}
+
+TEST_F(DialogsTest, ConnectionDialogTakesItsCaptionsAndParityItemsFromTheTables) {
+    Cconfigurationcontroller::SetLanguage(0);
+    TFormConnectionParameters dialog(nullptr);
+    Run(dialog, [](TFormConnectionParameters& shown) {
+        EXPECT_EQ(shown.windowTitle(), GetString(24));
+        EXPECT_EQ(shown.GroupSerial->title(), GetString(25));
+        EXPECT_EQ(shown.LabelStopBits->text(), GetString(33));
+        EXPECT_EQ(shown.LabelTimeout->text(), GetString(35));
+        EXPECT_EQ(shown.ButtonCancel->text(), GetString(37));
+        ASSERT_EQ(shown.ComboParity->count(), 3);
+        for (int item = 0; item < 3; ++item)
+            EXPECT_EQ(shown.ComboParity->itemText(item), GetString(30 + item));
+        EXPECT_EQ(shown.ComboSecondBits->count(), 8);
+        // The timeout takes digits only.
+        shown.EditTimeout->clear();
+        QTest::keyClicks(shown.EditTimeout, QStringLiteral("1x2-3"));
+        EXPECT_EQ(shown.EditTimeout->text(), QStringLiteral("123"));
+    });
+}
+
+// --- options ----------------------------------------------------------------------------
+
+TEST_F(DialogsTest, OptionsShowTheSettingsAndOkStoresAllFour) {
+    Cconfigurationcontroller::SetAutoWrite(1);
+    Cconfigurationcontroller::SetAutoSave(0);
+    Cconfigurationcontroller::SetDevicePassword(QStringLiteral("1234"));
+    TFormOptions dialog(nullptr);
+    Run(dialog, [](TFormOptions& shown) {
+        EXPECT_TRUE(shown.ConfigurationItem[1]->isChecked());
+        EXPECT_TRUE(shown.FilesItem[0]->isChecked());
+        EXPECT_EQ(shown.ComboLanguage->currentIndex(), 1);
+        EXPECT_EQ(shown.EditPassword->text(), QStringLiteral("1234"));
+        EXPECT_EQ(shown.windowTitle(), GetString(3));
+        EXPECT_EQ(shown.GroupFiles->title(), GetString(7));
+        EXPECT_EQ(shown.ConfigurationItem[2]->text(), GetString(54));
+        EXPECT_EQ(shown.LabelPassword->text(), GetString(61));
+        shown.ConfigurationItem[2]->setChecked(true);
+        shown.FilesItem[1]->setChecked(true);
+        shown.ComboLanguage->setCurrentIndex(2);
+        // Letters are refused; an empty password is a password too.
+        shown.EditPassword->clear();
+        QTest::keyClicks(shown.EditPassword, QStringLiteral("a"));
+        EXPECT_TRUE(shown.EditPassword->text().isEmpty());
+        shown.ButtonOk->click();
+    });
+    EXPECT_EQ(Cconfigurationcontroller::GetAutoWrite(), 2);
+    EXPECT_EQ(Cconfigurationcontroller::GetAutoSave(), 1);
+    EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 2);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), QString());
+}
+
+TEST_F(DialogsTest, OptionsCancelLeavesEveryValueAsItWas) {
+    Cconfigurationcontroller::SetDevicePassword(QStringLiteral("77"));
+    TFormOptions dialog(nullptr);
+    Run(dialog, [](TFormOptions& shown) {
+        shown.ConfigurationItem[0]->setChecked(true);
+        shown.FilesItem[0]->setChecked(true);
+        shown.ComboLanguage->setCurrentIndex(3);
+        QTest::keyClicks(shown.EditPassword, QStringLiteral("9"));
+        shown.ButtonCancel->click();
+    });
+    EXPECT_EQ(Cconfigurationcontroller::GetAutoWrite(), 2);
+    EXPECT_EQ(Cconfigurationcontroller::GetAutoSave(), 1);
+    EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 1);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), QStringLiteral("77"));
+}
+
+TEST_F(DialogsTest, OptionsOpenedAgainSpeakTheNewLanguageButKeepTheLanguageNames) {
+    Cconfigurationcontroller::SetLanguage(3);
+    TFormOptions dialog(nullptr);
+    Run(dialog, [](TFormOptions& shown) {
+        EXPECT_EQ(shown.windowTitle(), Ctranslationcontroller::GetStringIn(3, 3));
+        EXPECT_EQ(shown.LabelLanguage->text(), Ctranslationcontroller::GetStringIn(58, 3));
+        const QStringList names{QStringLiteral("Português"), QStringLiteral("English"),
+                                QStringLiteral("Español"), QStringLiteral("Deustch")};
+        for (int item = 0; item < 4; ++item)
+            EXPECT_EQ(shown.ComboLanguage->itemText(item), names[item]);
+    });
+}
+
+// --- about ------------------------------------------------------------------------------
+
+TEST_F(DialogsTest, AboutShowsTitleVersionAndCaptions) {
+    TDialogAbout dialog(nullptr);
+    Run(dialog, [](TDialogAbout& shown) {
+        EXPECT_EQ(shown.LabelName->text(), QStringLiteral("Brevlo"));
+        EXPECT_EQ(shown.LabelVersionNumber->text(), QStringLiteral("1.1.2"));
+        EXPECT_EQ(shown.windowTitle(), GetString(8));
+        EXPECT_EQ(shown.LabelVersion->text(), GetString(41));
+        EXPECT_EQ(shown.GroupDevices->title(), GetString(59));
+        EXPECT_EQ(shown.ButtonOk->text(), GetString(36));
+        // With an empty catalogue the list is empty.
+        EXPECT_TRUE(shown.MemoDevices->toPlainText().isEmpty());
+        QTest::keyClick(&shown, Qt::Key_Escape);
+        EXPECT_FALSE(shown.isVisible());
+    });
+}
+
+// --- generic dialog ---------------------------------------------------------------------
+
+TEST_F(DialogsTest, GenericDialogButtonsAndLayouts) {
+    struct Case {
+        int buttons;
+        int layout;
+        QString positive;
+        QString negative;
+        bool inputShown;
+    };
+    const Case cases[] = {
+        {0, 1, GetString(21), GetString(19), false},
+        {1, 0, GetString(36), GetString(37), true},
+        {7, 0, QString(), QString(), true},
+        {0, 5, GetString(21), GetString(19), true},
+    };
+    for (const Case& test : cases) {
+        TDialog dialog(nullptr, test.buttons, test.layout);
+        Run(dialog, [&test](TDialog& shown) {
+            EXPECT_EQ(shown.ButtonPositive->text(), test.positive) << test.buttons;
+            EXPECT_EQ(shown.ButtonNegative->text(), test.negative) << test.buttons;
+            EXPECT_EQ(shown.EditInput->isVisible(), test.inputShown) << test.layout;
+            EXPECT_EQ(shown.LabelEdit->isVisible(), test.inputShown) << test.layout;
+            EXPECT_EQ(shown.LabelText->focusPolicy(), Qt::NoFocus);
+        });
+    }
+}
+
+TEST_F(DialogsTest, GenericDialogResults) {
+    struct Case {
+        const char* how;
+        std::function<void(TDialog&)> close;
+        int result;
+    };
+    const Case cases[] = {
+        {"positive button", [](TDialog& d) { d.ButtonPositive->click(); }, 1},
+        {"negative button", [](TDialog& d) { d.ButtonNegative->click(); }, 2},
+        {"Escape", [](TDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2},
+        {"window closed", [](TDialog& d) { d.close(); }, 2},
+    };
+    for (const Case& test : cases) {
+        TDialog dialog(nullptr, 0, 1);
+        EXPECT_EQ(Run(dialog, test.close), test.result) << test.how;
+    }
+}
+
+TEST_F(DialogsTest, GenericDialogTextsAndInput) {
+    TDialog prompt(nullptr, 1, 0);
+    prompt.SetTextIds(6, 116, 61);
+    prompt.SetInput(QStringLiteral("1234"));
+    Run(prompt, [](TDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), GetString(6));
+        EXPECT_EQ(shown.LabelText->text(), GetString(116));
+        EXPECT_EQ(shown.LabelEdit->text(), GetString(61));
+        shown.EditInput->setText(QStringLiteral("4321"));
+        shown.ButtonPositive->click();
+    });
+    EXPECT_EQ(prompt.GetInput(), QStringLiteral("4321"));
+
+    // Texts from descriptions are translated when a table holds them, else shown as they are;
+    // the message layout keeps what SetInput gave.
+    TDialog question(nullptr, 0, 1);
+    EXPECT_EQ(question.GetInput(), QString());
+    question.SetTexts(Ctranslationcontroller::GetStringIn(5, 0), QStringLiteral("Zero the sensor?"),
+                      QString());
+    question.SetInput(QStringLiteral("kept"));
+    EXPECT_EQ(question.windowTitle(), GetString(5));
+    EXPECT_EQ(question.LabelText->text(), QStringLiteral("Zero the sensor?"));
+    EXPECT_EQ(question.GetInput(), QStringLiteral("kept"));
+}
+
+TEST_F(DialogsTest, ConfirmationBeforeWriteIsAnOkCancelMessage) {
+    UserPrompts::SetNextDialogHandler([](QDialog& shown) {
+        auto& dialog = static_cast<TDialog&>(shown);
+        EXPECT_EQ(dialog.windowTitle(), QString());
+        EXPECT_EQ(dialog.LabelText->text(), QStringLiteral("Really?"));
+        EXPECT_EQ(dialog.ButtonPositive->text(), GetString(36));
+        EXPECT_FALSE(dialog.EditInput->isVisible());
+        dialog.ButtonPositive->click();
+    });
+    EXPECT_TRUE(TDialog::ConfirmBeforeWrite(QStringLiteral("Really?")));
+    UserPrompts::SetNextDialogHandler(
+        [](QDialog& shown) { static_cast<TDialog&>(shown).ButtonNegative->click(); });
+    EXPECT_FALSE(TDialog::ConfirmBeforeWrite(QStringLiteral("Really?")));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "GuiTest.h"
+
+#include "TestPaths.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "ui/Dabout.h"
+#include "ui/Dcommunication.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/Doptions.h"
+#include "ui/Ffeatures.h"
+#include "ui/Fmain.h"
+#include "ui/SerialPortList.h"
+#include "ui/UserPrompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QToolBar>
+
+// Pictures of what a user sees, in English and in Portuguese, saved in the build folder's
+// "screenshots" so that anyone can look at them after a test run.
+namespace {
+
+class ScreenshotsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseShippedStrings();
+        QDir().mkpath(TestPaths::Bin(QStringLiteral("screenshots")));
+    }
+
+    void Save(QWidget& widget, const QString& language, const QString& name) {
+        QCoreApplication::processEvents();
+        const QString path =
+            TestPaths::Bin(QStringLiteral("screenshots/%1-%2.png").arg(language, name));
+        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    }
+
+    void SaveDialog(QDialog& dialog, const QString& language, const QString& name) {
+        UserPrompts::SetNextDialogHandler([&](QDialog& shown) { Save(shown, language, name); });
+        UserPrompts::Exec(dialog);
+    }
+
+    void TakeAll(int languageNumber, const QString& language) {
+        WriteFile(QStringLiteral("default.ini"),
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n[COMMUNICATION]\nPORT=/dev/ttyUSB0\n")
+                      .arg(languageNumber)
+                      .toUtf8());
+        SerialPortList::SetSystemPortsForTests(
+            {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
+        TFormMain window;
+        window.show();
+        Settle();
+        Save(window, language, QStringLiteral("start"));
+        window.ShowSearchPage();
+        Settle();
+        Save(window, language, QStringLiteral("features"));
+        // The whole bar fits the window: no button hides behind the overflow arrow.
+        EXPECT_LE(window.FeaturesBar()->ToolBar->sizeHint().width(), window.width());
+
+        TDialogAbout about(&window);
+        SaveDialog(about, language, QStringLiteral("about"));
+        TFormOptions options(&window);
+        SaveDialog(options, language, QStringLiteral("options"));
+        TFormConnectionParameters connection(&window);
+        SaveDialog(connection, language, QStringLiteral("connection"));
+        TDialog question(&window, 0, 1);
+        question.SetTextIds(5, 63, 10);
+        SaveDialog(question, language, QStringLiteral("question"));
+        TDialog prompt(&window, 1, 0);
+        prompt.SetTextIds(6, 116, 61);
+        prompt.SetInput(QStringLiteral("1234"));
+        SaveDialog(prompt, language, QStringLiteral("prompt"));
+        window.close();
+    }
+};
+
+TEST_F(ScreenshotsTest, English) {
+    TakeAll(1, QStringLiteral("en"));
+}
+
+TEST_F(ScreenshotsTest, Portuguese) {
+    TakeAll(0, QStringLiteral("pt"));
+}
+
+// The feature bar fits the start size of the window in every language.
+TEST_F(ScreenshotsTest, FeatureBarFitsInEveryLanguage) {
+    for (int language = 0; language < 4; ++language) {
+        WriteFile(QStringLiteral("default.ini"),
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n[COMMUNICATION]\nPORT=/dev/ttyUSB0\n")
+                      .arg(language)
+                      .toUtf8());
+        TFormMain window;
+        window.show();
+        window.ShowSearchPage();
+        Settle();
+        EXPECT_LE(window.FeaturesBar()->ToolBar->sizeHint().width(), window.width()) << language;
+        window.close();
+    }
+}
+
+} // namespace
