@@ -71,6 +71,10 @@ void GuiTest::UseShippedStrings() {
     CopyFolder(TestPaths::Bin(QStringLiteral("strings")), QStringLiteral("strings"));
 }
 
+void GuiTest::UseShippedDescriptors() {
+    CopyFolder(TestPaths::Bin(QStringLiteral("descriptors")), QStringLiteral("descriptors"));
+}
+
 void GuiTest::WriteFile(const QString& relative, const QByteArray& content) {
     const QString path = Folder(relative);
     QDir().mkpath(QFileInfo(path).path());
