@@ -160,9 +160,12 @@ NumberReading ReadNumber(QStringView text, long double& value) {
 bool IsValidName(const QString& name) {
     if (name.isEmpty() || name.size() > MaxNameLength)
         return false;
+    bool ascii = true;
+    for (const QChar c : name)
+        ascii = ascii && c.unicode() < 0x80;
     // Case mapping independent of the user's locale: in a Turkish locale "i" would become a
     // dotted capital and every name holding an "i" would be refused.
-    const QString upper = name.toUpper();
+    const QString upper = ascii ? name : name.toUpper(); // IsNameCharacter takes a-z as well
     if (!IsNameStart(upper[0]))
         return false;
     for (int i = 1; i < upper.size(); ++i)
