@@ -6,8 +6,8 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
 #include "ui/BrevloApplication.h"
-#include "ui/CatalogueBridge.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
