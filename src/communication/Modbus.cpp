@@ -12,8 +12,8 @@
 
 namespace {
 
-// Keeps RTS up for the pause after the frame has left. A sleep could overshoot by a scheduler
-// tick and hold the bus long after the device has begun to answer.
+// Keeps RTS up for the pause after the frame has left. A sleep (or a yield) could overshoot by
+// a scheduler slice and hold the bus long after the device has begun to answer.
 void BusyWait(int milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < until) {
@@ -112,12 +112,16 @@ bool ModbusRTUPort::Attempt() {
 }
 
 void ModbusRTUPort::Transmit() {
-    port_->SetRts(true);
+    const bool hasRts = port_->SetRts(true);
     const bool written = port_->Write(request_.data(), request_.size());
     // The write returns once the bytes are queued; RTS must stay up until they have left.
     if (written)
         port_->Drain();
-    BusyWait(LinkTiming::ForBaudRate(baudRate_).transmitPauseMs);
+    // The pause only holds RTS. Without an RTS line (a pseudo-terminal, an adapter that turns
+    // the bus round by itself) there is nothing to hold, and spinning would only take the
+    // processor from whatever has to deliver the frame.
+    if (hasRts)
+        BusyWait(LinkTiming::ForBaudRate(baudRate_).transmitPauseMs);
     port_->SetRts(false);
 }
 

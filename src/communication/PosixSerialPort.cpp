@@ -135,19 +135,18 @@ bool PosixSerialPort::ApplySettings(const SerialLineSettings& settings) {
         return false;
     if (!SerialBaudRate::Set(fileDescriptor_, settings.baudRate))
         return false;
-    return SetModemLine(TIOCM_DTR, true);
+    return SetModemLine(TIOCM_DTR, true) != ModemLine::Failed;
 }
 
-bool PosixSerialPort::SetModemLine(int line, bool raised) {
+PosixSerialPort::ModemLine PosixSerialPort::SetModemLine(int line, bool raised) {
     int bits = line;
     if (ioctl(fileDescriptor_, raised ? TIOCMBIS : TIOCMBIC, &bits) == 0)
-        return true;
-    return errno == ENOTTY || errno == EINVAL;
+        return ModemLine::Set;
+    return errno == ENOTTY || errno == EINVAL ? ModemLine::Missing : ModemLine::Failed;
 }
 
-void PosixSerialPort::SetRts(bool raised) {
-    if (IsOpen())
-        SetModemLine(TIOCM_RTS, raised);
+bool PosixSerialPort::SetRts(bool raised) {
+    return IsOpen() && SetModemLine(TIOCM_RTS, raised) == ModemLine::Set;
 }
 
 void PosixSerialPort::Purge() {

@@ -21,7 +21,7 @@ public:
     bool ReadSettings() override;
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override { timeouts_ = timeouts; }
-    void SetRts(bool raised) override;
+    bool SetRts(bool raised) override;
     void Purge() override;
     bool Write(const uint8_t* data, size_t length) override;
     void Drain() override;
@@ -30,9 +30,9 @@ public:
     bool Close() override;
 
 private:
-    // Modem lines may be missing (pseudo-terminals, some adapters): ENOTTY and EINVAL are not
-    // failures there. Returns false on any other error.
-    bool SetModemLine(int line, bool raised);
+    enum class ModemLine { Set, Missing, Failed };
+    // Modem lines may be missing (pseudo-terminals, some adapters): ENOTTY and EINVAL say so.
+    ModemLine SetModemLine(int line, bool raised);
 
     int fileDescriptor_ = -1;
     bool settingsRead_ = false;

@@ -26,7 +26,8 @@ public:
     // SetRts.
     virtual bool ApplySettings(const SerialLineSettings& settings) = 0;
     virtual void SetReadTimeouts(const SerialReadTimeouts& timeouts) = 0;
-    virtual void SetRts(bool raised) = 0;
+    // False when the port has no RTS line to drive.
+    virtual bool SetRts(bool raised) = 0;
     // Drops whatever waits in the input and output buffers.
     virtual void Purge() = 0;
     // One blocking write of the whole buffer.

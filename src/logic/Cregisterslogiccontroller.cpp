@@ -2,6 +2,7 @@
 
 #include "description/Device.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "logic/RegisterLookup.h"
 
 #include <map>
 
@@ -35,6 +36,8 @@ RawValue GetCachedValue(const QString& identifier) {
 
 void CurrentDeviceChanged() {
     ClearCachedValues();
+    // Built once here rather than on the first evaluation of a screen.
+    RegisterLookup::CurrentIndex();
     const QString password = Cconfigurationcontroller::GetDevicePassword();
     if (password.isEmpty())
         return;
@@ -52,6 +55,8 @@ void CurrentDeviceChanged() {
 
 void ResetForTests() {
     cachedValues.clear();
+    RegisterLookup::Forget();
+    RegisterLookup::SetWay(RegisterLookup::Way::Indexed);
 }
 
 } // namespace Cregisterslogiccontroller

@@ -30,7 +30,26 @@ public:
     const std::vector<Entry>& Entries() const { return FEntries; }
 
 private:
-    static int Compare(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive); }
+    // Letter case folded as Qt's case-insensitive comparison does, with a quick path for the
+    // ASCII names that descriptions use: every evaluation of the register logic defines a
+    // variable per register, so this comparison is the evaluator's hottest loop.
+    static char16_t Folded(QChar c) {
+        char16_t code = c.unicode();
+        if (code >= 0x80)
+            code = QChar::toCaseFolded(code);
+        return code >= u'a' && code <= u'z' ? char16_t(code - u'a' + u'A') : code;
+    }
+
+    static int Compare(QStringView a, QStringView b) {
+        const qsizetype length = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t x = Folded(a[i]);
+            const char16_t y = Folded(b[i]);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
 
     typename std::vector<Entry>::const_iterator LowerBound(QStringView name) const {
         return std::lower_bound(

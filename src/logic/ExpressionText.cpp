@@ -1,5 +1,7 @@
 #include "logic/ExpressionText.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -106,17 +108,49 @@ BracketCheck CheckBrackets(QStringView text) {
 }
 
 TextSpan StripOuterBrackets(QStringView text, TextSpan span) {
+    // The texts left after dropping one, two, ... enclosing bracket pairs; the innermost of
+    // them that is balanced by itself replaces the text.
+    QVarLengthArray<TextSpan, 8> layers;
     TextSpan inner = span;
-    bool takenOver = false;
     while (inner.Length() > 2 && text[inner.begin] == QLatin1Char('(') &&
            text[inner.end - 1] == QLatin1Char(')')) {
         inner = Trimmed(text, {inner.begin + 1, inner.end - 1});
-        if (CheckBrackets(text.mid(inner.begin, inner.Length())).result == BracketCheck::Balanced) {
-            span = inner;
-            takenOver = true;
-        }
+        layers.append(inner);
     }
-    return takenOver ? Trimmed(text, span) : span;
+    // Checking each layer on its own would take quadratic time on deeply bracketed texts, so
+    // the depth figures grow from the innermost layer outwards: a layer is balanced when its
+    // depth ends at 0 and never falls below it.
+    struct Depth {
+        int total = 0;
+        int lowest = 0; // lowest depth reached, counting the start
+    };
+    const auto DepthOf = [&](int begin, int end) {
+        Depth depth;
+        for (int i = begin; i < end; ++i) {
+            if (text[i] == QLatin1Char('('))
+                ++depth.total;
+            else if (text[i] == QLatin1Char(')'))
+                depth.lowest = std::min(depth.lowest, --depth.total);
+        }
+        return depth;
+    };
+    Depth depth;
+    for (int k = int(layers.size()) - 1; k >= 0; --k) {
+        const TextSpan layer = layers[k];
+        if (k == int(layers.size()) - 1) {
+            depth = DepthOf(layer.begin, layer.end);
+        } else {
+            const TextSpan enclosed = layers[k + 1];
+            const Depth left = DepthOf(layer.begin, enclosed.begin);
+            const Depth right = DepthOf(enclosed.end, layer.end);
+            depth.lowest = std::min(
+                {left.lowest, left.total + depth.lowest, left.total + depth.total + right.lowest});
+            depth.total = left.total + depth.total + right.total;
+        }
+        if (depth.total == 0 && depth.lowest >= 0)
+            return Trimmed(text, layer);
+    }
+    return span;
 }
 
 NumberReading ReadNumber(QStringView text, long double& value) {
@@ -160,9 +194,12 @@ NumberReading ReadNumber(QStringView text, long double& value) {
 bool IsValidName(const QString& name) {
     if (name.isEmpty() || name.size() > MaxNameLength)
         return false;
+    bool ascii = true;
+    for (const QChar c : name)
+        ascii = ascii && c.unicode() < 0x80;
     // Case mapping independent of the user's locale: in a Turkish locale "i" would become a
     // dotted capital and every name holding an "i" would be refused.
-    const QString upper = name.toUpper();
+    const QString upper = ascii ? name : name.toUpper(); // IsNameCharacter takes a-z as well
     if (!IsNameStart(upper[0]))
         return false;
     for (int i = 1; i < upper.size(); ++i)

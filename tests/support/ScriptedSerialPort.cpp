@@ -26,8 +26,9 @@ void ScriptedSerialPort::SetReadTimeouts(const SerialReadTimeouts& timeouts) {
     line_->timeouts = timeouts;
 }
 
-void ScriptedSerialPort::SetRts(bool raised) {
+bool ScriptedSerialPort::SetRts(bool raised) {
     line_->events << (raised ? QStringLiteral("rts+") : QStringLiteral("rts-"));
+    return line_->hasRts;
 }
 
 void ScriptedSerialPort::Purge() {

@@ -20,6 +20,7 @@ struct ScriptedLine {
     bool readSettingsFails = false;
     bool applySettingsFails = false;
     bool closeFails = false;
+    bool hasRts = true;
 
     // Answers, one per read: taken from the queue first, then from the responder (given the
     // last frame written); with neither the line stays silent.
@@ -56,7 +57,7 @@ public:
     bool ReadSettings() override;
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override;
-    void SetRts(bool raised) override;
+    bool SetRts(bool raised) override;
     void Purge() override;
     bool Write(const uint8_t* data, size_t length) override;
     void Drain() override;

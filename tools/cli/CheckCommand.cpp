@@ -1,3 +1,4 @@
+#include "CatalogueCheck.h"
 #include "CliCommand.h"
 #include "DescriptionPrinter.h"
 
@@ -31,8 +32,10 @@ int RunCheck(const QStringList& arguments) {
         folder = ApplicationFolder::Sub(QStringLiteral("descriptors"));
 
     std::vector<Device> devices;
+    CatalogueCheck::Report catalogue;
     try {
         devices = Cdevicedescriptioncontroller::LoadDeviceDescriptions(folder);
+        catalogue = CatalogueCheck::Check(folder, devices);
     } catch (const DescriptionError& error) {
         if (json)
             out << QJsonDocument(QJsonObject{{QStringLiteral("folder"), folder},
@@ -42,20 +45,22 @@ int RunCheck(const QStringList& arguments) {
             err << "error: " << error.Message() << "\n";
         return 1;
     }
-    if (json)
-        out << QJsonDocument(QJsonObject{{QStringLiteral("folder"), folder},
-                                         {QStringLiteral("devices"),
-                                          DescriptionPrinter::DevicesJson(devices)}})
-                   .toJson();
-    else
-        out << DescriptionPrinter::DevicesText(devices);
+    if (json) {
+        QJsonObject result{{QStringLiteral("folder"), folder},
+                           {QStringLiteral("devices"), DescriptionPrinter::DevicesJson(devices)}};
+        CatalogueCheck::AddToJson(catalogue, result);
+        out << QJsonDocument(result).toJson();
+    } else {
+        out << DescriptionPrinter::DevicesText(devices) << CatalogueCheck::ReportText(catalogue);
+    }
     return 0;
 }
 
 const CliCommandRegistration registration(
     {QStringLiteral("check"), QStringLiteral("check [--json] [DIR]"),
-     QStringLiteral("load the device descriptions of DIR (default: the program's descriptors "
-                    "folder) and print every model with its registers and rules, or the error"),
+     QStringLiteral("load the device and interface descriptions of DIR (default: the program's "
+                    "descriptors folder) and print every model with its registers and rules, "
+                    "which descriptions pair, and what the program would ignore; or the error"),
      RunCheck});
 
 } // namespace

@@ -126,7 +126,9 @@ SimulatorAnswer SimulatedDevice::Handle(const std::vector<uint8_t>& frame) {
         return answer;
     const uint8_t address = frame[0];
     const bool broadcast = address == 0;
-    if (address != slaveAddress_ && !broadcast)
+    // The master sends the password codes to slave 1 whatever the device's own address.
+    const bool passwordCode = frame[1] == 70 || frame[1] == 71;
+    if (address != slaveAddress_ && !broadcast && !(passwordCode && address == 1))
         return answer;
     if (faults_.silent)
         return answer;
@@ -136,6 +138,8 @@ SimulatorAnswer SimulatedDevice::Handle(const std::vector<uint8_t>& frame) {
             return answer;
     }
     std::vector<uint8_t> reply = Answer(frame);
+    reply[0] = address;
+    ModbusCrc::Append(reply.data(), reply.size());
     // A broadcast is carried out but never answered.
     if (broadcast)
         return answer;

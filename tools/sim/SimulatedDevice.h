@@ -21,7 +21,8 @@ struct SimulatorAnswer {
 
 // The Modbus RTU slave behind brevlo-sim: one register map (codes 3, 4 and 70 read it, 6 and
 // 71 write it; the bit codes 1, 2 and 5 see register a as bit a, set when non-zero), the
-// password in register 345, and the fault switches. Thread-safe: a test inspects it while the
+// password in register 345 (codes 70 and 71 are also answered at slave address 1, where the
+// master sends them), and the fault switches. Thread-safe: a test inspects it while the
 // server answers on another thread.
 class SimulatedDevice {
 public:

@@ -110,9 +110,9 @@ TEST_F(PosixSerialPortTest, RatesWithoutAConstantSuchAs256000AreSet) {
     EXPECT_EQ(SerialBaudRate::Get(pty.MasterDescriptor()), 256000u);
     ASSERT_TRUE(port.ApplySettings(Line(1200)));
     EXPECT_EQ(SerialBaudRate::Get(pty.MasterDescriptor()), 1200u);
-    // RTS has no line on a pseudo-terminal; that is no error.
-    port.SetRts(true);
-    port.SetRts(false);
+    // A pseudo-terminal has no RTS line: setting it reports that, and nothing fails.
+    EXPECT_FALSE(port.SetRts(true));
+    EXPECT_FALSE(port.SetRts(false));
 }
 
 TEST_F(PosixSerialPortTest, WrittenBytesReachTheFarEnd) {

@@ -14,7 +14,7 @@ namespace {
 
 namespace Strings = Ctranslationcontroller;
 
-constexpr int HighestIdAskedFor = 118;
+constexpr int HighestIdAskedFor = 120;
 
 class ShippedLanguageFilesTest : public ::testing::Test {
 protected:
@@ -119,7 +119,7 @@ TEST_F(ShippedLanguageFilesTest, BaseLanguageHoldsTheFormsDesignTimeCaptions) {
 // Log lines and labels are joined with data without a separator of their own, so their
 // blanks must survive the reader.
 TEST_F(ShippedLanguageFilesTest, TextsJoinedWithDataKeepTheirBlanks) {
-    const StringsList::String followedByData[] = {16,  17,  22,  23,  40,  50,  89,
+    const StringsList::String followedByData[] = {16,  17,  22,  23,  40,  50,  89, 120,
                                                   106, 107, 108, 109, 110, 111, 112};
     for (int language = 0; language < Strings::LanguageCount; ++language) {
         for (StringsList::String id : followedByData)

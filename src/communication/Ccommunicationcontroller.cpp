@@ -1,0 +1,254 @@
+#include "communication/Ccommunicationcontroller.h"
+
+#include "communication/PosixSerialPort.h"
+#include "description/ModbusRTUParameters.h"
+#include "description/PhysicalInformation.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "logic/Cregisterslogiccontroller.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+using Cregisterslogiccontroller::RawValue;
+
+Ccommunicationcontroller::SerialPortFactory portFactory;
+
+std::unique_ptr<ModbusRTUPort> NewLink() {
+    if (portFactory)
+        return std::make_unique<ModbusRTUPort>(portFactory());
+    return std::make_unique<ModbusRTUPort>(std::make_unique<PosixSerialPort>());
+}
+
+QString Text(StringsList::String id) {
+    return Ctranslationcontroller::GetString(id);
+}
+
+void LogText(StringsList::String id) {
+    Clogcontroller::Log(Text(id));
+}
+
+int OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
+    return link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                     settings.parityIndex, settings.stopBits, settings.timeout);
+}
+
+// The read and write commands of the description's first Modbus RTU parameters; 3 and 6
+// without such an entry.
+std::pair<quint16, quint16> Commands(const Device& device) {
+    for (const ProtocolParametersPtr& protocol :
+         device.GetCommunication().GetSupportedProtocols()) {
+        if (const auto* modbus = dynamic_cast<const ModbusRTUParameters*>(protocol.get()))
+            return {static_cast<quint16>(modbus->GetDefaultReadCommand()),
+                    static_cast<quint16>(modbus->GetDefaultWriteCommand())};
+    }
+    return {3, 6};
+}
+
+const PhysicalInformation* Physical(const RegisterPtr& reg) {
+    return dynamic_cast<const PhysicalInformation*>(reg->GetInformation());
+}
+
+bool IsPasswordRegister(const Device& device, const RegisterPtr& reg) {
+    const QString& name = device.GetRegisters().GetProtection().GetPersonalization();
+    return reg->GetInformation() && !name.isEmpty() && reg->GetUniqueIdentifier() == name;
+}
+
+// The device password as a number. An empty text or one that is no decimal number has none:
+// there is then no password to show for the register or to present to the device.
+std::optional<qint64> PasswordNumber() {
+    bool isNumber = false;
+    const qint64 value = Cconfigurationcontroller::GetDevicePassword().toLongLong(&isNumber, 10);
+    if (!isNumber)
+        return std::nullopt;
+    return value;
+}
+
+bool FitsRegister(qint64 value) {
+    return value >= -32768 && value <= 65535;
+}
+
+// Everything a write would send is checked before the port is opened, so that a refused list
+// leaves the device untouched.
+bool WriteListIsSendable(const Device& device, const RegisterIdentifications& registers,
+                         const std::vector<qint64>& values) {
+    if (values.size() != registers.size())
+        return false;
+    for (size_t i = 0; i < registers.size(); ++i) {
+        const RegisterPtr reg = device.FindRegister(registers[i].GetUniqueIdentifier());
+        const bool password = IsPasswordRegister(device, reg);
+        if ((password || Physical(reg)) && !FitsRegister(values[i]))
+            return false;
+        if (password && !PasswordNumber())
+            return false;
+    }
+    return true;
+}
+
+// Returns false at the first register that cannot be read; the values read are handed back
+// only when every register was handled.
+bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 command,
+              const RegisterIdentifications& registers,
+              std::vector<std::pair<QString, RawValue>>& values) {
+    for (const RegisterIdentification& item : registers) {
+        const RegisterPtr reg = device.FindRegister(item.GetUniqueIdentifier());
+        if (IsPasswordRegister(device, reg)) {
+            if (const auto password = PasswordNumber())
+                values.emplace_back(item.GetUniqueIdentifier(), *password);
+            continue;
+        }
+        const PhysicalInformation* physical = Physical(reg);
+        if (!physical)
+            continue;
+        Clogcontroller::Log(Text(106) + physical->GetMnemonic());
+        quint16 word = 0;
+        const int result = link.Request(slave, command, physical->GetAddress(), 1, &word);
+        const qint16 value = static_cast<qint16>(word);
+        Clogcontroller::Log(Text(107) + QString::number(value) + QStringLiteral(". ") + Text(108) +
+                            QString::number(result));
+        if (result != 0)
+            return false;
+        values.emplace_back(item.GetUniqueIdentifier(), value);
+    }
+    return true;
+}
+
+bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 command,
+               const RegisterIdentifications& registers, const std::vector<qint64>& values) {
+    for (size_t i = 0; i < registers.size(); ++i) {
+        const RegisterPtr reg = device.FindRegister(registers[i].GetUniqueIdentifier());
+        const qint64 value = values[i];
+        if (IsPasswordRegister(device, reg) && Ccommunicationcontroller::ChangeDevicePassword(
+                                                   static_cast<quint16>(value & 0xFFFF), link) != 0)
+            return false;
+        const PhysicalInformation* physical = Physical(reg);
+        if (!physical)
+            continue;
+        Clogcontroller::Log(Text(109) + physical->GetMnemonic() + Text(110) +
+                            QString::number(value));
+        const qint32 sent = static_cast<qint32>(value);
+        quint16 word = static_cast<quint16>(sent);
+        const int result = link.Request(slave, command, physical->GetAddress(), 1, &word);
+        Clogcontroller::Log(Text(111) + QString::number(sent) + QStringLiteral(". ") + Text(112) +
+                            QString::number(result));
+        if (result != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Ccommunicationcontroller {
+
+int ReadRegisters(const RegisterIdentifications& registers) {
+    std::unique_ptr<ModbusRTUPort> link = NewLink();
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    Clogcontroller::LogSeparator();
+    LogText(92);
+    if (registers.empty()) {
+        LogText(93);
+        LogText(94);
+        return Success;
+    }
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    LogText(95);
+    LogText(96);
+    LogText(97);
+    if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
+        return PortNotOpened;
+    LogText(98);
+    std::vector<std::pair<QString, RawValue>> values;
+    const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
+                               Commands(device).first, registers, values);
+    if (read)
+        for (const auto& [identifier, value] : values)
+            Cregisterslogiccontroller::SetCachedValue(identifier, value);
+    LogText(99);
+    const bool closed = link->Close() == 0;
+    if (!read)
+        return RegisterNotRead;
+    if (!closed)
+        return PortNotClosed;
+    LogText(100);
+    LogText(101);
+    return Success;
+}
+
+int WriteRegisters(const RegisterIdentifications& registers, const std::vector<qint64>& values) {
+    std::unique_ptr<ModbusRTUPort> link = NewLink();
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    Clogcontroller::LogSeparator();
+    LogText(102);
+    if (registers.empty()) {
+        LogText(103);
+        LogText(104);
+        return Success;
+    }
+    if (!WriteListIsSendable(device, registers, values))
+        return RegisterNotWritten;
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    LogText(95);
+    LogText(96);
+    LogText(97);
+    if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
+        return PortNotOpened;
+    LogText(98);
+    const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
+                                   Commands(device).second, registers, values);
+    if (written)
+        for (size_t i = 0; i < registers.size(); ++i)
+            Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
+                                                      values[i]);
+    LogText(99);
+    const bool closed = link->Close() == 0;
+    if (!written)
+        return RegisterNotWritten;
+    if (!closed)
+        return PortNotClosed;
+    LogText(100);
+    LogText(105);
+    return Success;
+}
+
+qint16 ReadDevicePassword() {
+    std::unique_ptr<ModbusRTUPort> link = NewLink();
+    if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) != ModbusRTUPort::Opened)
+        return 0;
+    quint16 word = 0;
+    const int result = link->Request(PasswordSlaveAddress, 70, PasswordAddress, 1, &word);
+    const int closed = link->Close();
+    if (result != 0 || closed != 0)
+        return 0;
+    return static_cast<qint16>(word);
+}
+
+int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
+    const auto current = PasswordNumber();
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    const PhysicalInformation* unlock =
+        Physical(device.FindRegister(device.GetRegisters().GetProtection().GetAutentication()));
+    if (!current || !unlock)
+        return 1;
+    quint16 presented = static_cast<quint16>(*current & 0xFFFF);
+    if (port.Request(PasswordSlaveAddress, 71, unlock->GetAddress(), 1, &presented) != 0)
+        return 1;
+    quint16 next = newPassword;
+    if (port.Request(PasswordSlaveAddress, 71, PasswordAddress, 1, &next) != 0)
+        return 1;
+    Cconfigurationcontroller::SetDevicePassword(QString::number(static_cast<qint16>(newPassword)));
+    return 0;
+}
+
+void SetSerialPortFactory(SerialPortFactory factory) {
+    portFactory = std::move(factory);
+}
+
+void ResetForTests() {
+    portFactory = nullptr;
+}
+
+} // namespace Ccommunicationcontroller

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "communication/Modbus.h"
+#include "communication/SerialPort.h"
+#include "foundation/StringsList.h"
+#include "interface/RegisterIdentification.h"
+
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Moves register values between the device and the value store: each operation takes the
+// connection settings and the current device, opens its own link, sends one request per
+// register, closes the link and returns a result code. The device search lives here too.
+namespace Ccommunicationcontroller {
+
+enum ResultCode : int {
+    Success = 0,
+    PortNotOpened = 2,
+    PortNotClosed = 3,
+    RegisterNotRead = 4,
+    RegisterNotWritten = 5,
+};
+
+// The device keeps its password here, read with code 70 and written with code 71, always at
+// slave address 1.
+constexpr quint16 PasswordAddress = 345;
+constexpr quint16 PasswordSlaveAddress = 1;
+
+// Reads the registers and stores their values, all of them or (on failure) none.
+int ReadRegisters(const RegisterIdentifications& registers);
+// Writes values[i] to registers[i] and stores the values when every write succeeded. Values
+// that a 16-bit register cannot hold (outside -32768..65535) are refused before anything is
+// sent (code 5): their low bits would be written as if they were the value.
+int WriteRegisters(const RegisterIdentifications& registers, const std::vector<qint64>& values);
+// The password the device holds, as a signed 16-bit number; 0 when it could not be read.
+qint16 ReadDevicePassword();
+// Presents the current device password to the unlock register, then writes the new password,
+// on the open port of a running write. 0 success, 1 failure; sends nothing when the device
+// password is not a decimal number or the description names no unlock register.
+int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port);
+
+// --- Device search -------------------------------------------------------------------------
+
+enum class IdentificationOutcome {
+    Found,               // the current device is the identified description
+    VersionNotSupported, // an identifier matched, the versions did not (string 83)
+    NotRecognized,       // no identifier matched (string 84)
+    NoCommunication,     // a read failed (string 82)
+};
+
+// Called with a string identifier and a position on a scale of progressMaximum.
+using ProgressSink = std::function<void(StringsList::String text, int position)>;
+
+// Tries the catalogue's descriptions until one fits the device on the line. On every outcome
+// but Found the current device is an empty Device afterwards.
+IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressMaximum);
+
+// --- Tests ---------------------------------------------------------------------------------
+
+// Where each operation's link gets its serial port; the default is the system's port.
+using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
+void SetSerialPortFactory(SerialPortFactory factory);
+void ResetForTests();
+
+} // namespace Ccommunicationcontroller

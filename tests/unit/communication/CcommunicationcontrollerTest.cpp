@@ -1,0 +1,206 @@
+#include "ControllerFixture.h"
+
+namespace {
+
+using Cregisterslogiccontroller::GetCachedValue;
+using Cregisterslogiccontroller::NoValue;
+
+RegisterIdentifications List(std::initializer_list<const char*> names) {
+    RegisterIdentifications list;
+    for (const char* name : names)
+        list.emplace_back(QString::fromLatin1(name));
+    return list;
+}
+
+TestDeviceSpec Transmitter() {
+    TestDeviceSpec spec;
+    spec.identification = DeviceIdentification(0x0A01, 1, 2, 5);
+    spec.registers = {{"DEV_ID", 0},          {"FW_VER", 1},          {"HW_VER", 2},
+                      {"SETPOINT", 10, "SP"}, {"OFFSET", 11, "OFS"},  {"LABEL", -1},
+                      {"UNLOCK", 344},        {"PASSWORD", 345, "PW"}};
+    spec.unlockRegister = "UNLOCK";
+    spec.passwordRegister = "PASSWORD";
+    return spec;
+}
+
+class ReadWriteTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(Transmitter()));
+        device.SetRegister(10, 42);
+        device.SetRegister(11, 0xFFFE);
+        device.SetRegister(345, 1234);
+        device.SetUnlockAddress(344);
+    }
+};
+
+TEST_F(ReadWriteTest, EmptyListsOpenNoPort) {
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters({}), 0);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters({}, {}), 0);
+    EXPECT_TRUE(line->events.isEmpty());
+    EXPECT_EQ(log.lines,
+              QStringList({"SEPARATOR", S(92), S(93), S(94), "SEPARATOR", S(102), S(103), S(104)}));
+}
+
+TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})), 0);
+    EXPECT_EQ(GetCachedValue("SETPOINT"), 42);
+    EXPECT_EQ(GetCachedValue("OFFSET"), -2);
+    EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11"}));
+    EXPECT_EQ(log.lines, QStringList({"SEPARATOR", S(92), S(95), S(96), S(97), S(98), S(106) + "SP",
+                                      S(107) + "42. " + S(108) + "0", S(106) + "OFS",
+                                      S(107) + "-2. " + S(108) + "0", S(99), S(100), S(101)}));
+    EXPECT_FALSE(line->isOpen);
+}
+
+TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
+    SimulatorFaults faults;
+    faults.stopAfterRequests = 1;
+    device.SetFaults(faults);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"})), 4);
+    EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
+    EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11", "5:3:11", "5:3:11"}));
+    EXPECT_EQ(log.lines.mid(log.lines.size() - 2),
+              QStringList({S(107) + "0. " + S(108) + "1", S(99)}));
+    EXPECT_FALSE(line->isOpen);
+}
+
+TEST_F(ReadWriteTest, ThePasswordRegisterIsReadFromTheSettingsNotTheDevice) {
+    Cconfigurationcontroller::SetDevicePassword("777");
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD", "LABEL"})), 0);
+    EXPECT_EQ(GetCachedValue("PASSWORD"), 777);
+    EXPECT_EQ(GetCachedValue("LABEL"), NoValue);
+    EXPECT_TRUE(line->written.empty());
+    EXPECT_TRUE(line->events.contains("open"));
+    EXPECT_TRUE(line->events.contains("close"));
+
+    // No number to show: the register gets no value.
+    for (const char* password : {"", "12a"}) {
+        Cregisterslogiccontroller::ClearCachedValues();
+        Cconfigurationcontroller::SetDevicePassword(password);
+        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD"})), 0);
+        EXPECT_EQ(GetCachedValue("PASSWORD"), NoValue) << password;
+    }
+}
+
+TEST_F(ReadWriteTest, TheDescriptionChoosesTheReadAndWriteCommands) {
+    TestDeviceSpec input = Transmitter();
+    input.commands = std::make_pair(4, 6);
+    input.allowsMultipleRead = true;
+    Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(input));
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})), 0);
+    TestDeviceSpec plain = Transmitter();
+    plain.commands.reset();
+    Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(plain));
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 0);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {7}), 0);
+    EXPECT_EQ(Sent(), QStringList({"5:4:10", "5:4:11", "5:3:10", "5:6:10"}));
+}
+
+TEST_F(ReadWriteTest, PortFailuresGiveCodesTwoAndThree) {
+    line->openFails = true;
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 2);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {1}), 2);
+    EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
+    EXPECT_TRUE(line->written.empty());
+    EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
+
+    line->openFails = false;
+    line->closeFails = true;
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 3);
+    EXPECT_EQ(GetCachedValue("SETPOINT"), 42) << "stored before the close";
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {9}), 3);
+    EXPECT_EQ(GetCachedValue("OFFSET"), 9);
+    EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
+}
+
+TEST_F(ReadWriteTest, WritingSendsEachValueAndStoresAllOnSuccess) {
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "LABEL", "OFFSET"}),
+                                                       {-32768, 70000, 65535}),
+              0);
+    EXPECT_EQ(device.Register(10), 0x8000);
+    EXPECT_EQ(device.Register(11), 0xFFFF);
+    EXPECT_EQ(Sent(), QStringList({"5:6:10", "5:6:11"}));
+    // The virtual register is not sent, but its value is kept like the others.
+    EXPECT_EQ(GetCachedValue("LABEL"), 70000);
+    EXPECT_EQ(GetCachedValue("SETPOINT"), -32768);
+    EXPECT_EQ(GetCachedValue("OFFSET"), 65535);
+    EXPECT_EQ(log.lines.mid(6, 2),
+              QStringList({S(109) + "SP" + S(110) + "-32768", S(111) + "-32768. " + S(112) + "0"}));
+    EXPECT_EQ(log.lines.mid(log.lines.size() - 3), QStringList({S(99), S(100), S(105)}));
+}
+
+TEST_F(ReadWriteTest, ValuesARegisterCannotHoldAreRefusedBeforeAnythingIsSent) {
+    for (qint64 value : {qint64(70000), qint64(4294967296), qint64(-32769), qint64(65536)}) {
+        EXPECT_EQ(
+            Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1, value}), 5)
+            << value;
+    }
+    // A list and a value array of different lengths are no write either.
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1}), 5);
+    EXPECT_TRUE(line->events.isEmpty());
+    EXPECT_EQ(device.Register(11), 0xFFFE);
+    EXPECT_EQ(GetCachedValue("OFFSET"), NoValue);
+}
+
+TEST_F(ReadWriteTest, AFailedWriteKeepsEarlierWritesInTheDeviceButStoresNothing) {
+    SimulatorFaults faults;
+    faults.stopAfterRequests = 1;
+    device.SetFaults(faults);
+    EXPECT_EQ(
+        Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"}), {3, 4, 5}),
+        5);
+    EXPECT_EQ(device.Register(10), 3);
+    EXPECT_EQ(Sent(), QStringList({"5:6:10", "5:6:11", "5:6:11", "5:6:11"}));
+    EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
+}
+
+TEST_F(ReadWriteTest, ANewPasswordUnlocksChangesAndWritesThePasswordRegister) {
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}), 0);
+    // Unlock with the current password and change at slave 1, then the register's own write.
+    EXPECT_EQ(Sent(), QStringList({"1:71:344", "1:71:345", "5:6:345"}));
+    EXPECT_EQ(HexText(line->written[0]), HexText(WithCrc(HexBytes("01 47 01 58 04 D2"))));
+    EXPECT_EQ(device.Register(345), 4321);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "4321");
+    EXPECT_EQ(GetCachedValue("PASSWORD"), 4321);
+}
+
+TEST_F(ReadWriteTest, ThePasswordTextChangesOnceTheDeviceTookTheNewPassword) {
+    // The device takes the two password frames, then falls silent.
+    SimulatorFaults faults;
+    faults.stopAfterRequests = 2;
+    device.SetFaults(faults);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {40000}), 5);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "-25536");
+    // The store keeps what it had (the default password given when the device became current).
+    EXPECT_EQ(GetCachedValue("PASSWORD"), 1234);
+}
+
+TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
+    Cconfigurationcontroller::SetDevicePassword("1111");
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}), 5);
+    EXPECT_EQ(device.Register(345), 1234);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "1111");
+    line->written.clear();
+
+    for (const char* password : {"", "x1"}) {
+        Cconfigurationcontroller::SetDevicePassword(password);
+        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}),
+                  5);
+    }
+    EXPECT_TRUE(line->written.empty());
+}
+
+TEST_F(ReadWriteTest, ThePasswordIsReadAtSlaveOneAsASignedNumber) {
+    device.SetRegister(345, 0xFFFF);
+    EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), -1);
+    ASSERT_EQ(line->written.size(), 1u);
+    EXPECT_EQ(HexText(line->written[0]), "01 46 01 59 00 01 98 2A");
+    SimulatorFaults faults;
+    faults.silent = true;
+    device.SetFaults(faults);
+    EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
+}
+
+} // namespace
