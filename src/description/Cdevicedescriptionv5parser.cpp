@@ -1,15 +1,25 @@
 #include "description/Cdevicedescriptionv5parser.h"
 
-#include "description/DescriptionError.h"
-#include "description/XmlDocument.h"
+#include "description/Cdevicedescriptionv6parser.h"
+#include "description/RegisterPool.h"
 
 namespace Cdevicedescriptionv5parser {
 
+namespace {
+// Version 5 files resolve base registers only among registers read from version 5 files.
+RegisterPool pool;
+} // namespace
+
 Device ReadDevice(const QDomElement& root) {
-    throw DescriptionError(XmlDocument::Describe(root) +
-                           QStringLiteral(": description format version 5 is not supported yet"));
+    // Version 5 is version 6 without before-write rules: a BeforeWriteRules element is not
+    // read, and none is taken from a base register either.
+    Cdevicedescriptionv6parser::FormatOptions options;
+    options.readBeforeWriteRules = false;
+    return Cdevicedescriptionv6parser::ReadDevice(root, pool, options);
 }
 
-void ResetRegisterPool() {}
+void ResetRegisterPool() {
+    pool.Clear();
+}
 
 } // namespace Cdevicedescriptionv5parser

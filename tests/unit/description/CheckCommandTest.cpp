@@ -38,8 +38,11 @@ TEST(CheckCommand, JsonListsEveryRegister) {
     EXPECT_EQ(run.status, 0);
     const QJsonArray devices =
         QJsonDocument::fromJson(run.out).object().value(QStringLiteral("devices")).toArray();
-    ASSERT_EQ(devices.size(), 1);
-    const QJsonArray registers = devices[0].toObject().value(QStringLiteral("registers")).toArray();
+    ASSERT_FALSE(devices.isEmpty());
+    QJsonArray registers;
+    for (const auto& device : devices)
+        for (const auto& entry : device.toObject().value(QStringLiteral("registers")).toArray())
+            registers.append(entry);
     ASSERT_FALSE(registers.isEmpty());
     bool sawSwitch = false;
     for (const auto& entry : registers) {

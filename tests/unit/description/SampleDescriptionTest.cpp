@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 class SampleDescription : public ::testing::Test {
@@ -21,7 +22,13 @@ protected:
         devices = Cdevicedescriptioncontroller::LoadDeviceDescriptions(
             TestPaths::Source(QStringLiteral("data/descriptors")));
     }
-    static const Device& PT300() { return devices.at(0); }
+    // The shipped folder holds several sample models; this suite is about the PT-300.
+    static const Device& PT300() {
+        for (const Device& device : devices)
+            if (device.GetAbout().GetProductName() == QStringLiteral("PT-300"))
+                return device;
+        throw std::runtime_error("no PT-300 among the shipped descriptions");
+    }
     static RegisterPtr Find(const char* name) {
         return PT300().FindRegister(QString::fromUtf8(name));
     }
@@ -31,7 +38,6 @@ std::vector<Device> SampleDescription::devices;
 } // namespace
 
 TEST_F(SampleDescription, IsThePressureTransmitter) {
-    ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(PT300().GetAbout().GetProductName(), QStringLiteral("PT-300"));
     const DeviceIdentification& id = PT300().GetIdentification();
     EXPECT_EQ(id.GetDeviceIdentifier(), 0x0300);
