@@ -67,6 +67,35 @@ RegisterIdentifications ReferencedRegisters(const QString& identifier);
 RegisterIdentifications CollectDependencies(const RegisterIdentifications& list,
                                             bool excludeListed);
 
+// --- Value representation ----------------------------------------------------------------
+
+// The text that shows the register's stored value: transformation formula, type conversion,
+// enumeration or decimal scaling (with the locale's decimal separator), prefix and suffix.
+// The empty text when the store has no value; an enumeration without a matching value shows
+// as the empty text.
+QString DisplayText(const QString& identifier);
+// The raw value that an edited text stands for: NoValue for the empty text. Raises for a text
+// that cannot be read (the pages then take NoValue, which validation reports).
+RawValue ParseText(const QString& identifier, const QString& text);
+// The type conversion step alone, in both directions.
+QString ConvertToText(const Register& reg, RawValue value);
+RawValue ConvertFromText(const Register& reg, const QString& text);
+// The Representation texts of the register's enumeration, in order; empty without one.
+QStringList EnumerationTexts(const QString& identifier);
+
+// --- Virtual registers ---------------------------------------------------------------------
+
+// Recomputes and stores a virtual register's value from its parts, four decimal digits per
+// part, the last part most significant; nothing for other registers. Raises when the joined
+// digits are no 64-bit number (a part without a value, too many parts).
+void ComposeVirtualValue(const QString& identifier);
+// The part registers of the virtual registers of the list, in order.
+RegisterIdentifications ExpandCompositions(const RegisterIdentifications& list);
+// The part values that writing the list's virtual registers with these values requires, lined
+// up with ExpandCompositions(list). Raises when a value cannot be read by the register's type
+// or does not fit its parts (negative, or more than four digits per part).
+RawValues SplitVirtualValues(const RegisterIdentifications& list, const RawValues& values);
+
 // The register of the current device with this identifier (exact); a blank Register when none.
 RegisterPtr FindRegister(const QString& identifier);
 

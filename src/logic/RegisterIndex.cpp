@@ -40,17 +40,20 @@ void RegisterIndex::IndexIdentifiers() {
 // variable of the same name in any letter case; a new name must be a valid variable name), so
 // that an evaluation needs to define only the variables its text uses.
 void RegisterIndex::IndexVariables() {
+    const auto add = [this](const QString& name, VariableEntry entry) {
+        variables.Insert(name, int(variableEntries.size()));
+        variableEntries.push_back(std::move(entry));
+    };
     for (const char* name : predefinedVariables)
-        variables.emplace(QString::fromLatin1(name), VariableEntry());
+        add(QString::fromLatin1(name), VariableEntry());
     for (const RegisterPtr& candidate : device.GetRegisters().GetRegisters()) {
         const RegisterInformation* information = candidate->GetInformation();
         if (!information)
             continue;
         const QString& identifier = information->GetUniqueIdentifier();
         const QString name = ExpressionBinding::VariableNameOf(identifier);
-        const auto existing = variables.find(name);
-        if (existing != variables.end()) {
-            existing->second = VariableEntry{identifier, true};
+        if (const auto* existing = variables.Find(name)) {
+            variableEntries[existing->value] = VariableEntry{identifier, true};
             continue;
         }
         if (!ExpressionText::IsValidName(name)) {
@@ -62,11 +65,11 @@ void RegisterIndex::IndexVariables() {
                 return;
             }
         }
-        variables.emplace(name, VariableEntry{identifier, true});
+        add(name, VariableEntry{identifier, true});
     }
     for (const char* name : predefinedVariables) {
         const QString variable = QString::fromLatin1(name);
-        const VariableEntry& entry = variables.find(variable)->second;
+        const VariableEntry& entry = variableEntries[variables.Find(variable)->value];
         if (entry.fromRegister)
             overrides.push_back(PredefinedOverride{variable, entry.identifier});
     }
@@ -80,10 +83,10 @@ RegisterPtr RegisterIndex::Find(const QString& identifier) const {
 }
 
 const QString* RegisterIndex::VariableSource(QStringView name) const {
-    const auto found = variables.find(name);
-    if (found == variables.end() || !found->second.fromRegister)
+    const auto* found = variables.Find(name);
+    if (!found || !variableEntries[found->value].fromRegister)
         return nullptr;
-    return &found->second.identifier;
+    return &variableEntries[found->value].identifier;
 }
 
 std::vector<QString> RegisterIndex::IdentifiersIn(QStringView text) const {

@@ -2,11 +2,11 @@
 
 #include "description/Device.h"
 #include "logic/EExpressionParserError.h"
+#include "logic/ExpressionNameList.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringView>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -47,12 +47,6 @@ public:
     std::vector<QString> IdentifiersIn(QStringView text) const;
 
 private:
-    struct CaseInsensitiveLess {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        }
-    };
     struct VariableEntry {
         QString identifier; // empty while predefined and not replaced
         bool fromRegister = false;
@@ -68,7 +62,9 @@ private:
     // Keys view into the identifiers of the registers, which the device copy keeps alive.
     std::unordered_map<QStringView, int, ViewHash> firstPosition;
     std::vector<int> identifierLengths; // distinct lengths of the identifiers, ascending
-    std::map<QString, VariableEntry, CaseInsensitiveLess> variables;
+    // Names compared exactly as the evaluator compares them; values index variableEntries.
+    ExpressionNameList<int> variables;
+    std::vector<VariableEntry> variableEntries;
     std::vector<PredefinedOverride> overrides;
     std::optional<EExpressionParserError> definitionError;
 };
