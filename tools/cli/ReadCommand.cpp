@@ -8,6 +8,8 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QTextStream>
+#include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -33,25 +35,42 @@ int Read(const QStringList& given) {
         }
         list.emplace_back(identifier);
     }
-    const int code = Ccommunicationcontroller::ReadRegisters(list);
+    // What the texts need besides the registers themselves: the registers their formulae name
+    // and the parts of virtual registers.
+    RegisterIdentifications toRead = Cregisterslogiccontroller::CollectDependencies(list, true);
+    for (const RegisterIdentification& part : Cregisterslogiccontroller::ExpandCompositions(list))
+        if (std::find(toRead.begin(), toRead.end(), part) == toRead.end())
+            toRead.push_back(part);
+    for (const RegisterIdentification& item : list)
+        if (std::find(toRead.begin(), toRead.end(), item) == toRead.end())
+            toRead.push_back(item);
+    const int code = Ccommunicationcontroller::ReadRegisters(toRead);
     if (code != Ccommunicationcontroller::Success) {
         err << "brevlo-cli read: the registers could not be read (code " << code << ")\n";
         return 1;
     }
+    int status = 0;
     for (const RegisterIdentification& item : list) {
-        const auto value = Cregisterslogiccontroller::GetCachedValue(item.GetUniqueIdentifier());
         out << item.GetUniqueIdentifier() << "\t";
-        if (value != Cregisterslogiccontroller::NoValue)
-            out << value;
-        out << "\n";
+        try {
+            Cregisterslogiccontroller::ComposeVirtualValue(item.GetUniqueIdentifier());
+            out << Cregisterslogiccontroller::DisplayText(item.GetUniqueIdentifier()) << "\n";
+        } catch (const std::exception& error) {
+            out << "\n";
+            out.flush();
+            err << "brevlo-cli read: " << item.GetUniqueIdentifier() << ": "
+                << QString::fromUtf8(error.what()) << "\n";
+            status = 1;
+        }
     }
-    return 0;
+    return status;
 }
 
 const CliCommandRegistration registration({
     QStringLiteral("read"),
     QStringLiteral("read --port P [--baud RATE] [--slave N] [--log] ID..."),
-    QStringLiteral("identify the device on port P and print the values of the registers ID..."),
+    QStringLiteral(
+        "identify the device on port P and print the registers ID... as the program shows them"),
     Read,
 });
 

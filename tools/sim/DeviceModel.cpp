@@ -76,7 +76,7 @@ uint16_t SwingingValue(uint16_t base, double seconds) {
 }
 
 bool Load(SimulatedDevice& device, const Device& description, const QString& valuesFile,
-          QString* error) {
+          const std::map<uint16_t, uint16_t>& overrides, QString* error) {
     std::set<uint16_t> addresses = {SimulatedDevice::PasswordAddress};
     for (const RegisterPtr& reg : description.GetRegisters().GetRegisters())
         if (const PhysicalInformation* physical = Physical(reg))
@@ -95,6 +95,8 @@ bool Load(SimulatedDevice& device, const Device& description, const QString& val
 
     if (!valuesFile.isEmpty() && !ApplyValues(device, description, valuesFile, error))
         return false;
+    for (const auto& [address, value] : overrides)
+        device.SetRegister(address, value);
     // The description's identification wins over a values file: the search must find it.
     SetIdentification(device, description);
 

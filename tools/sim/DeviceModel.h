@@ -4,6 +4,7 @@
 #include "description/Device.h"
 
 #include <QString>
+#include <map>
 
 // Makes a SimulatedDevice the model of a device description:
 // - its registers are the description's physical registers (others answer exception 2), all
@@ -15,9 +16,10 @@
 // - registers whose Dynamic condition is TRUE swing slowly above their starting value.
 namespace DeviceModel {
 
-// valuesFile may be empty. False with a message when the values file cannot be used.
+// valuesFile may be empty; overrides (address to value) come after it. False with a message
+// when the values file cannot be used.
 bool Load(SimulatedDevice& device, const Device& description, const QString& valuesFile,
-          QString* error);
+          const std::map<uint16_t, uint16_t>& overrides, QString* error);
 
 // How a dynamic register that starts at base moves: up to 2 % above base and back, over 20 s.
 uint16_t SwingingValue(uint16_t base, double seconds);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -73,17 +74,7 @@ int main(int argc, char** argv) {
     device.SetSlaveAddress(static_cast<uint8_t>(number));
     if (parser.isSet(values) && !parser.isSet(description))
         return Fail("--values needs --description");
-    if (parser.isSet(description)) {
-        try {
-            const Device model =
-                Cdevicedescriptioncontroller::ReadDescriptionFile(parser.value(description));
-            QString error;
-            if (!DeviceModel::Load(device, model, parser.value(values), &error))
-                return Fail(error);
-        } catch (const std::exception& error) {
-            return Fail(QString::fromUtf8(error.what()));
-        }
-    }
+    std::map<uint16_t, uint16_t> registers;
     for (const QString& assignment : parser.values(reg)) {
         const QStringList parts = assignment.split('=');
         int address = 0;
@@ -91,7 +82,21 @@ int main(int argc, char** argv) {
         if (parts.size() != 2 || !ParseNumber(parts[0], 0, 65535, &address) ||
             !ParseNumber(parts[1], -32768, 65535, &value))
             return Fail("--register takes ADDR=VALUE");
-        device.SetRegister(static_cast<uint16_t>(address), static_cast<uint16_t>(value));
+        registers[static_cast<uint16_t>(address)] = static_cast<uint16_t>(value);
+    }
+    if (parser.isSet(description)) {
+        try {
+            const Device model =
+                Cdevicedescriptioncontroller::ReadDescriptionFile(parser.value(description));
+            QString error;
+            if (!DeviceModel::Load(device, model, parser.value(values), registers, &error))
+                return Fail(error);
+        } catch (const std::exception& error) {
+            return Fail(QString::fromUtf8(error.what()));
+        }
+    } else {
+        for (const auto& [address, value] : registers)
+            device.SetRegister(address, value);
     }
     if (parser.isSet(unlock)) {
         if (!ParseNumber(parser.value(unlock), 0, 65535, &number))

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(DeviceModelTest, TheModelHasTheIdentificationTheSearchExpects) {
-    ASSERT_TRUE(DeviceModel::Load(device, model, QString(), &error)) << error.toStdString();
+    ASSERT_TRUE(DeviceModel::Load(device, model, QString(), {}, &error)) << error.toStdString();
     EXPECT_EQ(device.Register(0), 0x0A01);
     // Crossed: the FirmwareVersion register holds the hardware version and the other way round.
     EXPECT_EQ(device.Register(1), 2);
@@ -36,7 +36,7 @@ TEST_F(DeviceModelTest, TheModelHasTheIdentificationTheSearchExpects) {
 }
 
 TEST_F(DeviceModelTest, OnlyTheDescribedAddressesExist) {
-    ASSERT_TRUE(DeviceModel::Load(device, model, QString(), &error));
+    ASSERT_TRUE(DeviceModel::Load(device, model, QString(), {}, &error));
     EXPECT_EQ(HexText(Reply("01 03 00 03 00 01")), HexText(WithCrc(HexBytes("01 83 02"))));
     EXPECT_EQ(HexText(Reply("01 03 00 00 00 04")), HexText(WithCrc(HexBytes("01 83 02"))));
     EXPECT_EQ(HexText(Reply("01 06 00 0B 00 01")), HexText(WithCrc(HexBytes("01 86 02"))));
@@ -44,7 +44,7 @@ TEST_F(DeviceModelTest, OnlyTheDescribedAddressesExist) {
 }
 
 TEST_F(DeviceModelTest, TheUnlockRegisterOfTheDescriptionOpensThePassword) {
-    ASSERT_TRUE(DeviceModel::Load(device, model, QString(), &error));
+    ASSERT_TRUE(DeviceModel::Load(device, model, QString(), {}, &error));
     EXPECT_EQ(Reply("01 47 01 59 00 07").size(), 5u) << "locked";
     Reply("01 47 01 58 04 D2");
     EXPECT_EQ(Reply("01 47 01 59 00 07").size(), 8u);
@@ -52,9 +52,10 @@ TEST_F(DeviceModelTest, TheUnlockRegisterOfTheDescriptionOpensThePassword) {
 }
 
 TEST_F(DeviceModelTest, AValuesFileSetsTheRegistersButNotTheIdentification) {
-    ASSERT_TRUE(DeviceModel::Load(device, model, TestPaths::Fixtures("sim/values.cfg"), &error))
+    ASSERT_TRUE(
+        DeviceModel::Load(device, model, TestPaths::Fixtures("sim/values.cfg"), {{10, 9}}, &error))
         << error.toStdString();
-    EXPECT_EQ(device.Register(10), 0xFFFB);
+    EXPECT_EQ(device.Register(10), 9) << "the override comes after the file";
     EXPECT_EQ(device.Register(345), 4321);
     EXPECT_EQ(device.Register(0), 0x0A01);
     EXPECT_EQ(device.Register(1), 2);
@@ -65,9 +66,9 @@ TEST_F(DeviceModelTest, AValuesFileSetsTheRegistersButNotTheIdentification) {
 
 TEST_F(DeviceModelTest, AValuesFileOfAnotherDeviceOrNoneAtAllIsRefused) {
     EXPECT_FALSE(
-        DeviceModel::Load(device, model, TestPaths::Fixtures("sim/other-device.cfg"), &error));
+        DeviceModel::Load(device, model, TestPaths::Fixtures("sim/other-device.cfg"), {}, &error));
     EXPECT_TRUE(error.contains("768")) << error.toStdString();
-    EXPECT_FALSE(DeviceModel::Load(device, model, TestPaths::Fixtures("sim/none.cfg"), &error));
+    EXPECT_FALSE(DeviceModel::Load(device, model, TestPaths::Fixtures("sim/none.cfg"), {}, &error));
 }
 
 TEST(DeviceModelSwing, DynamicRegistersSwingUpToTwoPercentAboveTheirStart) {
