@@ -3,6 +3,7 @@
 #include "description/AddressInterval.h"
 #include "description/DecimalFormatting.h"
 #include "description/DescriptionReaderCommon.h"
+#include "description/DeviceReaderParts.h"
 #include "description/Enumeration.h"
 #include "description/IfConditional.h"
 #include "description/ModbusRTUParameters.h"
@@ -14,6 +15,7 @@
 #include "description/XmlDocument.h"
 
 using namespace DescriptionReaderCommon;
+using DeviceReaderParts::NameIs;
 
 namespace Cdevicedescriptionv6parser {
 
@@ -23,10 +25,6 @@ RegisterPool pool;
 
 QDomElement Child(const QDomNode& parent, const char* name) {
     return XmlDocument::Child(parent, QString::fromLatin1(name));
-}
-
-bool NameIs(const QDomNode& node, const char* name) {
-    return node.nodeName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 StatementPtr TextExpression(const char* text) {
@@ -104,12 +102,8 @@ AfterWriteRulePtr ReadAfterWriteElement(const QDomElement& afterWriteRules) {
                       QStringLiteral("is missing; an after-write rule is required"));
         Fail(clear, QStringLiteral("holds no RegistersList or AddressInterval"));
     }
-    if (NameIs(rule, "RegistersList")) {
-        std::vector<QString> identifiers;
-        for (const QDomNode& entry : XmlDocument::ChildNodes(rule))
-            identifiers.push_back(ReadRequiredEntryText(entry));
-        return std::make_shared<RegistersList>(std::move(identifiers));
-    }
+    if (NameIs(rule, "RegistersList"))
+        return std::make_shared<RegistersList>(DeviceReaderParts::ReadRegistersListEntries(rule));
     if (NameIs(rule, "AddressInterval")) {
         const std::int32_t first =
             ReadIntegerAt(rule, {QStringLiteral("FirstAddress"), QStringLiteral("Address")});
@@ -333,12 +327,10 @@ DeviceRegisters ReadRegisters(const QDomElement& root, RegisterPool& registers,
     }
 
     const QDomElement configuration = Child(element, "ConfigurationRegisters");
-    const QDomElement identificationElement = Child(configuration, "IdentificationRegisters");
-    QString firmware = ReadText(identificationElement, QStringLiteral("FirmwareVersion"));
-    QString hardware = ReadText(identificationElement, QStringLiteral("HardwareVersion"));
-    QString identifier = ReadText(identificationElement, QStringLiteral("DeviceIdentifier"));
-    CommunicationRegisters communication(
-        ReadText(Child(configuration, "CommunicationRegisters"), QStringLiteral("Address")));
+    IdentificationRegisters identification =
+        DeviceReaderParts::ReadIdentificationRegisters(configuration);
+    CommunicationRegisters communication =
+        DeviceReaderParts::ReadCommunicationRegisters(configuration);
     const QStringList protectionPath{QStringLiteral("Registers"),
                                      QStringLiteral("ConfigurationRegisters"),
                                      QStringLiteral("ProtectionRegisters")};
@@ -352,29 +344,8 @@ DeviceRegisters ReadRegisters(const QDomElement& root, RegisterPool& registers,
         ReadRequiredText(protectionElement, QStringLiteral("Personalization"));
 
     return DeviceRegisters(
-        std::move(list),
-        IdentificationRegisters(std::move(identifier), std::move(hardware), std::move(firmware)),
-        std::move(communication),
+        std::move(list), std::move(identification), std::move(communication),
         ProtectionRegisters(std::move(autentication), std::move(personalization)));
-}
-
-std::vector<std::int32_t> ReadIntegerList(const QDomElement& serial, const char* name) {
-    std::vector<std::int32_t> values;
-    for (const QDomNode& entry : ListEntries(serial, QString::fromLatin1(name)))
-        values.push_back(ReadEntryInteger(entry));
-    return values;
-}
-
-std::vector<std::int32_t> ReadParityList(const QDomElement& serial) {
-    std::vector<std::int32_t> values;
-    for (const QDomNode& entry : ListEntries(serial, QStringLiteral("Parity"))) {
-        const QString word = XmlDocument::Text(entry).trimmed();
-        auto is = [&word](const char* text) {
-            return word.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
-        };
-        values.push_back(is("par") || is("even") ? 2 : is("mpar") || is("odd") ? 1 : 0);
-    }
-    return values;
 }
 
 DeviceIdentification ReadIdentification(const QDomElement& root) {
@@ -389,9 +360,7 @@ DeviceIdentification ReadIdentification(const QDomElement& root) {
                                       : ReadInteger(element, QStringLiteral("HardwareVersion"));
     const std::int32_t version = ReadInteger(element, QStringLiteral("Version"));
     const std::int32_t identifier = ReadInteger(element, QStringLiteral("DeviceIdentifier"));
-    return DeviceIdentification(
-        static_cast<std::uint16_t>(identifier), static_cast<std::uint16_t>(version),
-        static_cast<std::uint16_t>(hardware), static_cast<std::uint16_t>(firmware));
+    return DeviceReaderParts::MakeIdentification(identifier, version, hardware, firmware);
 }
 
 } // namespace
@@ -413,11 +382,8 @@ StatementPtr ReadStatementElement(const QDomElement& element, const QDomNode& pa
 
 Communication ReadCommunication(const QDomElement& root) {
     const QDomElement communication = Child(root, "Communication");
-    const QDomElement serial = Child(Child(communication, "SupportedConfiguration"), "Serial");
-    std::vector<std::int32_t> baudRates = ReadIntegerList(serial, "BaudRate");
-    std::vector<std::int32_t> dataBits = ReadIntegerList(serial, "DataBits");
-    std::vector<std::int32_t> parity = ReadParityList(serial);
-    std::vector<std::int32_t> stopBits = ReadIntegerList(serial, "StopBits");
+    SerialParameters serial = DeviceReaderParts::ReadSerialParameters(
+        Child(Child(communication, "SupportedConfiguration"), "Serial"));
 
     const QStringList protocolPath{QStringLiteral("Communication"),
                                    QStringLiteral("SupportedProtocols"),
@@ -426,31 +392,19 @@ Communication ReadCommunication(const QDomElement& root) {
     if (protocolElement.isNull())
         FailMissing(root, protocolPath,
                     QStringLiteral("is missing; it must give the Modbus parameters"));
-    const bool multipleWrite = ReadBoolean(protocolElement, QStringLiteral("AllowsMultipleWrite"));
-    const bool multipleRead = ReadBoolean(protocolElement, QStringLiteral("AllowsMultipleRead"));
-    const std::int32_t writeCommand =
-        ReadInteger(protocolElement, QStringLiteral("DefaultWriteCommand"));
-    const std::int32_t readCommand =
-        ReadInteger(protocolElement, QStringLiteral("DefaultReadCommand"));
+    ProtocolParametersPtr parameters = DeviceReaderParts::ReadModbusParameters(protocolElement);
 
     std::vector<ModbusRTUCommand> commands;
     for (const QDomNode& entry :
          ListEntries(Child(communication, "SupportedCommands"), QStringLiteral("ModbusRTU")))
         commands.emplace_back(ReadEntryInteger(entry));
 
-    return Communication({SerialParameters(std::move(baudRates), std::move(dataBits),
-                                           std::move(parity), std::move(stopBits))},
-                         {std::make_shared<ModbusRTUParameters>(readCommand, writeCommand,
-                                                                multipleRead, multipleWrite)},
-                         std::move(commands));
+    return Communication({std::move(serial)}, {std::move(parameters)}, std::move(commands));
 }
 
 Device ReadDevice(const QDomElement& root, RegisterPool& registers, const FormatOptions& options) {
     DeviceIdentification identification = ReadIdentification(root);
-    const QDomElement aboutElement = Child(root, "About");
-    About about(ReadText(aboutElement, QStringLiteral("ProductName")),
-                ReadText(aboutElement, QStringLiteral("ComercialName")),
-                ReadText(aboutElement, QStringLiteral("Description")));
+    About about = DeviceReaderParts::ReadAbout(Child(root, "About"));
     const QDomElement protection = Child(root, "Protection");
     QString password =
         protection.isNull()

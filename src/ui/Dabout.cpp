@@ -1,7 +1,7 @@
 #include "ui/Dabout.h"
 
 #include "foundation/Ctranslationcontroller.h"
-#include "ui/CatalogueBridge.h"
+#include "interface/Cdescriptionscontroller.h"
 #include "ui/Pictures.h"
 #include "ui/ProgramIdentity.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
-#include "ui/CatalogueBridge.h"
+#include "interface/Cdescriptionscontroller.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Doptions.h"

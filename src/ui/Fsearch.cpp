@@ -1,31 +1,182 @@
 #include "ui/Fsearch.h"
 
+#include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "ui/CommunicationBridge.h"
 #include "ui/Fmain.h"
+#include "ui/PageBusyScope.h"
+#include "ui/Psearchbutton.h"
+#include "ui/Psearchdevice.h"
+#include "ui/Psearchprogress.h"
 
+#include <QCommandLinkButton>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int BottomHeight = 120;
+constexpr int ReportPauseMs = 100;
+
+// After each progress report: a short pause in which the page repaints and stays responsive,
+// then whatever input is still pending.
+void PauseAndProcessEvents() {
+    QEventLoop pause;
+    QTimer::singleShot(ReportPauseMs, &pause, &QEventLoop::quit);
+    pause.exec();
+    QCoreApplication::processEvents();
+}
+
+// The control that started the search stays disabled until it has ended, unless the search
+// removed it (the search button goes with the search view).
+class ControlDisabledScope {
+public:
+    explicit ControlDisabledScope(QWidget* control) : control(control) {
+        control->setEnabled(false);
+    }
+    ~ControlDisabledScope() {
+        if (control)
+            control->setEnabled(true);
+    }
+    ControlDisabledScope(const ControlDisabledScope&) = delete;
+    ControlDisabledScope& operator=(const ControlDisabledScope&) = delete;
+
+private:
+    QPointer<QWidget> control;
+};
+
+} // namespace
 
 TFrameSearch::TFrameSearch(TFormMain& main, QWidget* parent)
     : TFramePage(Kind::Search, parent), main(main) {
     setObjectName(QStringLiteral("FrameSearch"));
     auto* layout = new QVBoxLayout(this);
-    LabelSearch = new QLabel(this);
-    LabelSearch->setObjectName(QStringLiteral("LabelSearch"));
-    LabelSearch->setAlignment(Qt::AlignCenter);
-    LabelSearch->setWordWrap(true);
-    layout->addWidget(LabelSearch);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PanelBody = new QWidget(this);
+    PanelBody->setObjectName(QStringLiteral("PanelBody"));
+    auto* bodyLayout = new QVBoxLayout(PanelBody);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PanelBody, 1);
+
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom->setFixedHeight(BottomHeight);
+    auto* bottomLayout = new QVBoxLayout(PanelBottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    ContainerProgress1 = new TContainerProgress(PanelBottom);
+    bottomLayout->addWidget(ContainerProgress1);
+    layout->addWidget(PanelBottom);
+
+    connect(ContainerProgress1->ButtonRetry, &QCommandLinkButton::clicked, this,
+            &TFrameSearch::ButtonRetryClick);
+}
+
+TContainerSearchButton* TFrameSearch::SearchButtonView() const {
+    return qobject_cast<TContainerSearchButton*>(bodyContent.data());
+}
+
+TContainerSearchDevice* TFrameSearch::SearchDeviceView() const {
+    return qobject_cast<TContainerSearchDevice*>(bodyContent.data());
+}
+
+void TFrameSearch::ReplaceBody(QWidget* content) {
+    if (bodyContent) {
+        // The old view may hold the button whose click brought us here: let it finish first.
+        bodyContent->hide();
+        PanelBody->layout()->removeWidget(bodyContent);
+        bodyContent->deleteLater();
+    }
+    bodyContent = content;
+    PanelBody->layout()->addWidget(content);
+    content->show();
 }
 
 void TFrameSearch::EnterSearchView() {
-    LabelSearch->setText(Ctranslationcontroller::GetString(48));
+    auto* view = new TContainerSearchButton(PanelBody);
+    view->LabelSearch->setText(Ctranslationcontroller::GetString(48));
+    connect(view->ButtonSearch, &QToolButton::clicked, this, &TFrameSearch::ButtonSearchClick);
+    ReplaceBody(view);
+    ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->minimum());
+    ContainerProgress1->LabelStatus->clear();
+    ContainerProgress1->ButtonConfigure->hide();
+    ContainerProgress1->ButtonRetry->hide();
     main.UpdateFeatureButtons();
 }
 
 void TFrameSearch::EnterDeviceView() {
+    auto* view = new TContainerSearchDevice(PanelBody);
+    view->ShowDevice(Cconfigurationcontroller::GetCurrentDevice());
+    ReplaceBody(view);
+    ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->maximum());
+    ContainerProgress1->ButtonRetry->setText(Ctranslationcontroller::GetString(49));
+    ContainerProgress1->ButtonRetry->show();
     main.UpdateFeatureButtons();
 }
 
+void TFrameSearch::ButtonSearchClick() {
+    if (TContainerSearchButton* view = SearchButtonView())
+        Search(view->ButtonSearch);
+}
+
+void TFrameSearch::ButtonRetryClick() {
+    Restart(ContainerProgress1->ButtonRetry);
+}
+
 void TFrameSearch::TranslateCaptions() {
+    Restart(this);
+}
+
+void TFrameSearch::Restart(QWidget* starter) {
+    if (IsBusy()) {
+        // Only the caption step comes here while a search runs (the buttons are disabled);
+        // it is done once the search has ended, so the page shows the language now chosen.
+        restartWhenIdle = true;
+        return;
+    }
     EnterSearchView();
+    Search(starter);
+}
+
+void TFrameSearch::ReportProgress(int text, int position) {
+    ContainerProgress1->ShowProgress(Ctranslationcontroller::GetString(text), position);
+}
+
+void TFrameSearch::Search(QWidget* starter) {
+    if (IsBusy())
+        return;
+    QPointer<TFrameSearch> self(this);
+    {
+        PageBusyScope busy(*this);
+        ControlDisabledScope disabled(starter);
+        const auto outcome = Ccommunicationcontroller::IdentifyDevice(
+            [self](StringsList::String text, int position) {
+                if (self)
+                    self->ReportProgress(text, position);
+                PauseAndProcessEvents();
+            },
+            ContainerProgress1->ProgressStatus->maximum());
+        if (!self)
+            return;
+        if (outcome == Ccommunicationcontroller::SearchOutcome::Found)
+            EnterDeviceView();
+        else
+            // The current device is empty now: Configurate and Batch must not stay enabled
+            // from an earlier search.
+            main.UpdateFeatureButtons();
+    }
+    if (restartWhenIdle) {
+        restartWhenIdle = false;
+        // After what the main window may have queued meanwhile (a page switch wins).
+        QTimer::singleShot(0, this, [this] {
+            if (main.CurrentPage() == this)
+                Restart(this);
+        });
+    }
 }

@@ -2,23 +2,49 @@
 
 #include "ui/Fpage.h"
 
-class QLabel;
+#include <QPointer>
+
+class TContainerProgress;
+class TContainerSearchButton;
+class TContainerSearchDevice;
 class TFormMain;
 
-// The device search page. Stand-in until the page itself is built: it shows its two views'
-// captions and does not search yet.
+// The device search page: one click (or the page's caption step) runs the device search, the
+// progress area follows it, and a recognised device is shown with its picture and texts.
+// While a search runs the page is busy: the main window neither replaces nor rebuilds it, and
+// no second search starts.
 class TFrameSearch : public TFramePage {
     Q_OBJECT
 public:
     TFrameSearch(TFormMain& main, QWidget* parent);
 
+    // Search view: the search button and string 48, the progress area cleared.
     void EnterSearchView();
+    // Device view: the current device's picture and texts, the bar full, the retry button.
     void EnterDeviceView();
-    // The search page has no caption step of its own: it restarts like its retry button.
+    // The search page has no captions of its own to set: it restarts as its retry button does,
+    // with the whole page as the control disabled during the search. Asked for while a search
+    // runs, the restart follows once that search has ended.
     void TranslateCaptions() override;
+    void ButtonRetryClick();
 
-    QLabel* LabelSearch;
+    // The content of PanelBody in the search view or the device view; null in the other view.
+    TContainerSearchButton* SearchButtonView() const;
+    TContainerSearchDevice* SearchDeviceView() const;
+
+    QWidget* PanelBody;
+    QWidget* PanelBottom;
+    TContainerProgress* ContainerProgress1;
 
 private:
+    void ButtonSearchClick();
+    void Restart(QWidget* starter);
+    // The search click: disables starter while IdentifyDevice runs.
+    void Search(QWidget* starter);
+    void ReportProgress(int text, int position);
+    void ReplaceBody(QWidget* content);
+
     TFormMain& main;
+    QPointer<QWidget> bodyContent;
+    bool restartWhenIdle = false;
 };

@@ -2,7 +2,8 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
-#include "ui/CatalogueBridge.h"
+#include "interface/Cdescriptionscontroller.h"
+#include "interface/InterfaceStructure.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
@@ -250,6 +251,28 @@ TEST_F(DialogsTest, AboutShowsTitleVersionAndCaptions) {
         EXPECT_TRUE(shown.MemoDevices->toPlainText().isEmpty());
         QTest::keyClick(&shown, Qt::Key_Escape);
         EXPECT_FALSE(shown.isVisible());
+    });
+}
+
+TEST_F(DialogsTest, AboutListsEveryPairingOnOneLineWithTheNameTranslated) {
+    // A commercial name that is a text of the tables is shown in the active language.
+    const Device translated = MakeDevice(9, 12, 3, 0, Ctranslationcontroller::GetStringIn(62, 0));
+    const Device plain = MakeDevice(4, 2, 7, 1, QStringLiteral("LT-10 Level"));
+    auto interfaceFor = [](const Device& device, qint32 version) {
+        return InterfaceStructure({}, InterfaceIdentification(version, device.GetIdentification()),
+                                  {}, MonitoringScreen());
+    };
+    // The translated model has two interface descriptions and is listed twice.
+    Cdescriptionscontroller::PairDescriptions(
+        {translated, plain},
+        {interfaceFor(translated, 1), interfaceFor(plain, 1), interfaceFor(translated, 2)});
+    const QStringList expected{QStringLiteral("LT-10 Level - f7 - v2"),
+                               GetString(62) + QStringLiteral(" - f3 - v12"),
+                               GetString(62) + QStringLiteral(" - f3 - v12")};
+    EXPECT_EQ(TDialogAbout::DeviceLines(), expected);
+    TDialogAbout dialog(nullptr);
+    Run(dialog, [&expected](TDialogAbout& shown) {
+        EXPECT_EQ(shown.MemoDevices->toPlainText(), expected.join(QLatin1Char('\n')));
     });
 }
 

@@ -6,8 +6,8 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
 #include "ui/BrevloApplication.h"
-#include "ui/CatalogueBridge.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
@@ -69,6 +69,10 @@ void GuiTest::CopyFolder(const QString& from, const QString& relativeTarget) {
 
 void GuiTest::UseShippedStrings() {
     CopyFolder(TestPaths::Bin(QStringLiteral("strings")), QStringLiteral("strings"));
+}
+
+void GuiTest::UseShippedDescriptors() {
+    CopyFolder(TestPaths::Bin(QStringLiteral("descriptors")), QStringLiteral("descriptors"));
 }
 
 void GuiTest::WriteFile(const QString& relative, const QByteArray& content) {

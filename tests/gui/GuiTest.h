@@ -20,6 +20,8 @@ protected:
     QString Folder(const QString& relative = QString()) const;
     // The language files the program ships, copied into the test's folder.
     void UseShippedStrings();
+    // The device and interface descriptions the program ships.
+    void UseShippedDescriptors();
     void CopyFolder(const QString& from, const QString& relativeTarget);
     void WriteFile(const QString& relative, const QByteArray& content);
     // Loads the folder's language files and activates a language.

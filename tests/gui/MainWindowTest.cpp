@@ -4,6 +4,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
 #include "ui/Doptions.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
@@ -111,6 +112,33 @@ TEST_F(MainWindowTest, MalformedLanguageFileIsShownAndTheWindowOpensAllTheSame) 
     EXPECT_FALSE(shown[0].text.isEmpty());
     ASSERT_NE(window->StartPage(), nullptr);
     EXPECT_TRUE(window->StartPage()->MemoComm->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheShippedDescriptionsMakeTheCatalogue) {
+    UseShippedDescriptors();
+    const auto window = OpenWindow();
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+    EXPECT_FALSE(Cdescriptionscontroller::ListDevices().empty());
+}
+
+TEST_F(MainWindowTest, AMalformedDescriptionIsShownAndLeavesTheCatalogueEmpty) {
+    CopyFolder(TestPaths::Fixtures(QStringLiteral("descriptors/broken-second-file")),
+               QStringLiteral("descriptors"));
+    const auto window = OpenWindow();
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
+    EXPECT_TRUE(Cdescriptionscontroller::ListDevices().empty());
+    EXPECT_NE(window->StartPage(), nullptr);
+}
+
+TEST_F(MainWindowTest, AnErrorInTheLanguageFilesSkipsTheCatalogue) {
+    UseShippedDescriptors();
+    CopyFolder(TestPaths::Fixtures(QStringLiteral("strings/malformed/strings")),
+               QStringLiteral("strings"));
+    const auto window = OpenWindow();
+    EXPECT_EQ(UserPrompts::TakeShown().size(), 1);
+    EXPECT_TRUE(Cdescriptionscontroller::ListDevices().empty());
 }
 
 TEST_F(MainWindowTest, SearchPageIsRefusedWithoutAPort) {

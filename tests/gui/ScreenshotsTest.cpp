@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         UseShippedStrings();
+        UseShippedDescriptors();
         QDir().mkpath(TestPaths::Bin(QStringLiteral("screenshots")));
     }
 

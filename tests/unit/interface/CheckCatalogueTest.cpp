@@ -94,7 +94,8 @@ TEST(CheckShippedData, EverySampleModelPairsAndNothingIsIgnored) {
     const CliRun run = Check({TestPaths::Source(QStringLiteral("data/descriptors"))});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QString out = QString::fromUtf8(run.out);
-    for (const char* pairing : {"PT-300.dsx <-> PT-300.isx", "TT-100.dsx <-> TT-100.isx"})
+    for (const char* pairing :
+         {"FT-50.dsx <-> FT-50.isx", "PT-300.dsx <-> PT-300.isx", "TT-100.dsx <-> TT-100.isx"})
         EXPECT_TRUE(out.contains(pairing)) << out.toStdString();
     EXPECT_TRUE(out.endsWith("no warnings\n")) << out.right(2000).toStdString();
 }

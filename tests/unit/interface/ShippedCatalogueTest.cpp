@@ -32,7 +32,7 @@ TEST_F(ShippedCatalogue, ListsEverySampleModelOnceInIdentifierOrder) {
     QStringList names;
     for (const Device& device : Cdescriptionscontroller::ListDevices())
         names.append(device.GetAbout().GetProductName());
-    EXPECT_EQ(names, QStringList({"TT-100", "PT-300"}));
+    EXPECT_EQ(names, QStringList({"FT-50", "TT-100", "PT-300"}));
 }
 
 TEST_F(ShippedCatalogue, EveryModelIsFoundByWhatItsDeviceReportsAndHasScreens) {
@@ -47,6 +47,9 @@ TEST_F(ShippedCatalogue, EveryModelIsFoundByWhatItsDeviceReportsAndHasScreens) {
         EXPECT_EQ(found.GetAbout().GetProductName(), device.GetAbout().GetProductName());
         const InterfaceStructure structure = Cdescriptionscontroller::SelectInterface(found);
         EXPECT_FALSE(structure.GetCategories().empty());
+        // FT-50's interface description is of version 1, which has no monitoring list.
+        const bool monitored = device.GetAbout().GetProductName() != QStringLiteral("FT-50");
+        EXPECT_EQ(structure.GetMonitoring().GetRegisters().empty(), !monitored);
     }
 }
 

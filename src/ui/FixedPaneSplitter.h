@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSplitter>
+
+// A splitter of two panes, one of which keeps a set size (height or width) while the
+// splitter grows or shrinks; the other pane takes the rest. The user can still drag it.
+class FixedPaneSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    // fixedPane: 0 for the first (left or top) pane, 1 for the second.
+    FixedPaneSplitter(Qt::Orientation orientation, int fixedPane, QWidget* parent);
+
+    // Applied at once when the splitter has its size, else as soon as it gets it.
+    void SetFixedPaneSize(int size);
+    int FixedPaneSize() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Apply();
+
+    int fixedPane;
+    int pending = -1;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QCommandLinkButton;
+class QLabel;
+class QProgressBar;
+
+// The bottom area of the search page: a progress bar from 0 to 100, a status line under it
+// and two command buttons, both hidden at first. The search page never shows ButtonConfigure;
+// ButtonRetry appears in its device view.
+class TContainerProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit TContainerProgress(QWidget* parent);
+
+    // One report of a running operation: the text of the step and the bar's position.
+    void ShowProgress(const QString& text, int position);
+
+    QProgressBar* ProgressStatus;
+    QLabel* LabelStatus;
+    QCommandLinkButton* ButtonConfigure;
+    QCommandLinkButton* ButtonRetry;
+};

@@ -1,0 +1,206 @@
+#include "ui/RegisterGrid.h"
+
+#include "ui/LcdFont.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int ChoicesRole = Qt::UserRole + 1;
+constexpr int RegisterRole = Qt::UserRole + 2;
+constexpr qreal KeyPointSize = 12;
+constexpr int KeyOffset = 2;
+
+// Keys in the display font, 2 pixels right of and below the cell's top left corner; values
+// are drawn normally and edited with a pick list where the row has choices.
+class RegisterGridDelegate : public QStyledItemDelegate {
+public:
+    RegisterGridDelegate(bool displayFontKeys, QObject* parent)
+        : QStyledItemDelegate(parent), displayFontKeys(displayFontKeys) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!displayFontKeys || index.column() != TRegisterGrid::KeyColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        const QString text = background.text;
+        background.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        painter->save();
+        painter->setFont(LcdFont::At(KeyPointSize));
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect area = option.rect.adjusted(KeyOffset, KeyOffset, 0, 0);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (displayFontKeys && index.column() == TRegisterGrid::KeyColumn) {
+            const QFontMetrics metrics(LcdFont::At(KeyPointSize));
+            const QString text = index.data(Qt::DisplayRole).toString();
+            size = size.expandedTo(QSize(metrics.horizontalAdvance(text) + 3 * KeyOffset + 4,
+                                         metrics.height() + 2 * KeyOffset));
+        }
+        return size;
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const QStringList choices = index.data(ChoicesRole).toStringList();
+        if (choices.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* list = new QComboBox(parent);
+        list->setEditable(false);
+        list->addItems(choices);
+        return list;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            list->setCurrentIndex(list->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            if (list->currentIndex() >= 0)
+                model->setData(index, list->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    bool displayFontKeys;
+};
+
+} // namespace
+
+TRegisterGrid::TRegisterGrid(Keys keys, QWidget* parent) : QTableWidget(0, 2, parent) {
+    setItemDelegate(new RegisterGridDelegate(keys == Keys::DisplayFont, this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+    if (keys == Keys::DisplayFont) {
+        const QFontMetrics metrics(LcdFont::At(KeyPointSize));
+        verticalHeader()->setDefaultSectionSize(
+            qMax(verticalHeader()->defaultSectionSize(), metrics.height() + 2 * KeyOffset + 4));
+    }
+    connect(this, &QTableWidget::currentCellChanged, this, &TRegisterGrid::CurrentCellChanged);
+}
+
+void TRegisterGrid::SetTitles(const QString& key, const QString& value) {
+    setHorizontalHeaderLabels({key, value});
+}
+
+void TRegisterGrid::RemoveRows() {
+    // An editor left open would write its text into a row that is gone.
+    if (state() == QAbstractItemView::EditingState)
+        closePersistentEditor(currentItem());
+    setCurrentCell(-1, -1);
+    setRowCount(0);
+}
+
+int TRegisterGrid::AppendRow(const QString& key, const QString& value, const QString& registerId) {
+    const int row = rowCount();
+    insertRow(row);
+    auto* keyItem = new QTableWidgetItem(key);
+    keyItem->setData(RegisterRole, registerId);
+    keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    setItem(row, KeyColumn, keyItem);
+    auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    setItem(row, ValueColumn, valueItem);
+    return row;
+}
+
+void TRegisterGrid::SetRowEditor(int row, bool writable, const QStringList& choices) {
+    QTableWidgetItem* valueItem = item(row, ValueColumn);
+    if (!valueItem)
+        return;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (writable)
+        flags |= Qt::ItemIsEditable;
+    valueItem->setFlags(flags);
+    valueItem->setData(ChoicesRole, writable ? choices : QStringList());
+}
+
+QString TRegisterGrid::Key(int row) const {
+    const QTableWidgetItem* keyItem = item(row, KeyColumn);
+    return keyItem ? keyItem->text() : QString();
+}
+
+QString TRegisterGrid::RegisterId(int row) const {
+    const QTableWidgetItem* keyItem = item(row, KeyColumn);
+    return keyItem ? keyItem->data(RegisterRole).toString() : QString();
+}
+
+int TRegisterGrid::FindRegister(const QString& registerId) const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (RegisterId(row) == registerId)
+            return row;
+    }
+    return -1;
+}
+
+QString TRegisterGrid::Value(int row) const {
+    const QTableWidgetItem* valueItem = item(row, ValueColumn);
+    return valueItem ? valueItem->text() : QString();
+}
+
+bool TRegisterGrid::EditValue(int row, const QString& text) {
+    QTableWidgetItem* valueItem = item(row, ValueColumn);
+    if (!valueItem || !(valueItem->flags() & Qt::ItemIsEditable))
+        return false;
+    const QStringList choices = Choices(row);
+    if (!choices.isEmpty() && !choices.contains(text))
+        return false;
+    valueItem->setText(text);
+    return true;
+}
+
+bool TRegisterGrid::IsReadOnly(int row) const {
+    const QTableWidgetItem* valueItem = item(row, ValueColumn);
+    return !valueItem || !(valueItem->flags() & Qt::ItemIsEditable) ||
+           !valueItem->data(ChoicesRole).toStringList().isEmpty();
+}
+
+QStringList TRegisterGrid::Choices(int row) const {
+    const QTableWidgetItem* valueItem = item(row, ValueColumn);
+    return valueItem ? valueItem->data(ChoicesRole).toStringList() : QStringList();
+}
+
+int TRegisterGrid::FindKey(const QString& key) const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (Key(row) == key)
+            return row;
+    }
+    return -1;
+}
+
+void TRegisterGrid::CurrentCellChanged(int row, int column, int, int) {
+    if (row < 0 || column < 0)
+        return;
+    emit CellSelected(column, row);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+
+// A two-column key/value grid of registers: the key (a mnemonic or a name) and the value's
+// display text. Per row the value is typed, picked from a list, or read-only. The grids of
+// the register pages draw their keys in the display font; the monitoring list does not.
+class TRegisterGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum class Keys { DisplayFont, Normal };
+    enum Column { KeyColumn = 0, ValueColumn = 1 };
+
+    TRegisterGrid(Keys keys, QWidget* parent);
+
+    void SetTitles(const QString& key, const QString& value);
+    void RemoveRows();
+    // Appends a row for a register, typed into until SetRowEditor says otherwise; returns its
+    // index.
+    int AppendRow(const QString& key, const QString& value, const QString& registerId = QString());
+    // A writable row without choices is typed into, a writable one with choices offers them in
+    // a pick list (never typed into), any other row is read-only.
+    void SetRowEditor(int row, bool writable, const QStringList& choices);
+
+    QString Key(int row) const;
+    // The register the row was filled for.
+    QString RegisterId(int row) const;
+    // The row filled for the register; -1 when none.
+    int FindRegister(const QString& registerId) const;
+    QString Value(int row) const;
+    // What a user's edit does: the text typed, or the choice picked, becomes the cell's text.
+    // False (and nothing changes) on a row without an editor or for a text not on its list.
+    bool EditValue(int row, const QString& text);
+    // Not typed into: a row without an editor, or one with a pick list.
+    bool IsReadOnly(int row) const;
+    QStringList Choices(int row) const;
+    // The first data row whose key equals the text exactly; -1 when none.
+    int FindKey(const QString& key) const;
+
+signals:
+    // A cell became the current one by a click or the keyboard.
+    void CellSelected(int column, int row);
+
+private:
+    void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+};
