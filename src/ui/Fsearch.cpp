@@ -164,7 +164,7 @@ void TFrameSearch::Search(QWidget* starter) {
             ContainerProgress1->ProgressStatus->maximum());
         if (!self)
             return;
-        if (outcome == Ccommunicationcontroller::SearchOutcome::Found)
+        if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)
             EnterDeviceView();
         else
             // The current device is empty now: Configurate and Batch must not stay enabled

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "SimulatorThread.h"
+#include "TestPaths.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -48,6 +49,32 @@ TEST(Mbpoll, ReadsAndWritesTheSimulatedDevice) {
     for (const auto& frame : device.FramesReceived())
         codes.push_back(frame[1]);
     EXPECT_EQ(codes, std::vector<int>({3, 4, 6}));
+}
+
+} // namespace
+
+namespace {
+
+// brevlo-sim serving the shipped PT-300: mbpoll sees the description's identification (the
+// version registers crossed, as the device search expects them) and password.
+TEST(Mbpoll, SeesTheValuesOfTheDescriptionServedByBrevloSim) {
+    ChildProcess simulator(TestPaths::Bin("brevlo-sim"),
+                           {"--description", TestPaths::Bin("descriptors/PT-300.dsx")});
+    const auto port = simulator.ReadLine();
+    ASSERT_TRUE(port.has_value()) << "brevlo-sim did not start";
+
+    const QString identification = Mbpoll(*port, {"-t", "4", "-r", "0", "-c", "3"});
+    EXPECT_EQ(PolledValues(identification), (std::map<int, int>{{0, 0x0300}, {1, 2}, {2, 0x0105}}))
+        << identification.toStdString();
+    const QString password = Mbpoll(*port, {"-t", "3", "-r", "345", "-c", "1"});
+    EXPECT_EQ(PolledValues(password), (std::map<int, int>{{345, 1234}})) << password.toStdString();
+    const QString written = Mbpoll(*port, {"-t", "4", "-r", "41"}, {"77"});
+    EXPECT_TRUE(written.contains("Written 1 references")) << written.toStdString();
+    const QString damping = Mbpoll(*port, {"-t", "3", "-r", "41", "-c", "1"});
+    EXPECT_EQ(PolledValues(damping), (std::map<int, int>{{41, 77}})) << damping.toStdString();
+    // An address the model does not have is refused.
+    const QString missing = Mbpoll(*port, {"-t", "4", "-r", "3", "-c", "1"});
+    EXPECT_TRUE(PolledValues(missing).empty()) << missing.toStdString();
 }
 
 } // namespace

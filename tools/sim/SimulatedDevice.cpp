@@ -68,6 +68,22 @@ bool SimulatedDevice::IsUnlocked() const {
     return unlocked_;
 }
 
+void SimulatedDevice::SetAddresses(std::optional<std::set<uint16_t>> addresses) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    addresses_ = std::move(addresses);
+}
+
+bool SimulatedDevice::Exists(uint16_t start, uint32_t count) const {
+    if (static_cast<uint32_t>(start) + count > 0x10000)
+        return false;
+    if (!addresses_)
+        return true;
+    for (uint32_t i = 0; i < count; ++i)
+        if (addresses_->count(static_cast<uint16_t>(start + i)) == 0)
+            return false;
+    return true;
+}
+
 void SimulatedDevice::SetFaults(const SimulatorFaults& faults) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_ = faults;
@@ -177,7 +193,7 @@ std::vector<uint8_t> SimulatedDevice::Answer(const std::vector<uint8_t>& frame) 
 std::vector<uint8_t> SimulatedDevice::ReadBits(uint8_t code, uint16_t start, uint16_t count) {
     if (count == 0 || count > 2000)
         return Sealed(Exception(slaveAddress_, code, IllegalDataValue));
-    if (static_cast<uint32_t>(start) + count > 0x10000)
+    if (!Exists(start, count))
         return Sealed(Exception(slaveAddress_, code, IllegalDataAddress));
     const size_t bytes = (count + 7u) / 8u;
     std::vector<uint8_t> reply = {slaveAddress_, code, static_cast<uint8_t>(bytes)};
@@ -191,7 +207,7 @@ std::vector<uint8_t> SimulatedDevice::ReadBits(uint8_t code, uint16_t start, uin
 std::vector<uint8_t> SimulatedDevice::ReadWords(uint8_t code, uint16_t start, uint16_t count) {
     if (count == 0 || count > 125)
         return Sealed(Exception(slaveAddress_, code, IllegalDataValue));
-    if (static_cast<uint32_t>(start) + count > 0x10000)
+    if (!Exists(start, count))
         return Sealed(Exception(slaveAddress_, code, IllegalDataAddress));
     std::vector<uint8_t> reply = {slaveAddress_, code, static_cast<uint8_t>(2 * count)};
     for (uint16_t i = 0; i < count; ++i) {
@@ -204,6 +220,8 @@ std::vector<uint8_t> SimulatedDevice::ReadWords(uint8_t code, uint16_t start, ui
 
 std::vector<uint8_t> SimulatedDevice::WriteBit(const std::vector<uint8_t>& frame, uint16_t address,
                                                uint16_t value) {
+    if (!Exists(address, 1))
+        return Sealed(Exception(slaveAddress_, frame[1], IllegalDataAddress));
     if (value != 0xFF00 && value != 0x0000)
         return Sealed(Exception(slaveAddress_, frame[1], IllegalDataValue));
     registers_[address] = value == 0xFF00 ? 1 : 0;
@@ -212,7 +230,7 @@ std::vector<uint8_t> SimulatedDevice::WriteBit(const std::vector<uint8_t>& frame
 
 std::vector<uint8_t> SimulatedDevice::WriteWord(const std::vector<uint8_t>& frame, uint16_t address,
                                                 uint16_t value) {
-    if (moving_.count(address) != 0)
+    if (!Exists(address, 1) || moving_.count(address) != 0)
         return Sealed(Exception(slaveAddress_, frame[1], IllegalDataAddress));
     registers_[address] = value;
     return frame;

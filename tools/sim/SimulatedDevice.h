@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 // What the device puts on the line for one request: the echo of a two-wire adapter (sent as
@@ -42,6 +43,10 @@ public:
     void SetUnlockAddress(std::optional<uint16_t> address);
     bool IsUnlocked() const;
 
+    // The addresses the device has; others are answered with exception 2. Without a set every
+    // address exists (and reads 0 until written).
+    void SetAddresses(std::optional<std::set<uint16_t>> addresses);
+
     void SetFaults(const SimulatorFaults& faults);
     SimulatorFaults Faults() const;
 
@@ -71,6 +76,7 @@ private:
     std::vector<uint8_t> WritePasswordCode(const std::vector<uint8_t>& frame, uint16_t address,
                                            uint16_t value);
     uint16_t Current(uint16_t address) const;
+    bool Exists(uint16_t start, uint32_t count) const;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable framesArrived_;
@@ -78,6 +84,7 @@ private:
     std::map<uint16_t, uint16_t> registers_;
     std::map<uint16_t, RegisterSource> moving_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::optional<std::set<uint16_t>> addresses_;
     std::optional<uint16_t> unlockAddress_;
     bool unlocked_ = false;
     SimulatorFaults faults_;

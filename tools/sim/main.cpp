@@ -1,7 +1,9 @@
 // brevlo-sim: a simulated field device on a pseudo-terminal. Prints the terminal's path (and
 // links it where asked), then answers Modbus RTU requests until interrupted.
+#include "DeviceModel.h"
 #include "SimulatedDevice.h"
 #include "SimulatorServer.h"
+#include "description/Cdevicedescriptioncontroller.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         "A simulated field device answering Modbus RTU on a pseudo-terminal.");
     parser.addHelpOption();
+    const QCommandLineOption description("description",
+                                         "Serve the model of this device description.", "FILE");
+    const QCommandLineOption values(
+        "values", "Start the registers at the values of a saved configuration.", "FILE");
     const QCommandLineOption slave("slave", "Slave address (default 1).", "N", "1");
     const QCommandLineOption link("link", "Make PATH a symbolic link to the terminal.", "PATH");
     const QCommandLineOption pace("pace", "Answer at the bit rate the master sets on the line.");
@@ -55,8 +63,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption corrupt("corrupt-crc", "Spoil the CRC of one answer in N.", "N");
     const QCommandLineOption delay("delay", "Wait MS milliseconds before each answer.", "MS");
     const QCommandLineOption stopAfter("stop-after", "Fall silent after N answers.", "N");
-    parser.addOptions(
-        {slave, link, pace, paceRate, reg, unlock, silent, echo, corrupt, delay, stopAfter});
+    parser.addOptions({description, values, slave, link, pace, paceRate, reg, unlock, silent, echo,
+                       corrupt, delay, stopAfter});
     parser.process(application);
 
     SimulatedDevice device;
@@ -64,6 +72,9 @@ int main(int argc, char** argv) {
     if (!ParseNumber(parser.value(slave), 0, 247, &number))
         return Fail("--slave takes 0 to 247");
     device.SetSlaveAddress(static_cast<uint8_t>(number));
+    if (parser.isSet(values) && !parser.isSet(description))
+        return Fail("--values needs --description");
+    std::map<uint16_t, uint16_t> registers;
     for (const QString& assignment : parser.values(reg)) {
         const QStringList parts = assignment.split('=');
         int address = 0;
@@ -71,7 +82,21 @@ int main(int argc, char** argv) {
         if (parts.size() != 2 || !ParseNumber(parts[0], 0, 65535, &address) ||
             !ParseNumber(parts[1], -32768, 65535, &value))
             return Fail("--register takes ADDR=VALUE");
-        device.SetRegister(static_cast<uint16_t>(address), static_cast<uint16_t>(value));
+        registers[static_cast<uint16_t>(address)] = static_cast<uint16_t>(value);
+    }
+    if (parser.isSet(description)) {
+        try {
+            const Device model =
+                Cdevicedescriptioncontroller::ReadDescriptionFile(parser.value(description));
+            QString error;
+            if (!DeviceModel::Load(device, model, parser.value(values), registers, &error))
+                return Fail(error);
+        } catch (const std::exception& error) {
+            return Fail(QString::fromUtf8(error.what()));
+        }
+    } else {
+        for (const auto& [address, value] : registers)
+            device.SetRegister(address, value);
     }
     if (parser.isSet(unlock)) {
         if (!ParseNumber(parser.value(unlock), 0, 65535, &number))
