@@ -7,6 +7,7 @@
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
+#include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
@@ -29,13 +30,26 @@
 #include <exception>
 #include <memory>
 
+// The register logic asks the user through the generic dialog before a write that a rule
+// wants confirmed. (The register logic lands separately; without it there is nothing to
+// install.)
+#if __has_include("logic/WriteConfirmation.h")
+#include "logic/WriteConfirmation.h"
+#define BREVLO_WRITE_CONFIRMATION 1
+#endif
+
 namespace {
+
+void InstallWriteConfirmation() {
+#ifdef BREVLO_WRITE_CONFIRMATION
+    WriteConfirmation::Install(&TDialog::ConfirmBeforeWrite);
+#endif
+}
 
 const QSize DesignClientSize(784, 562);
 const QSize StartPageSize(760, 469);
 
-// There is no text for this in the language tables' numbering of the program's messages, so
-// the table's text (when a language file has one) is followed by the file's path.
+// Text 119 followed by the file's path; the path alone where a language file lacks the text.
 QString SettingsNotSavedText() {
     const QString path = ApplicationFolder::Sub(QStringLiteral("default.ini"));
     const QString text = Ctranslationcontroller::GetString(119);
@@ -71,6 +85,7 @@ TFormMain::~TFormMain() {
 void TFormMain::FormCreate() {
     logSink = std::make_unique<WindowLogSink>(*this);
     Clogcontroller::SetSink(logSink.get());
+    InstallWriteConfirmation();
     // A malformed file stops the sequence; the window opens all the same, with empty texts or
     // an empty catalogue.
     try {

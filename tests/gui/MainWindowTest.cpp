@@ -5,6 +5,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
@@ -27,6 +28,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
+
+#if __has_include("logic/WriteConfirmation.h")
+#include "logic/WriteConfirmation.h"
+#endif
 
 using Ctranslationcontroller::GetString;
 
@@ -379,6 +384,21 @@ TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(shown[1].text, QString());
     EXPECT_NE(window->StartPage(), nullptr);
 }
+
+#if __has_include("logic/WriteConfirmation.h")
+TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {
+    const auto window = OpenWindow();
+    ASSERT_TRUE(WriteConfirmation::IsInstalled());
+    UserPrompts::SetNextDialogHandler([](QDialog& shown) {
+        auto& dialog = static_cast<TDialog&>(shown);
+        EXPECT_EQ(dialog.LabelText->text(), QStringLiteral("Zero the sensor?"));
+        dialog.ButtonPositive->click();
+    });
+    EXPECT_TRUE(WriteConfirmation::Ask(QStringLiteral("Zero the sensor?")));
+    UserPrompts::SetNextDialogHandler([](QDialog& shown) { shown.reject(); });
+    EXPECT_FALSE(WriteConfirmation::Ask(QStringLiteral("Zero the sensor?")));
+}
+#endif
 
 } // namespace
 

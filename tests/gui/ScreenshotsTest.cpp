@@ -28,6 +28,9 @@ protected:
         QDir().mkpath(TestPaths::Bin(QStringLiteral("screenshots")));
     }
 
+    // The search that the search page starts at once finds no port and talks to no device.
+    QString AbsentPort() const { return Folder(QStringLiteral("no-such-port")); }
+
     void Save(QWidget& widget, const QString& language, const QString& name) {
         QCoreApplication::processEvents();
         const QString path =
@@ -42,8 +45,9 @@ protected:
 
     void TakeAll(int languageNumber, const QString& language) {
         WriteFile(QStringLiteral("default.ini"),
-                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n[COMMUNICATION]\nPORT=/dev/ttyUSB0\n")
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n[COMMUNICATION]\nPORT=%2\n")
                       .arg(languageNumber)
+                      .arg(AbsentPort())
                       .toUtf8());
         SerialPortList::SetSystemPortsForTests(
             {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
@@ -86,8 +90,9 @@ TEST_F(ScreenshotsTest, Portuguese) {
 TEST_F(ScreenshotsTest, FeatureBarFitsInEveryLanguage) {
     for (int language = 0; language < 4; ++language) {
         WriteFile(QStringLiteral("default.ini"),
-                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n[COMMUNICATION]\nPORT=/dev/ttyUSB0\n")
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n[COMMUNICATION]\nPORT=%2\n")
                       .arg(language)
+                      .arg(AbsentPort())
                       .toUtf8());
         TFormMain window;
         window.show();
