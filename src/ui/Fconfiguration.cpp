@@ -1,6 +1,5 @@
 #include "ui/Fconfiguration.h"
 
-#include "LogicStandIns.h" // STANDIN
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
@@ -126,6 +125,15 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     ListMonitoring->setSelectionMode(QAbstractItemView::NoSelection);
     ListMonitoring->setFocusPolicy(Qt::NoFocus);
     ListMonitoring->horizontalHeader()->setDefaultSectionSize(90);
+    // The live value always shows; a long name is shortened at its start, so that the mnemonic
+    // at its end stays visible (the whole name is the tool tip).
+    ListMonitoring->horizontalHeader()->setStretchLastSection(false);
+    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::KeyColumn,
+                                                             QHeaderView::Stretch);
+    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::ValueColumn,
+                                                             QHeaderView::ResizeToContents);
+    ListMonitoring->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListMonitoring->setTextElideMode(Qt::ElideLeft);
     GroupMonitoring = MakeGroup(QStringLiteral("GroupMonitoring"), QStringLiteral("Monitoração"),
                                 ListMonitoring, Splitter5);
     Splitter5->addWidget(GroupMonitoring);

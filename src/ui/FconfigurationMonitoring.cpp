@@ -1,6 +1,5 @@
 #include "ui/Fconfiguration.h"
 
-#include "LogicStandIns.h" // STANDIN
 #include "foundation/Cconfigurationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CurrentScreen.h"

@@ -1,6 +1,5 @@
 #include "ui/Fconfiguration.h"
 
-#include "LogicStandIns.h" // STANDIN
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"

@@ -1,6 +1,5 @@
 #include "ui/RegisterPageSteps.h"
 
-#include "LogicStandIns.h" // STANDIN
 #include "communication/Ccommunicationcontroller.h"
 #include "description/Device.h"
 #include "description/RegisterInformation.h"
