@@ -285,7 +285,12 @@ TEST_P(PendingChangesTest, OnAScreenChange) {
 INSTANTIATE_TEST_SUITE_P(AutoWrite, PendingChangesTest,
                          ::testing::Values(PendingCase{0, std::nullopt, 2},
                                            PendingCase{1, std::nullopt, 1}, PendingCase{2, true, 2},
-                                           PendingCase{2, false, 1}));
+                                           PendingCase{2, false, 1}),
+                         [](const ::testing::TestParamInfo<PendingCase>& info) {
+                             const PendingCase& c = info.param;
+                             return "AutoWrite" + std::to_string(c.autoWrite) +
+                                    (c.answer ? (*c.answer ? "AnsweredYes" : "AnsweredNo") : "");
+                         });
 
 TEST_F(ConfigurationPageTest, LeavingThePageWritesPendingChangesUnderAutowrite0) {
     Cconfigurationcontroller::SetAutoWrite(0);

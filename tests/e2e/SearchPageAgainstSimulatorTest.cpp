@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
 
 using Ctranslationcontroller::GetString;
 
@@ -48,7 +50,12 @@ TEST_P(SearchPageAgainstSimulatorTest, FindsTheSampleModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SearchPageAgainstSimulatorTest,
-                         ::testing::Values("PT-300", "FT-50", "TT-100"));
+                         ::testing::Values("PT-300", "FT-50", "TT-100"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 class SearchOutcomesTest : public PagesAgainstSimulator {
 protected:
