@@ -1,8 +1,9 @@
 // The link's reception of arbitrary bytes from the line. The input chooses the request (its
 // first two bytes: function code and count) and then holds, per attempt, one length byte and
 // that many bytes that the line delivers as the answer. Whatever arrives, a request succeeds
-// only on an answer whose CRC is intact, fills exactly the words it was asked for and nothing
-// beyond them, and makes no more than three attempts.
+// only on an answer whose CRC is intact (and, for a write, that names the register written),
+// fills exactly the words it was asked for and nothing beyond them, and makes no more than three
+// attempts.
 #include "FuzzSupport.h"
 #include "communication/Modbus.h"
 #include "communication/ModbusCrc.h"
@@ -127,7 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < words; ++i)
             if (buffer[i] != answer[3 + i])
                 std::abort();
-    } else if (!ModbusFrame::IsWriteFunction(code)) {
+    } else if (ModbusFrame::IsWriteFunction(code)) {
+        // A write's answer names the register written.
+        if (answer[2] != 0x01 || answer[3] != 0x00)
+            std::abort();
+    } else {
         for (std::size_t i = 0; i < words; ++i)
             if (buffer[i] != std::uint16_t((answer[3 + 2 * i] << 8) | answer[4 + 2 * i]))
                 std::abort();

@@ -107,8 +107,24 @@ bool ModbusRTUPort::Attempt() {
         port_->ClearError();
         return false;
     }
+    if (!AnswersThisRequest(answer)) {
+        lastError_ = AnswerToAnotherWrite;
+        port_->ClearError();
+        return false;
+    }
     StoreAnswer(answer);
     return true;
+}
+
+// A device slower than the timeout still answers the attempts the link has given up on, and
+// those answers arrive while a later request waits. Nothing in a read answer tells whose it is,
+// but a write answer names its register: one naming another register must not make a write
+// that the device has not carried out count as done. The value is not compared (a device may
+// answer with the value it actually took).
+bool ModbusRTUPort::AnswersThisRequest(const uint8_t* answer) const {
+    if (!ModbusFrame::IsWriteFunction(functionCode_))
+        return true;
+    return answer[2] == request_[2] && answer[3] == request_[3];
 }
 
 void ModbusRTUPort::Transmit() {
@@ -132,7 +148,8 @@ void ModbusRTUPort::Transmit() {
 bool ModbusRTUPort::AnswerIsComplete(const uint8_t* received, size_t count) const {
     if (count < expectedLength_)
         return false;
-    if (!ModbusCrc::FrameIsIntact(received + (count - expectedLength_), expectedLength_))
+    const uint8_t* answer = received + (count - expectedLength_);
+    if (!ModbusCrc::FrameIsIntact(answer, expectedLength_) || !AnswersThisRequest(answer))
         return false;
     const bool mayBeEcho =
         count <= request_.size() && std::memcmp(received, request_.data(), count) == 0;

@@ -21,6 +21,8 @@ public:
         NoError = 0,
         NoOrShortResponse = 1, // also an unsupported function code
         CrcMismatch = 2,
+        // An intact write answer naming another register: the late answer to an earlier write.
+        AnswerToAnotherWrite = 3,
     };
     static constexpr int Attempts = 3;
     // Bytes read beyond the expected answer, so that an echo of the request can come first.
@@ -52,6 +54,7 @@ private:
     bool Attempt();
     void Transmit();
     bool AnswerIsComplete(const uint8_t* received, size_t count) const;
+    bool AnswersThisRequest(const uint8_t* answer) const;
     void StoreAnswer(const uint8_t* answer);
 
     std::unique_ptr<SerialPort> port_;

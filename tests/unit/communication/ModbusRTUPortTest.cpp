@@ -161,6 +161,28 @@ TEST_F(ModbusRTUPortTest, WriteCodesSendTheValueAndAcceptAnyIntactEcho) {
     }
 }
 
+// A device slower than the timeout answers an earlier write while this one waits; that answer
+// names another register and must not make this write count as done.
+TEST_F(ModbusRTUPortTest, AWriteAnswerNamingAnotherRegisterIsNotItsAnswer) {
+    OpenAt9600();
+    const Bytes otherRegister = WithCrc(HexBytes("01 06 00 11 00 05"));
+    line->Answer(otherRegister);
+    line->Answer(otherRegister);
+    line->Answer(otherRegister);
+    uint16_t value = 5;
+    EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), 1);
+    EXPECT_EQ(port.LastError(), ModbusRTUPort::AnswerToAnotherWrite);
+    EXPECT_EQ(line->written.size(), 3u);
+
+    // The late answer first, then this write's own: the own answer is taken.
+    Bytes lateThenOwn = otherRegister;
+    const Bytes own = WithCrc(HexBytes("01 06 00 10 00 05"));
+    lateThenOwn.insert(lateThenOwn.end(), own.begin(), own.end());
+    line->Answer(lateThenOwn);
+    EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), 0);
+    EXPECT_EQ(line->written.size(), 4u);
+}
+
 TEST_F(ModbusRTUPortTest, ShortOrMissingAnswersFailAfterThreeAttempts) {
     OpenAt9600();
     line->Answer(HexBytes("01 03 02 00"));
