@@ -17,14 +17,18 @@ int Read(const QStringList& given) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = given;
-    if (const int status = DeviceConnection::Prepare("read", arguments, err))
+    CliOptions::LineOptions options;
+    if (const int status = DeviceConnection::Prepare("read", arguments, &options))
         return status;
     if (arguments.isEmpty() || arguments.first().startsWith("--")) {
-        err << "usage: brevlo-cli read --port P [--baud RATE] [--slave N] [--log] ID...\n";
+        err << "usage: brevlo-cli read [line options] ID...\n";
         return 2;
     }
-    if (!DeviceConnection::Identify(err))
+    const QString failure = DeviceConnection::Identify(options);
+    if (!failure.isNull()) {
+        err << failure << "\n";
         return 1;
+    }
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : arguments) {
