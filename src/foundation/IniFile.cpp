@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <SimpleIni.h>
+#include <cstring>
 #include <string>
 
 struct IniFile::Content {
@@ -13,6 +14,37 @@ struct IniFile::Content {
 namespace {
 QByteArray Utf8(const QString& text) {
     return text.toUtf8();
+}
+
+// A line that opens a section header and does not close it would be skipped by the library,
+// but the library then takes the text that follows it up to the next key as the name of the
+// current section: a name holding a line break, written out with one more line at every save.
+// Such a line is read as the header it was meant to be.
+QByteArray CloseOpenSectionHeaders(const QByteArray& data) {
+    QByteArray closed;
+    closed.reserve(data.size());
+    qsizetype start = 0;
+    // The library skips a byte order mark before the first line.
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        closed += data.left(3);
+        start = 3;
+    }
+    while (start < data.size()) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        qsizetype first = start;
+        while (first < end && (data[first] == ' ' || data[first] == '\t'))
+            ++first;
+        closed += data.mid(start, end - start);
+        if (first < end && data[first] == '[' &&
+            std::memchr(data.constData() + first, ']', size_t(end - first)) == nullptr)
+            closed += ']';
+        while (end < data.size() && (data[end] == '\n' || data[end] == '\r'))
+            closed += data[end++];
+        start = end;
+    }
+    return closed;
 }
 
 QString OneLine(QString text) {
@@ -33,7 +65,7 @@ IniFile::IniFile(const QString& filePath) : path(filePath), content(std::make_un
         readable = false;
         return;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray data = CloseOpenSectionHeaders(file.readAll());
     if (file.error() != QFileDevice::NoError ||
         content->ini.LoadData(data.constData(), size_t(data.size())) < 0) {
         content->ini.Reset();

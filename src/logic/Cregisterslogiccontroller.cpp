@@ -3,6 +3,7 @@
 #include "description/Device.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "logic/RegisterLookup.h"
+#include "logic/WriteConfirmation.h"
 
 #include <map>
 
@@ -57,6 +58,7 @@ void ResetForTests() {
     cachedValues.clear();
     RegisterLookup::Forget();
     RegisterLookup::SetWay(RegisterLookup::Way::Indexed);
+    WriteConfirmation::Uninstall();
 }
 
 } // namespace Cregisterslogiccontroller

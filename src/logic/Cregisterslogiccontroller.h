@@ -2,6 +2,7 @@
 
 #include "description/Register.h"
 #include "description/Statement.h"
+#include "foundation/StringsList.h"
 #include "interface/RegisterIdentification.h"
 
 #include <QString>
@@ -96,10 +97,54 @@ RegisterIdentifications ExpandCompositions(const RegisterIdentifications& list);
 // or does not fit its parts (negative, or more than four digits per part).
 RawValues SplitVirtualValues(const RegisterIdentifications& list, const RawValues& values);
 
+// --- Access conditions and write rules ----------------------------------------------------
+
+// The register's Writable, Displayable and Dynamic statements, evaluated with VALUE = its
+// stored value, are not 0. A plain statement gives 0: not writable, not shown, not dynamic.
+bool IsWritable(const QString& identifier);
+bool IsDisplayable(const QString& identifier);
+bool IsDynamic(const QString& identifier);
+// value satisfies the register's LowerLimit and UpperLimit conditions (a plain statement sets
+// no limit).
+bool InRange(const QString& identifier, RawValue value);
+
+// Asks the user to confirm a write when the register's before-write rule says so (through the
+// WriteConfirmation prompt); false when the user refused. True for every other register.
+bool ConfirmBeforeWrite(const QString& identifier);
+// Discards the stored values that the register's after-write rule names: a list of registers,
+// or the physical registers of an address interval. Always true.
+bool ApplyAfterWrite(const QString& identifier);
+
+// Configuration: the configuration page's check; the store holds its previous values again
+// afterwards. Batch: the batch page's check; the new values stay in the store.
+enum class ValidationVariant { Configuration, Batch };
+enum class ValidationFailure { None, InvalidEntry, OutOfRange };
+
+struct ValidationResult {
+    ValidationFailure failure = ValidationFailure::None;
+    QString identifier;       // the register that failed
+    RawValue value = NoValue; // its rejected value
+
+    bool Passed() const { return failure == ValidationFailure::None; }
+    // 71 for an invalid entry, 70 for a value out of range, NoText when nothing failed.
+    StringsList::String MessageId() const;
+    // That text of the active language with "[PARAM]" replaced by the identifier and "[VALUE]"
+    // by the rejected value; empty when nothing failed.
+    QString Message() const;
+};
+
+// Stores all new values first, so that every condition sees the values written together, then
+// checks each in list order: NoValue is an invalid entry, a value outside its limits is out of
+// range. The first failure ends the check. A failing evaluation is raised; the configuration
+// variant restores the previous values then too.
+ValidationResult ValidateNewValues(const RegisterIdentifications& list, const RawValues& values,
+                                   ValidationVariant variant);
+
 // The register of the current device with this identifier (exact); a blank Register when none.
 RegisterPtr FindRegister(const QString& identifier);
 
-// Empties the store and forgets the current device's look-ups.
+// Empties the store, forgets the current device's look-ups, goes back to the indexed way of
+// looking registers up and removes the write confirmation prompt.
 void ResetForTests();
 
 } // namespace Cregisterslogiccontroller

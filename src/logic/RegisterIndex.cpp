@@ -1,5 +1,6 @@
 #include "logic/RegisterIndex.h"
 
+#include "description/PhysicalRegister.h"
 #include "description/RegisterInformation.h"
 #include "logic/ExpressionBinding.h"
 #include "logic/ExpressionText.h"
@@ -28,6 +29,8 @@ void RegisterIndex::IndexIdentifiers() {
         const RegisterInformation* information = registers[position]->GetInformation();
         if (!information)
             continue;
+        if (const auto* physical = dynamic_cast<const PhysicalRegister*>(registers[position].get()))
+            firstPhysicalAt.emplace(physical->GetPhysicalInformation().GetAddress(), position);
         const QString& identifier = information->GetUniqueIdentifier();
         if (firstPosition.emplace(QStringView(identifier), position).second &&
             !identifier.isEmpty())
@@ -78,6 +81,13 @@ void RegisterIndex::IndexVariables() {
 RegisterPtr RegisterIndex::Find(const QString& identifier) const {
     const auto found = firstPosition.find(QStringView(identifier));
     if (found == firstPosition.end())
+        return nullptr;
+    return device.GetRegisters().GetRegisters()[found->second];
+}
+
+RegisterPtr RegisterIndex::FindPhysical(std::uint16_t address) const {
+    const auto found = firstPhysicalAt.find(address);
+    if (found == firstPhysicalAt.end())
         return nullptr;
     return device.GetRegisters().GetRegisters()[found->second];
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ public:
 
     // First register in list order with exactly this identifier; null when none.
     RegisterPtr Find(const QString& identifier) const;
+    // First physical register in list order at this address; null when none.
+    RegisterPtr FindPhysical(std::uint16_t address) const;
 
     // --- what every evaluation on this device binds -------------------------------------
     // The evaluator's error when a register's identifier cannot be defined as a variable:
@@ -61,6 +64,7 @@ private:
     Device device;
     // Keys view into the identifiers of the registers, which the device copy keeps alive.
     std::unordered_map<QStringView, int, ViewHash> firstPosition;
+    std::unordered_map<std::uint16_t, int> firstPhysicalAt;
     std::vector<int> identifierLengths; // distinct lengths of the identifiers, ascending
     // Names compared exactly as the evaluator compares them; values index variableEntries.
     ExpressionNameList<int> variables;

@@ -29,14 +29,25 @@ std::shared_ptr<const RegisterIndex> CurrentIndex() {
     return currentIndex;
 }
 
+namespace {
+
+RegisterPtr FoundOrBlank(RegisterPtr found) {
+    static const RegisterPtr blank = std::make_shared<Register>();
+    return found ? std::move(found) : blank;
+}
+
+} // namespace
+
 RegisterPtr FindRegister(const QString& identifier) {
     if (way == Way::Literal)
         return Cconfigurationcontroller::GetCurrentDevice().FindRegister(identifier);
-    RegisterPtr found = CurrentIndex()->Find(identifier);
-    if (found)
-        return found;
-    static const RegisterPtr blank = std::make_shared<Register>();
-    return blank;
+    return FoundOrBlank(CurrentIndex()->Find(identifier));
+}
+
+RegisterPtr FindPhysicalRegister(std::uint16_t address) {
+    if (way == Way::Literal)
+        return Cconfigurationcontroller::GetCurrentDevice().FindPhysicalRegister(address);
+    return FoundOrBlank(CurrentIndex()->FindPhysical(address));
 }
 
 void Forget() {

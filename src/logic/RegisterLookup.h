@@ -3,6 +3,7 @@
 #include "description/Register.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class RegisterIndex;
@@ -25,6 +26,8 @@ std::shared_ptr<const RegisterIndex> CurrentIndex();
 // First register of the current device with exactly this identifier; a blank Register (no
 // information) when none.
 RegisterPtr FindRegister(const QString& identifier);
+// First physical register of the current device at this address; a blank Register when none.
+RegisterPtr FindPhysicalRegister(std::uint16_t address);
 
 // Drops the index; the next look-up builds it for the current device.
 void Forget();

@@ -49,8 +49,7 @@ void InstallWriteConfirmation() {
 const QSize DesignClientSize(784, 562);
 const QSize StartPageSize(760, 469);
 
-// There is no text for this in the language tables' numbering of the program's messages, so
-// the table's text (when a language file has one) is followed by the file's path.
+// Text 119 followed by the file's path; the path alone where a language file lacks the text.
 QString SettingsNotSavedText() {
     const QString path = ApplicationFolder::Sub(QStringLiteral("default.ini"));
     const QString text = Ctranslationcontroller::GetString(119);

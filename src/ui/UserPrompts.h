@@ -44,7 +44,7 @@ void SetNextFileName(const QString& path);
 void SetNextDialogHandler(std::function<void(QDialog&)> handler);
 // Everything shown since the script began or since the last Take.
 QList<ShownPrompt> TakeShown();
-// Only the texts of message boxes, errors and warnings.
+// Only the texts of message boxes, errors and warnings (the other entries are dropped).
 QStringList TakeMessages();
 // Questions and dialogs that found no queued answer.
 int UnansweredCount();

@@ -1,6 +1,7 @@
 #include "CatalogueCheck.h"
 #include "CliCommand.h"
 #include "DescriptionPrinter.h"
+#include "DisplayCheck.h"
 
 #include "description/Cdevicedescriptioncontroller.h"
 #include "description/DescriptionError.h"
@@ -33,9 +34,11 @@ int RunCheck(const QStringList& arguments) {
 
     std::vector<Device> devices;
     CatalogueCheck::Report catalogue;
+    DisplayCheck::Report display;
     try {
         devices = Cdevicedescriptioncontroller::LoadDeviceDescriptions(folder);
         catalogue = CatalogueCheck::Check(folder, devices);
+        display = DisplayCheck::Check(folder, devices);
     } catch (const DescriptionError& error) {
         if (json)
             out << QJsonDocument(QJsonObject{{QStringLiteral("folder"), folder},
@@ -49,9 +52,11 @@ int RunCheck(const QStringList& arguments) {
         QJsonObject result{{QStringLiteral("folder"), folder},
                            {QStringLiteral("devices"), DescriptionPrinter::DevicesJson(devices)}};
         CatalogueCheck::AddToJson(catalogue, result);
+        DisplayCheck::AddToJson(display, result);
         out << QJsonDocument(result).toJson();
     } else {
-        out << DescriptionPrinter::DevicesText(devices) << CatalogueCheck::ReportText(catalogue);
+        out << DescriptionPrinter::DevicesText(devices) << DisplayCheck::ReportText(display)
+            << CatalogueCheck::ReportText(catalogue);
     }
     return 0;
 }

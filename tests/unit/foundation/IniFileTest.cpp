@@ -1,4 +1,5 @@
 #include "foundation/IniFile.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,30 @@ TEST_F(IniFileTest, SaveReportsFailureAndLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(QFileInfo(FilePath()).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({QStringLiteral("file.ini")}));
+}
+
+// A header line without its closing bracket once made the next key part of the section's name,
+// and every save wrote that name out with one more line.
+TEST_F(IniFileTest, AnOpenSectionHeaderIsReadAsItsSectionAndSavingIsStable) {
+    QFile::copy(TestPaths::Fixtures(QStringLiteral("settings/open-section-header.ini")),
+                FilePath());
+    QFile::setPermissions(FilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray saved;
+    for (int save = 0; save < 2; ++save) {
+        IniFile file(FilePath());
+        EXPECT_EQ(file.ReadInteger(QStringLiteral("INTERFACE"), QStringLiteral("LANGUAGE"), 0), 3);
+        EXPECT_EQ(file.SectionKeys(QStringLiteral("INTERFACE")).first(),
+                  QStringLiteral("LANGUAGE"));
+        EXPECT_EQ(file.ReadInteger(QStringLiteral("COMMUNICATION"), QStringLiteral("ADDRESS"), 0),
+                  7);
+        file.WriteInteger(QStringLiteral("INTERFACE"), QStringLiteral("AUTOSAVE"), 0);
+        ASSERT_TRUE(file.Save());
+        if (save == 1) {
+            EXPECT_EQ(ReadFile(), saved);
+        }
+        saved = ReadFile();
+    }
+    EXPECT_FALSE(saved.contains("LANGUAGE]"));
 }
 
 } // namespace

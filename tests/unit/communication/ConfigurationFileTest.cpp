@@ -1,0 +1,182 @@
+#include "ControllerFixture.h"
+#include "communication/Cconfigurationfilecontroller.h"
+#include "description/Cdevicedescriptioncontroller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+namespace Files = Cconfigurationfilecontroller;
+using Cregisterslogiccontroller::GetCachedValue;
+using Cregisterslogiccontroller::NoValue;
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The lines of a file that hold something; the INI library sets sections apart with blank
+// lines of its own.
+QStringList FilledLines(const QString& path) {
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(ReadFile(path)).split('\n'))
+        if (!line.isEmpty())
+            lines << line;
+    return lines;
+}
+
+// The BX-20 of the fixtures on the scripted line: a slave at the settings' address 5.
+class SaveConfigurationTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        Cconfigurationcontroller::SetCurrentDevice(
+            Cdevicedescriptioncontroller::ReadDescriptionFile(
+                TestPaths::Fixtures("batch/BX-20.dsx")));
+        for (auto [address, value] :
+             std::initializer_list<std::pair<uint16_t, uint16_t>>{{0, 0x0B20},
+                                                                  {1, 7},
+                                                                  {2, 3},
+                                                                  {10, 5},
+                                                                  {20, 1},
+                                                                  {21, 250},
+                                                                  {22, 0xFFFF},
+                                                                  {23, 0x8000},
+                                                                  {30, 5678},
+                                                                  {31, 1234},
+                                                                  {344, 0}})
+            device.SetRegister(address, value);
+    }
+
+    QString Path(const QString& name = "saved.cfg") const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SaveConfigurationTest, TheFileHoldsTheIdentificationAndEveryRegisterReadAfresh) {
+    // A value typed on a page but never written, and a virtual register never shown: the file
+    // gets what the device holds, and the virtual register composed from its parts.
+    Cregisterslogiccontroller::SetCachedValue("GAIN", 999);
+    Cregisterslogiccontroller::SetCachedValue("TAG", 11112222);
+    const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
+    ASSERT_EQ(outcome.result, Files::SaveResult::Saved);
+    EXPECT_EQ(outcome.fullPath, QDir(folder.path()).absoluteFilePath("saved.cfg"));
+    EXPECT_EQ(FilledLines(Path()),
+              QStringList({"[DEVICE]", "ID=2848", "FIRMWARE=7", "HARDWARE=3", "VERSION=2",
+                           "[REGISTERS]", "DEVICE_ID=2848", "FIRMWARE_VERSION=7",
+                           "HARDWARE_VERSION=3", "SLAVE_ADDRESS=5", "MODE=1", "GAIN=250", "NOTE=-1",
+                           "STATE=-32768", "TAG_LO=5678", "TAG_HI=1234", "UNLOCK_CODE=0",
+                           "PASSWORD=1234", "TAG=12345678"}));
+    // The store is emptied once the file is written.
+    EXPECT_EQ(GetCachedValue("GAIN"), NoValue);
+
+    EXPECT_EQ(log.lines.mid(0, 3), QStringList({"SEPARATOR", S(86), S(113)}));
+    const int fileSteps = log.lines.indexOf(S(87));
+    ASSERT_GT(fileSteps, 3);
+    EXPECT_EQ(log.lines.mid(fileSteps),
+              QStringList({S(87), S(88), "DEVICE_ID = 2848", "FIRMWARE_VERSION = 7",
+                           "HARDWARE_VERSION = 3", "SLAVE_ADDRESS = 5", "MODE = 1", "GAIN = 250",
+                           "NOTE = -1", "STATE = -32768", "TAG_LO = 5678", "TAG_HI = 1234",
+                           "UNLOCK_CODE = 0", "PASSWORD = 1234", "TAG = 12345678",
+                           S(89) + outcome.fullPath}));
+}
+
+TEST_F(SaveConfigurationTest, SavingOverAFileReplacesBothSectionsAndKeepsTheRest) {
+    WriteFile(Path(), "[NOTES]\nwho=line 3\n"
+                      "[REGISTERS]\nGONE=5\nMODE=2\n"
+                      "[DEVICE]\nID=1\nEXTRA=4\n");
+    ASSERT_EQ(Files::SaveConfiguration(Path(), {RegisterIdentification("MODE")}).result,
+              Files::SaveResult::Saved);
+    EXPECT_EQ(FilledLines(Path()),
+              QStringList({"[NOTES]", "who=line 3", "[DEVICE]", "ID=2848", "FIRMWARE=7",
+                           "HARDWARE=3", "VERSION=2", "[REGISTERS]", "MODE=1"}));
+}
+
+TEST_F(SaveConfigurationTest, AFailedReadWritesNothing) {
+    WriteFile(Path(), "[DEVICE]\nID=1\n");
+    SimulatorFaults faults;
+    faults.stopAfterRequests = 2;
+    device.SetFaults(faults);
+    const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
+    EXPECT_EQ(outcome.result, Files::SaveResult::NotRead);
+    EXPECT_EQ(outcome.readCode, Ccommunicationcontroller::RegisterNotRead);
+    EXPECT_EQ(ReadFile(Path()), QByteArray("[DEVICE]\nID=1\n"));
+    EXPECT_FALSE(log.lines.contains(S(87)));
+}
+
+TEST_F(SaveConfigurationTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
+    for (const QString& path : {Path("missing-folder/saved.cfg"), folder.path()}) {
+        log.lines.clear();
+        const Files::SaveOutcome outcome =
+            Files::SaveConfiguration(path, {RegisterIdentification("MODE")});
+        EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten) << path.toStdString();
+        EXPECT_TRUE(log.lines.contains(S(88)));
+        EXPECT_FALSE(log.lines.contains(S(89) + outcome.fullPath));
+    }
+    EXPECT_FALSE(QFile::exists(Path("missing-folder/saved.cfg")));
+}
+
+TEST(ConfigurationFileValueTest, TheFileKeepsTheLowThirtyTwoBitsAsASignedNumber) {
+    const std::pair<qint64, qint32> cases[] = {
+        {0, 0},
+        {70000, 70000},
+        {(qint64(1) << 32) + 5, 5},
+        {-1, -1},
+        {NoValue, -1},
+        {qint64(1) << 31, std::numeric_limits<qint32>::min()},
+        {-(qint64(1) << 40) - 2, -2},
+    };
+    for (auto [raw, saved] : cases)
+        EXPECT_EQ(Files::FileValue(raw), saved) << raw;
+}
+
+TEST(ReadConfigurationTest, KeysInFileOrderWithMinusOneForWhatIsNoInteger) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("read.cfg");
+    WriteFile(path, "; saved by hand\n"
+                    "[DEVICE]\nID=2848\nHARDWARE=x3\nVERSION=2\n"
+                    "[REGISTERS]\nZETA=-1\nALPHA=abc\nMID= 42 \nBIG=4294967296\n");
+    const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
+    EXPECT_EQ(saved.identification.identifier, 2848);
+    EXPECT_EQ(saved.identification.firmware, -1);
+    EXPECT_EQ(saved.identification.hardware, -1);
+    EXPECT_EQ(saved.identification.version, 2);
+    RegisterIdentifications expected;
+    for (const char* name : {"ZETA", "ALPHA", "MID", "BIG"})
+        expected.emplace_back(name);
+    EXPECT_EQ(saved.registers, expected);
+    EXPECT_EQ(saved.values, Cregisterslogiccontroller::RawValues({-1, -1, 42, -1}));
+
+    const Files::SavedConfiguration missing = Files::ReadConfiguration(folder.filePath("none.cfg"));
+    EXPECT_EQ(missing.identification.identifier, -1);
+    EXPECT_TRUE(missing.registers.empty());
+}
+
+TEST(ReadConfigurationTest, IdentifierFirmwareAndHardwareMustFitTheVersionMayDiffer) {
+    const DeviceIdentification device(2848, 2, 3, 7); // identifier, version, hardware, firmware
+    using Saved = Files::SavedIdentification;
+    const std::pair<Saved, Files::Fit> cases[] = {
+        {Saved{2848, 7, 3, 2}, Files::Fit::Fits},
+        {Saved{2848, 7, 3, 1}, Files::Fit::OtherVersion},
+        {Saved{2848, 7, 3, -1}, Files::Fit::OtherVersion},
+        {Saved{2848, 8, 3, 2}, Files::Fit::OtherDevice},
+        {Saved{2848, 7, 4, 2}, Files::Fit::OtherDevice},
+        {Saved{2849, 7, 3, 2}, Files::Fit::OtherDevice},
+        {Saved{}, Files::Fit::OtherDevice},
+    };
+    for (const auto& [saved, fit] : cases)
+        EXPECT_EQ(Files::CheckIdentification(saved, device), fit)
+            << saved.identifier << " " << saved.firmware << " " << saved.hardware << " "
+            << saved.version;
+}
+
+} // namespace
