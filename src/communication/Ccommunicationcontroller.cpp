@@ -67,6 +67,11 @@ std::optional<qint64> PasswordNumber() {
     return value;
 }
 
+// The register that takes the current password before a change (Autentication).
+const PhysicalInformation* UnlockRegister(const Device& device) {
+    return Physical(device.FindRegister(device.GetRegisters().GetProtection().GetAutentication()));
+}
+
 bool FitsRegister(qint64 value) {
     return value >= -32768 && value <= 65535;
 }
@@ -82,7 +87,8 @@ bool WriteListIsSendable(const Device& device, const RegisterIdentifications& re
         const bool password = IsPasswordRegister(device, reg);
         if ((password || Physical(reg)) && !FitsRegister(values[i]))
             return false;
-        if (password && !PasswordNumber())
+        // The change needs the current password and a register to present it to.
+        if (password && (!PasswordNumber() || !UnlockRegister(device)))
             return false;
     }
     return true;
@@ -229,8 +235,7 @@ qint16 ReadDevicePassword() {
 int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
     const auto current = PasswordNumber();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
-    const PhysicalInformation* unlock =
-        Physical(device.FindRegister(device.GetRegisters().GetProtection().GetAutentication()));
+    const PhysicalInformation* unlock = UnlockRegister(device);
     if (!current || !unlock)
         return 1;
     quint16 presented = static_cast<quint16>(*current & 0xFFFF);

@@ -189,6 +189,12 @@ TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
         EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}),
                   5);
     }
+    // Nor can a description without an unlock register change the password.
+    Cconfigurationcontroller::SetDevicePassword("1234");
+    TestDeviceSpec noUnlock = Transmitter();
+    noUnlock.unlockRegister.clear();
+    Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(noUnlock));
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}), 5);
     EXPECT_TRUE(line->written.empty());
 }
 
