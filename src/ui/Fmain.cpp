@@ -30,20 +30,14 @@
 #include <exception>
 #include <memory>
 
-// The register logic asks the user through the generic dialog before a write that a rule
-// wants confirmed. (The register logic lands separately; without it there is nothing to
-// install.)
-#if __has_include("logic/WriteConfirmation.h")
 #include "logic/WriteConfirmation.h"
-#define BREVLO_WRITE_CONFIRMATION 1
-#endif
 
 namespace {
 
+// The register logic asks the user through the generic dialog before a write that a rule
+// wants confirmed.
 void InstallWriteConfirmation() {
-#ifdef BREVLO_WRITE_CONFIRMATION
     WriteConfirmation::Install(&TDialog::ConfirmBeforeWrite);
-#endif
 }
 
 const QSize DesignClientSize(784, 562);

@@ -12,14 +12,17 @@ namespace {
 // demo's values, and applying saved configurations to it.
 class SavedConfigurationCliTest : public ::testing::Test {
 protected:
-    void Start(const QStringList& options = {}) {
+    // The demo's values, or all registers at zero.
+    void Start(const QStringList& options = {}, bool sampleValues = true) {
         ASSERT_TRUE(folder.isValid());
         link = folder.filePath("ttySIM");
-        simulator = std::make_unique<ChildProcess>(
-            TestPaths::Bin("brevlo-sim"),
-            QStringList{"--description", TestPaths::Bin("descriptors/PT-300.dsx"), "--values",
-                        TestPaths::Source("tools/sim/samples/PT-300.cfg"), "--link", link} +
-                options);
+        simulator.reset();
+        QStringList arguments = {"--description", TestPaths::Bin("descriptors/PT-300.dsx"),
+                                 "--link", link};
+        if (sampleValues)
+            arguments << "--values" << TestPaths::Source("tools/sim/samples/PT-300.cfg");
+        simulator =
+            std::make_unique<ChildProcess>(TestPaths::Bin("brevlo-sim"), arguments + options);
         const auto path = simulator->ReadLine();
         ASSERT_TRUE(path.has_value()) << "brevlo-sim did not start";
     }
@@ -110,6 +113,98 @@ TEST_F(SavedConfigurationCliTest, SaveFailsWhenTheFileCannotBeWritten) {
     EXPECT_FALSE(QFile::exists(folder.filePath("no-such-folder/pt300.cfg")));
     Cli({"save", "--port", link}, &status);
     EXPECT_EQ(status, 2);
+}
+
+TEST_F(SavedConfigurationCliTest, ApplyWritesTheSavedConfigurationAndThenTheAddress) {
+    Start({"--register", "41=35", "--register", "40=1"});
+    const QString path = folder.filePath("pt300.cfg");
+    int status = -1;
+    Cli({"save", "--port", link, path}, &status);
+    ASSERT_EQ(status, 0);
+
+    Start({}, false);
+    const QString output = Cli({"apply", "--port", link, path, "--address", "7"}, &status);
+    EXPECT_EQ(status, 0) << output.toStdString();
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains("DAMPING\t35")) << output.toStdString();
+    EXPECT_TRUE(lines.contains("OUTPUT_MODE\t1")) << output.toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "SLAVE_ADDRESS\t7");
+    for (const QString& line : lines)
+        EXPECT_EQ(line.count('\t'), 1) << line.toStdString();
+
+    const QString read =
+        Cli({"read", "--port", link, "DAMPING", "OUTPUT_MODE", "SLAVE_ADDRESS"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read, "DAMPING\t3.5 s\nOUTPUT_MODE\t0-10 V\nSLAVE_ADDRESS\t7\n");
+}
+
+TEST_F(SavedConfigurationCliTest, ApplyRefusesAFileOfAnotherDeviceAndAsksForAnyVersion) {
+    Start({}, false);
+    const QString other = folder.filePath("other.cfg");
+    const QString version = folder.filePath("version.cfg");
+    const QByteArray registers = "[REGISTERS]\nDAMPING=44\n";
+    for (const auto& [path, device] :
+         {std::pair{other, QByteArray("[DEVICE]\nID=768\nFIRMWARE=262\nHARDWARE=2\nVERSION=1\n")},
+          std::pair{version,
+                    QByteArray("[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=3\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(device + registers);
+    }
+    int status = -1;
+    Cli({"apply", "--port", link, other, "--address", "2"}, &status);
+    EXPECT_EQ(status, 1);
+    Cli({"apply", "--port", link, version, "--address", "2"}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Cli({"read", "--port", link, "DAMPING", "SLAVE_ADDRESS"}, &status),
+              "DAMPING\t0.0 s\nSLAVE_ADDRESS\t0\n");
+
+    const QString output =
+        Cli({"apply", "--port", link, version, "--any-version", "--address", "2"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "DAMPING\t44\nSLAVE_ADDRESS\t2\n");
+
+    for (const char* address : {"0", "256", "x"}) {
+        Cli({"apply", "--port", link, version, "--any-version", "--address", address}, &status);
+        EXPECT_EQ(status, 2) << address;
+    }
+}
+
+TEST_F(SavedConfigurationCliTest, ApplyFailsOnAnInvalidValueButTheDeviceStillGetsItsAddress) {
+    Start({}, false);
+    const QString path = folder.filePath("invalid.cfg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=1\n"
+               "[REGISTERS]\nOUTPUT_MODE=1\nDAMPING=900\n");
+    file.close();
+    int status = -1;
+    const QString output = Cli({"apply", "--port", link, path, "--address", "12"}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, "SLAVE_ADDRESS\t12\n");
+    EXPECT_EQ(Cli({"read", "--port", link, "OUTPUT_MODE", "SLAVE_ADDRESS"}, &status),
+              "OUTPUT_MODE\t4-20 mA\nSLAVE_ADDRESS\t12\n");
+}
+
+TEST_F(SavedConfigurationCliTest, ApplyNeedsTheDevicePassword) {
+    Start({"--register", "345=4321"}, false);
+    const QString path = folder.filePath("password.cfg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=1\n"
+               "[REGISTERS]\nDAMPING=15\nPASSWORD=1234\n");
+    file.close();
+    int status = -1;
+    EXPECT_TRUE(Cli({"apply", "--port", link, path, "--address", "3"}, &status).isEmpty());
+    EXPECT_EQ(status, 1);
+    const QString output =
+        Cli({"apply", "--port", link, path, "--address", "3", "--password", "4321"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "DAMPING\t15\nPASSWORD\t1234\nSLAVE_ADDRESS\t3\n");
+    // The file's password is the device's now.
+    Cli({"apply", "--port", link, path, "--address", "4"}, &status);
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

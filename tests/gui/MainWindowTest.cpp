@@ -29,9 +29,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#if __has_include("logic/WriteConfirmation.h")
 #include "logic/WriteConfirmation.h"
-#endif
 
 using Ctranslationcontroller::GetString;
 
@@ -385,7 +383,6 @@ TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_NE(window->StartPage(), nullptr);
 }
 
-#if __has_include("logic/WriteConfirmation.h")
 TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {
     const auto window = OpenWindow();
     ASSERT_TRUE(WriteConfirmation::IsInstalled());
@@ -398,7 +395,6 @@ TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {
     UserPrompts::SetNextDialogHandler([](QDialog& shown) { shown.reject(); });
     EXPECT_FALSE(WriteConfirmation::Ask(QStringLiteral("Zero the sensor?")));
 }
-#endif
 
 } // namespace
 

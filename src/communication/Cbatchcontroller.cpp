@@ -1,0 +1,79 @@
+#include "communication/Cbatchcontroller.h"
+
+#include "communication/Ccommunicationcontroller.h"
+#include "foundation/Cconfigurationcontroller.h"
+
+namespace {
+
+namespace Logic = Cregisterslogiccontroller;
+
+RegisterIdentifications batchList;
+
+// One value per register of the batch list, whatever the caller passed.
+Logic::RawValues LinedUp(const Logic::RawValues& editedValues) {
+    Logic::RawValues values = editedValues;
+    values.resize(batchList.size(), Logic::NoValue);
+    return values;
+}
+
+} // namespace
+
+namespace Cbatchcontroller {
+
+void LoadBatch(const RegisterIdentifications& list, const RawValues& values) {
+    for (size_t i = 0; i < list.size(); ++i)
+        Logic::SetCachedValue(list[i].GetUniqueIdentifier(),
+                              i < values.size() ? values[i] : Logic::NoValue);
+    batchList.clear();
+    for (const RegisterIdentification& item : list) {
+        const QString& identifier = item.GetUniqueIdentifier();
+        if (Logic::IsDisplayable(identifier) && Logic::IsWritable(identifier))
+            batchList.push_back(item);
+    }
+}
+
+const RegisterIdentifications& BatchList() {
+    return batchList;
+}
+
+WriteOutcome BatchWrite(const RawValues& editedValues) {
+    WriteOutcome outcome;
+    const RawValues values = LinedUp(editedValues);
+    const Logic::ValidationResult validation =
+        Logic::ValidateNewValues(batchList, values, Logic::ValidationVariant::Batch);
+    if (!validation.Passed()) {
+        outcome.invalidEntry = validation.Message();
+        return outcome;
+    }
+    // The parts are not validated: the values of their virtual registers were.
+    const RegisterIdentifications parts = Logic::ExpandCompositions(batchList);
+    const RawValues partValues = Logic::SplitVirtualValues(batchList, values);
+    outcome.written = batchList;
+    outcome.written.insert(outcome.written.end(), parts.begin(), parts.end());
+    outcome.writtenValues = values;
+    outcome.writtenValues.insert(outcome.writtenValues.end(), partValues.begin(), partValues.end());
+    outcome.code = Ccommunicationcontroller::WriteRegisters(outcome.written, outcome.writtenValues);
+    return outcome;
+}
+
+int WriteAddress(int address) {
+    const QString addressRegister =
+        Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
+    return Ccommunicationcontroller::WriteRegisters({RegisterIdentification(addressRegister)},
+                                                    {address});
+}
+
+bool HasPendingChanges(const RawValues& editedValues) {
+    const RawValues values = LinedUp(editedValues);
+    for (size_t i = 0; i < batchList.size(); ++i) {
+        if (Logic::GetCachedValue(batchList[i].GetUniqueIdentifier()) != values[i])
+            return true;
+    }
+    return false;
+}
+
+void ResetForTests() {
+    batchList.clear();
+}
+
+} // namespace Cbatchcontroller

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "interface/RegisterIdentification.h"
+#include "logic/Cregisterslogiccontroller.h"
+
+#include <QString>
+
+// Configuring a series of devices of one model from a saved configuration: the registers of
+// the file that are shown and written (the batch list), the write of one device, and the new
+// slave address of each device. The batch page and brevlo-cli share these steps; the prompts
+// and messages around them are the caller's.
+namespace Cbatchcontroller {
+
+using Cregisterslogiccontroller::RawValues;
+
+// Stores every value of the file as it is (nothing is validated, nothing is read from the
+// device) and makes the batch list anew: the registers of list that are displayable and, of
+// those, writable under the stored values, in list order. A name of no register of the current
+// description drops out, although its value is stored.
+void LoadBatch(const RegisterIdentifications& list, const RawValues& values);
+// The batch list of the last load: one list for the whole program, empty until a file is
+// loaded, kept when the page that loaded it goes away.
+const RegisterIdentifications& BatchList();
+
+struct WriteOutcome {
+    // The message (string 70 or 71 with the register filled in) when a value failed the
+    // validation; nothing was sent then. Empty when the values passed.
+    QString invalidEntry;
+    // The result of writing (0 when nothing was sent).
+    int code = 0;
+    // What was sent, in order: the batch list followed by the parts of its virtual registers.
+    RegisterIdentifications written;
+    RawValues writtenValues;
+};
+
+// The configuration of one device: every register of the batch list with its edited value
+// (one per register, in list order, NoValue where a text did not parse), changed or not, and
+// the parts of virtual registers split from their values. A register whose Writable condition
+// stopped holding since the load (it depends on values stored by an earlier pass) is still
+// written, so every device of a batch gets the same configuration. The edited values stay in
+// the value store whatever the outcome; there is no confirmation and no after-write rule.
+WriteOutcome BatchWrite(const RawValues& editedValues);
+
+// Writes the address into the register that the description names as its address register.
+// The traffic goes to the slave address of the connection settings, like all other traffic.
+int WriteAddress(int address);
+
+// True when an edited value differs from the stored one of its register.
+bool HasPendingChanges(const RawValues& editedValues);
+
+// Forgets the batch list.
+void ResetForTests();
+
+} // namespace Cbatchcontroller
