@@ -25,20 +25,4 @@ QString Identify(const CliOptions::LineOptions& options) {
     return QString();
 }
 
-namespace {
-CliOptions::LineOptions preparedOptions;
-}
-
-int Prepare(const QString& command, QStringList& arguments, QTextStream& err) {
-    err.flush();
-    return Prepare(command, arguments, &preparedOptions);
-}
-
-bool Identify(QTextStream& err) {
-    const QString failure = Identify(preparedOptions);
-    if (!failure.isNull())
-        err << failure << "\n";
-    return failure.isNull();
-}
-
 } // namespace DeviceConnection

@@ -3,7 +3,6 @@
 #include "CliOptions.h"
 
 #include <QStringList>
-#include <QTextStream>
 
 // What the device subcommands share: the line options, the program's data (settings, texts,
 // catalogue) and the device search.
@@ -18,10 +17,5 @@ int Prepare(const QString& command, QStringList& arguments, CliOptions::LineOpti
 // On success the identified description is the current device and the --password option, if
 // given, is the device password.
 QString Identify(const CliOptions::LineOptions& options);
-
-// The same for commands that print their own messages: options kept for Identify(err).
-int Prepare(const QString& command, QStringList& arguments, QTextStream& err);
-// True when the device was recognised; prints the outcome's text to err otherwise.
-bool Identify(QTextStream& err);
 
 } // namespace DeviceConnection
