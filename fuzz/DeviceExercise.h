@@ -18,16 +18,38 @@ namespace DeviceExercise {
 // Enough to reach every kind of rule without making one run slow.
 constexpr int RegistersEvaluated = 12;
 
-inline void Evaluate(const StatementPtr& statement) {
+// Runs one step of the register logic; a failure must be one that the pages can show.
+template <typename Step> void Try(const Step& step) {
     try {
-        Cregisterslogiccontroller::EvaluateStatement(statement, 1234);
+        step();
     } catch (const EExpressionParserError&) {
     } catch (const ApplicationError&) {
     }
 }
 
+inline void Evaluate(const StatementPtr& statement) {
+    Try([&] { Cregisterslogiccontroller::EvaluateStatement(statement, 1234); });
+}
+
+// What a page does with a register: compose it, show it, read an entry back.
+inline void ShowAndParse(const QString& identifier) {
+    namespace Logic = Cregisterslogiccontroller;
+    Try([&] { Logic::ComposeVirtualValue(identifier); });
+    QString shown;
+    Try([&] { shown = Logic::DisplayText(identifier); });
+    Try([&] { Logic::ParseText(identifier, shown); });
+    Try([&] { Logic::ParseText(identifier, QStringLiteral("12.5")); });
+    Logic::EnumerationTexts(identifier);
+}
+
 inline void Exercise(const Device& device) {
     Cconfigurationcontroller::SetCurrentDevice(device);
+    // Every register holds a value, as after a read; some of them negative.
+    qint64 value = 1234;
+    for (const RegisterPtr& entry : device.GetRegisters().GetRegisters()) {
+        Cregisterslogiccontroller::SetCachedValue(entry->GetUniqueIdentifier(), value);
+        value = -value / 2 + 7;
+    }
     int evaluated = 0;
     for (const RegisterPtr& entry : device.GetRegisters().GetRegisters()) {
         if (++evaluated > RegistersEvaluated)
@@ -43,6 +65,7 @@ inline void Exercise(const Device& device) {
               range.GetLowerLimit(), range.GetUpperLimit(),
               transformation.GetTransformationFormulae(), transformation.GetReverseFormulae()})
             Evaluate(statement);
+        ShowAndParse(identifier);
     }
 }
 

@@ -56,10 +56,17 @@ void ComposeVirtualValue(const QString& identifier) {
     for (auto part = parts->rbegin(); part != parts->rend(); ++part)
         joined += PartDigits(PartValue(part->GetUniqueIdentifier()));
     const auto value = NumberTexts::ReadDecimalInteger(joined);
-    if (!value)
+    if (!value) {
+        // A part not read yet is the usual cause; its name tells the user more than the digits.
+        for (const Concatenation& part : *parts)
+            if (GetCachedValue(part.GetUniqueIdentifier()) == NoValue)
+                throw ApplicationError(
+                    identifier + QStringLiteral(" cannot be composed: its part ") +
+                    part.GetUniqueIdentifier() + QStringLiteral(" has no value."));
         throw ApplicationError(QStringLiteral("The parts of ") + identifier +
                                QStringLiteral(" give ") + joined +
                                QStringLiteral(", which is not a register value."));
+    }
     SetCachedValue(identifier, *value);
 }
 

@@ -1,34 +1,372 @@
 #include "ui/Fconfiguration.h"
 
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
+#include "ui/CategoryPanels.h"
+#include "ui/CurrentScreen.h"
+#include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
+#include "ui/PageBusyScope.h"
+#include "ui/RegisterGrid.h"
+#include "ui/RegisterPageSteps.h"
+#include "ui/RichText.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+using Ctranslationcontroller::GetString;
+using Ctranslationcontroller::TranslateText;
+using RegisterPageSteps::Keys;
+
+constexpr int CategoriesWidth = 214;
+constexpr int LogHeight = 104;
+constexpr int DescriptionWidth = 201;
+constexpr int RelatedHeight = 91;
+constexpr int MonitoringHeight = 91;
+constexpr int CategoryRole = Qt::UserRole;
+constexpr int ScreenRole = Qt::UserRole + 1;
+
+struct PanelSizes {
+    int related;
+    int description;
+    int monitoring;
+};
+constexpr PanelSizes MaximizedSizes{200, 400, 200};
+constexpr PanelSizes RestoredSizes{100, 200, 100};
+
+QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* content,
+                     QWidget* parent) {
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 4, 4, 4);
+    content->setParent(group);
+    layout->addWidget(content);
+    return group;
+}
+
+} // namespace
 
 TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     : TFramePage(Kind::Configuration, parent), main(main) {
     setObjectName(QStringLiteral("FrameConfiguration"));
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    GroupLog = new QGroupBox(QStringLiteral("Log"), this);
-    GroupLog->setObjectName(QStringLiteral("GroupLog"));
-    auto* logLayout = new QVBoxLayout(GroupLog);
-    MemoLog = new QPlainTextEdit(GroupLog);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    Splitter1 = new FixedPaneSplitter(Qt::Horizontal, 0, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    layout->addWidget(Splitter1);
+
+    PanelCategories = new TCategoryPanels(nullptr);
+    PanelCategories->setObjectName(QStringLiteral("PanelCategories"));
+    GroupCategories =
+        MakeGroup(QStringLiteral("GroupCategories"), QString(), PanelCategories, Splitter1);
+    Splitter1->addWidget(GroupCategories);
+
+    Splitter2 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter1);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter1->addWidget(Splitter2);
+
+    Splitter3 = new FixedPaneSplitter(Qt::Horizontal, 1, Splitter2);
+    Splitter3->setObjectName(QStringLiteral("PanelInformation"));
+    PanelInformation = Splitter3;
+    Splitter2->addWidget(Splitter3);
+
+    Splitter4 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter3);
+    Splitter4->setObjectName(QStringLiteral("PanelRegisters"));
+    PanelRegisters = Splitter4;
+    Splitter3->addWidget(Splitter4);
+
+    EditorScreen = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
+    EditorScreen->setObjectName(QStringLiteral("EditorScreen"));
+    EditorScreen->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    GroupScreenRegisters = MakeGroup(QStringLiteral("GroupScreenRegisters"),
+                                     QStringLiteral("Parâmetros da tela"), EditorScreen, Splitter4);
+    Splitter4->addWidget(GroupScreenRegisters);
+
+    // The editor of the related grid is always open on its current cell.
+    EditorRelated = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
+    EditorRelated->setObjectName(QStringLiteral("EditorRelated"));
+    EditorRelated->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    GroupRelatedRegisters =
+        MakeGroup(QStringLiteral("GroupRelatedRegisters"), QStringLiteral("Parâmetros dependentes"),
+                  EditorRelated, Splitter4);
+    Splitter4->addWidget(GroupRelatedRegisters);
+
+    Splitter5 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter3);
+    Splitter5->setObjectName(QStringLiteral("PanelDescription"));
+    PanelDescription = Splitter5;
+    Splitter3->addWidget(Splitter5);
+
+    EditDescription = new QTextEdit(nullptr);
+    EditDescription->setObjectName(QStringLiteral("EditDescription"));
+    EditDescription->setReadOnly(true);
+    EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GroupDescription = MakeGroup(QStringLiteral("GroupDescription"), QStringLiteral("Sobre"),
+                                 EditDescription, Splitter5);
+    Splitter5->addWidget(GroupDescription);
+
+    // Shown only: no selection, no editing, no focus.
+    ListMonitoring = new TRegisterGrid(TRegisterGrid::Keys::Normal, nullptr);
+    ListMonitoring->setObjectName(QStringLiteral("ListMonitoring"));
+    ListMonitoring->horizontalHeader()->hide();
+    ListMonitoring->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListMonitoring->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListMonitoring->setSelectionMode(QAbstractItemView::NoSelection);
+    ListMonitoring->setFocusPolicy(Qt::NoFocus);
+    ListMonitoring->horizontalHeader()->setDefaultSectionSize(90);
+    // The live value always shows; a long name is shortened at its start, so that the mnemonic
+    // at its end stays visible (the whole name is the tool tip).
+    ListMonitoring->horizontalHeader()->setStretchLastSection(false);
+    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::KeyColumn,
+                                                             QHeaderView::Stretch);
+    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::ValueColumn,
+                                                             QHeaderView::ResizeToContents);
+    ListMonitoring->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListMonitoring->setTextElideMode(Qt::ElideLeft);
+    GroupMonitoring = MakeGroup(QStringLiteral("GroupMonitoring"), QStringLiteral("Monitoração"),
+                                ListMonitoring, Splitter5);
+    Splitter5->addWidget(GroupMonitoring);
+
+    MemoLog = new QPlainTextEdit(nullptr);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
     MemoLog->setReadOnly(true);
-    logLayout->addWidget(MemoLog);
-    layout->addWidget(GroupLog);
+    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GroupLog = MakeGroup(QStringLiteral("GroupLog"), QStringLiteral("Log"), MemoLog, Splitter2);
+    Splitter2->addWidget(GroupLog);
+
+    Splitter1->SetFixedPaneSize(CategoriesWidth);
+    Splitter2->SetFixedPaneSize(LogHeight);
+    Splitter3->SetFixedPaneSize(DescriptionWidth);
+    Splitter4->SetFixedPaneSize(RelatedHeight);
+    Splitter5->SetFixedPaneSize(MonitoringHeight);
+
+    TimerMonitoring = new QTimer(this);
+    TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
+    connect(TimerMonitoring, &QTimer::timeout, this, &TFrameConfiguration::MonitoringTick);
+
+    connect(EditorScreen, &TRegisterGrid::CellSelected, this,
+            [this](int column, int row) { EditorSelectCell(*EditorScreen, column, row); });
+    connect(EditorRelated, &TRegisterGrid::CellSelected, this,
+            [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
+    // A caption step asked for during an operation follows when it has ended.
+    connect(this, &TFramePage::BusyChanged, this, [this](bool busy) {
+        if (busy || !captionsWhenIdle)
+            return;
+        captionsWhenIdle = false;
+        QTimer::singleShot(0, this, [this] {
+            if (this->main.CurrentPage() == this)
+                TranslateCaptions();
+        });
+    });
+}
+
+QPlainTextEdit* TFrameConfiguration::LogView() {
+    return MemoLog;
+}
+
+void TFrameConfiguration::ApplyPanelSizes(bool maximized) {
+    const PanelSizes& sizes = maximized ? MaximizedSizes : RestoredSizes;
+    Splitter4->SetFixedPaneSize(sizes.related);
+    Splitter3->SetFixedPaneSize(sizes.description);
+    Splitter5->SetFixedPaneSize(sizes.monitoring);
 }
 
 void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {
-    Q_UNUSED(structure);
+    shownStructure = structure;
+    buildingCategories = true;
+    PanelCategories->RemovePanels();
+    GroupCategories->setTitle(
+        TranslateText(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetComercialName()));
+    QTreeWidgetItem* first = nullptr;
+    const std::vector<Category>& categories = shownStructure.GetCategories();
+    for (int c = 0; c < static_cast<int>(categories.size()); ++c) {
+        const Category& category = categories[c];
+        const std::vector<InterfaceScreen>& screens = category.GetScreens();
+        QTreeWidget* tree =
+            PanelCategories->AddPanel(TranslateText(category.GetInformation().GetExpandedName()),
+                                      static_cast<int>(screens.size()));
+        for (int s = 0; s < static_cast<int>(screens.size()); ++s) {
+            auto* node = new QTreeWidgetItem(
+                tree, QStringList{TranslateText(screens[s].GetInformation().GetExpandedName())});
+            node->setData(0, CategoryRole, c);
+            node->setData(0, ScreenRole, s);
+            if (!first)
+                first = node;
+        }
+        connect(tree, &QTreeWidget::currentItemChanged, this,
+                [this, tree](QTreeWidgetItem* current) { UserChoseScreen(tree, current); });
+        connect(tree, &QTreeWidget::itemClicked, this,
+                [this, tree] { UserChoseScreen(tree, tree->currentItem()); });
+    }
+    buildingCategories = false;
+    if (first) {
+        SelectNode(first);
+        TreeChange(first);
+    }
+    PanelCategories->ScrollToFirst();
 }
 
-void TFrameConfiguration::StartMonitoring(const InterfaceStructure& structure) {
-    Q_UNUSED(structure);
+const InterfaceScreen* TFrameConfiguration::ScreenOf(const QTreeWidgetItem* node) const {
+    if (!node)
+        return nullptr;
+    const int c = node->data(0, CategoryRole).toInt();
+    const int s = node->data(0, ScreenRole).toInt();
+    const std::vector<Category>& categories = shownStructure.GetCategories();
+    if (c < 0 || c >= static_cast<int>(categories.size()))
+        return nullptr;
+    const std::vector<InterfaceScreen>& screens = categories[c].GetScreens();
+    if (s < 0 || s >= static_cast<int>(screens.size()))
+        return nullptr;
+    return &screens[s];
+}
+
+QTreeWidgetItem* TFrameConfiguration::NodeOfCurrentScreen() const {
+    for (int panel = 0; panel < PanelCategories->PanelCount(); ++panel) {
+        QTreeWidget* tree = PanelCategories->Tree(panel);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const InterfaceScreen* screen = ScreenOf(tree->topLevelItem(i));
+            if (screen && CurrentScreen::Is(*screen))
+                return tree->topLevelItem(i);
+        }
+    }
+    return nullptr;
+}
+
+void TFrameConfiguration::SelectNode(QTreeWidgetItem* node) {
+    // Only one node of all trees is selected: the one of the screen shown.
+    for (int panel = 0; panel < PanelCategories->PanelCount(); ++panel) {
+        QTreeWidget* tree = PanelCategories->Tree(panel);
+        const QSignalBlocker blocker(tree);
+        if (node && node->treeWidget() == tree) {
+            tree->setCurrentItem(node);
+        } else {
+            tree->clearSelection();
+            tree->setCurrentItem(nullptr);
+        }
+        tree->viewport()->update();
+    }
+}
+
+void TFrameConfiguration::UserChoseScreen(QTreeWidget* tree, QTreeWidgetItem* node) {
+    Q_UNUSED(tree);
+    if (buildingCategories || !node)
+        return;
+    const InterfaceScreen* screen = ScreenOf(node);
+    if (!screen || CurrentScreen::Is(*screen))
+        return;
+    if (IsBusy()) {
+        // Another step of the page is running (a read or write that lets the window handle
+        // input meanwhile): the choice is refused and the tree shows the screen shown.
+        SelectNode(NodeOfCurrentScreen());
+        return;
+    }
+    PageBusyScope busy(*this);
+    if (CurrentScreen::Has())
+        PendingChanges();
+    SelectNode(node);
+    TreeChange(node);
+}
+
+void TFrameConfiguration::TreeChange(QTreeWidgetItem* node) {
+    const InterfaceScreen* screen = ScreenOf(node);
+    if (!screen || CurrentScreen::Is(*screen))
+        return;
+    CurrentScreen::Set(*screen);
+    ShowScreenTitle(*screen);
+    ShowScreen();
+}
+
+void TFrameConfiguration::ShowScreenTitle(const InterfaceScreen& screen) {
+    EditDescription->clear();
+    RichText::Append(*EditDescription,
+                     TranslateText(screen.GetInformation().GetExpandedName()) +
+                         QStringLiteral("\n\n"),
+                     12, true);
+}
+
+void TFrameConfiguration::ShowScreen() {
+    if (!CurrentScreen::Has()) {
+        EditorScreen->RemoveRows();
+        EditorRelated->RemoveRows();
+        return;
+    }
+    PageBusyScope busy(*this);
+    namespace Logic = Cregisterslogiccontroller;
+    // A copy: a tick or a click handled while reading may change the current screen.
+    const RegisterIdentifications registers = CurrentScreen::Get().GetRegisters();
+    RegisterPageSteps::ReadMissing(LogPage::Configuration,
+                                   Logic::CollectDependencies(registers, false));
+    const RegisterIdentifications related = Logic::CollectDependencies(registers, true);
+    const RegisterIdentifications shown = RegisterPageSteps::Displayable(registers);
+    RegisterPageSteps::ReadMissing(LogPage::Configuration, shown);
+    RegisterPageSteps::FillEditor(*EditorScreen, shown, Keys::Mnemonic,
+                                  RegisterPageSteps::DynamicValues::Discard);
+    RegisterPageSteps::FillEditor(*EditorRelated, related, Keys::Mnemonic,
+                                  RegisterPageSteps::DynamicValues::Discard);
+    if (!shown.empty())
+        RegisterPageSteps::DescribeRegister(*EditDescription, shown.front().GetUniqueIdentifier());
+}
+
+void TFrameConfiguration::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
+    if (row < 0 || row >= grid.rowCount() || grid.Key(row).isEmpty())
+        return;
+    if (column == TRegisterGrid::KeyColumn) {
+        grid.setCurrentCell(row, TRegisterGrid::ValueColumn);
+        return;
+    }
+    // The register the row was filled for: the screen's conditions may list other registers
+    // by now.
+    RegisterPageSteps::DescribeRegister(*EditDescription, grid.RegisterId(row));
+}
+
+void TFrameConfiguration::ShowDeviceDescription() {
+    EditDescription->clear();
+    RichText::Append(
+        *EditDescription,
+        TranslateText(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetDescription()), 12,
+        true);
 }
 
 void TFrameConfiguration::TranslateCaptions() {
+    if (IsBusy()) {
+        captionsWhenIdle = true;
+        return;
+    }
+    PageBusyScope busy(*this);
+    ApplyCaptions();
+}
+
+void TFrameConfiguration::ApplyCaptions() {
+    if (CurrentScreen::Has())
+        BuildCategories(
+            Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice()));
+    GroupScreenRegisters->setTitle(GetString(9));
+    EditorScreen->SetTitles(GetString(10), GetString(11));
+    EditorScreen->RemoveRows();
+    GroupRelatedRegisters->setTitle(GetString(12));
+    EditorRelated->SetTitles(GetString(10), GetString(11));
+    EditorRelated->RemoveRows();
+    ShowScreen();
+    GroupDescription->setTitle(GetString(8));
+    ShowDeviceDescription();
+    GroupMonitoring->setTitle(GetString(62));
     MemoLog->clear();
+}
+
+void TFrameConfiguration::LeavePage() {
+    PageBusyScope busy(*this);
+    PendingChanges();
+    SaveStep();
+    Cregisterslogiccontroller::ClearCachedValues();
 }

@@ -1,30 +1,120 @@
 #pragma once
 
+#include "interface/InterfaceStructure.h"
+#include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
 
-class InterfaceStructure;
+#include <vector>
+
 class QGroupBox;
 class QPlainTextEdit;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TCategoryPanels;
 class TFormMain;
+class TRegisterGrid;
+class FixedPaneSplitter;
 
-// The configuration page. Stand-in until the page itself is built: it has its log and shows
-// no registers yet.
+// The configuration page: the categories and screens of the current device's interface
+// description, the registers of the current screen with their values, the registers their
+// rules refer to, a description of the selected register, the monitoring list and the log.
+// Values are edited in the screen grid and written by the feature bar's Write button.
 class TFrameConfiguration : public TFramePage {
     Q_OBJECT
 public:
     TFrameConfiguration(TFormMain& main, QWidget* parent);
 
-    // The category panels and screens of the interface description.
+    // One collapsible panel per category with a tree of its screens; the first screen of the
+    // first category becomes the current screen and is shown unless it already was current.
     void BuildCategories(const InterfaceStructure& structure);
-    // The monitoring timer at the description's refresh interval, with one refresh at once.
+    // The monitoring timer at the description's refresh interval, and one refresh at once.
     void StartMonitoring(const InterfaceStructure& structure);
+    void StopMonitoring() override;
+    void MonitoringTick();
 
+    // Captions in the active language; the categories are built again and the current screen
+    // is shown again (edits typed into the grids are dropped); the log is cleared.
     void TranslateCaptions() override;
-    QPlainTextEdit* LogView() override { return MemoLog; }
+    // Pending changes, then the save step, then the value store is emptied.
+    void LeavePage() override;
+    // The feature bar's Write button: the device password check, then the write step for the
+    // displayable registers of the current screen.
+    void WriteCommand() override;
+    void ApplyPanelSizes(bool maximized) override;
+    QPlainTextEdit* LogView() override;
 
+    // Reads what the screen needs and fills both grids; empty grids without a current screen.
+    void ShowScreen();
+    // The changes of the current screen not written yet, handled as AUTOWRITE says: written
+    // (0), left (1), or written unless the user says no (2). No password check on this path.
+    void PendingChanges();
+    // Saving the device's configuration to a file when the page is left (AUTOSAVE). Its own
+    // piece of work, in FconfigurationSave.cpp.
+    void SaveStep();
+
+    // The displayable, writable registers of the list whose value in the screen grid differs
+    // from the stored one, with the raw values of those edits (NoValue where a text does not
+    // parse). A register without a row in the screen grid (it became displayable after the
+    // screen was shown) counts as unchanged.
+    RegisterIdentifications ChangedRegisters(
+        const RegisterIdentifications& list,
+        std::vector<Cregisterslogiccontroller::RawValue>* editedValues = nullptr) const;
+    // Validates, confirms and writes the changed registers of the list with the parts of
+    // virtual ones, applies the after-write rules and shows the screen again. False when a
+    // step stopped it.
+    bool WriteChanges(const RegisterIdentifications& list);
+
+    // The selection of a cell of a register grid: the key column hands on to the value column,
+    // a value cell describes its register.
+    void EditorSelectCell(TRegisterGrid& grid, int column, int row);
+
+    QGroupBox* GroupCategories;
+    TCategoryPanels* PanelCategories;
+    // Categories | the rest.
+    FixedPaneSplitter* Splitter1;
+    // Information above the log.
+    FixedPaneSplitter* Splitter2;
+    // PanelInformation: the registers | the description column.
+    FixedPaneSplitter* Splitter3;
+    // PanelRegisters: the screen's registers above the related ones.
+    FixedPaneSplitter* Splitter4;
+    // PanelDescription: the description above the monitoring list.
+    FixedPaneSplitter* Splitter5;
+    QWidget* PanelInformation;
+    QWidget* PanelRegisters;
+    QWidget* PanelDescription;
+    QGroupBox* GroupScreenRegisters;
+    TRegisterGrid* EditorScreen;
+    QGroupBox* GroupRelatedRegisters;
+    TRegisterGrid* EditorRelated;
+    QGroupBox* GroupDescription;
+    QTextEdit* EditDescription;
+    QGroupBox* GroupMonitoring;
+    TRegisterGrid* ListMonitoring;
     QGroupBox* GroupLog;
     QPlainTextEdit* MemoLog;
+    QTimer* TimerMonitoring;
 
 private:
+    // The tree's change event: a node whose screen is not current becomes the current screen,
+    // is named in the description box and shown.
+    void TreeChange(QTreeWidgetItem* node);
+    // A screen chosen by the user (click or keyboard): the pending changes of the screen left,
+    // then the change event.
+    void UserChoseScreen(QTreeWidget* tree, QTreeWidgetItem* node);
+    const InterfaceScreen* ScreenOf(const QTreeWidgetItem* node) const;
+    QTreeWidgetItem* NodeOfCurrentScreen() const;
+    void SelectNode(QTreeWidgetItem* node);
+    void ShowScreenTitle(const InterfaceScreen& screen);
+    void ShowDeviceDescription();
+    void ApplyCaptions();
+    bool WriteChangesNow(const RegisterIdentifications& list);
+
     TFormMain& main;
+    // The interface description whose categories the panels show.
+    InterfaceStructure shownStructure;
+    bool buildingCategories = false;
+    bool captionsWhenIdle = false;
 };

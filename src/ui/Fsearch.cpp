@@ -1,8 +1,8 @@
 #include "ui/Fsearch.h"
 
+#include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
-#include "ui/CommunicationBridge.h"
 #include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"

@@ -102,11 +102,14 @@ TRegisterGrid::TRegisterGrid(Keys keys, QWidget* parent) : QTableWidget(0, 2, pa
     horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
+    // Rows as high as their texts need, so that short lists fit small panels.
+    int rowHeight = fontMetrics().height() + 8;
     if (keys == Keys::DisplayFont) {
         const QFontMetrics metrics(LcdFont::At(KeyPointSize));
-        verticalHeader()->setDefaultSectionSize(
-            qMax(verticalHeader()->defaultSectionSize(), metrics.height() + 2 * KeyOffset + 4));
+        rowHeight = qMax(rowHeight, metrics.height() + 2 * KeyOffset + 2);
     }
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
     connect(this, &QTableWidget::currentCellChanged, this, &TRegisterGrid::CurrentCellChanged);
 }
 
@@ -127,6 +130,7 @@ int TRegisterGrid::AppendRow(const QString& key, const QString& value, const QSt
     insertRow(row);
     auto* keyItem = new QTableWidgetItem(key);
     keyItem->setData(RegisterRole, registerId);
+    keyItem->setToolTip(key);
     keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(row, KeyColumn, keyItem);
     auto* valueItem = new QTableWidgetItem(value);

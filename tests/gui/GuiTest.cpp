@@ -1,13 +1,16 @@
 #include "GuiTest.h"
 
 #include "TestPaths.h"
+#include "communication/Ccommunicationcontroller.h"
 #include "description/Device.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "logic/Cregisterslogiccontroller.h"
 #include "ui/BrevloApplication.h"
+#include "ui/CurrentScreen.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
@@ -37,6 +40,9 @@ void GuiTest::SetUp() {
     Cconfigurationcontroller::ResetForTests();
     Ctranslationcontroller::ResetForTests();
     Cdescriptionscontroller::ResetForTests();
+    Cregisterslogiccontroller::ResetForTests();
+    Ccommunicationcontroller::ResetForTests();
+    CurrentScreen::ResetForTests();
     SerialPortList::SetSystemPortsForTests({});
     UserPrompts::BeginScript();
 }
@@ -46,6 +52,9 @@ void GuiTest::TearDown() {
     UserPrompts::EndScript();
     SerialPortList::ResetForTests();
     Clogcontroller::SetSink(nullptr);
+    CurrentScreen::ResetForTests();
+    Ccommunicationcontroller::ResetForTests();
+    Cregisterslogiccontroller::ResetForTests();
     Cdescriptionscontroller::ResetForTests();
     Ctranslationcontroller::ResetForTests();
     Cconfigurationcontroller::ResetForTests();

@@ -1,0 +1,62 @@
+#include "ui/Fconfiguration.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
+#include "ui/CurrentScreen.h"
+#include "ui/RegisterGrid.h"
+#include "ui/RegisterPageSteps.h"
+
+#include <QTimer>
+
+namespace {
+
+// No message box and no log line while the monitoring reads run; the switches are put back
+// as the step that was running had them, also when a tick ends with an error.
+class QuietReports {
+public:
+    QuietReports()
+        : messages(Cconfigurationcontroller::GetMessagesEnabled()),
+          log(Cconfigurationcontroller::GetLogEnabled()) {
+        Cconfigurationcontroller::SetMessagesEnabled(false);
+        Cconfigurationcontroller::SetLogEnabled(false);
+    }
+    ~QuietReports() {
+        Cconfigurationcontroller::SetMessagesEnabled(messages);
+        Cconfigurationcontroller::SetLogEnabled(log);
+    }
+    QuietReports(const QuietReports&) = delete;
+    QuietReports& operator=(const QuietReports&) = delete;
+
+private:
+    bool messages;
+    bool log;
+};
+
+} // namespace
+
+void TFrameConfiguration::StartMonitoring(const InterfaceStructure& structure) {
+    TimerMonitoring->setInterval(structure.GetMonitoring().GetRefreshInterval());
+    TimerMonitoring->start();
+    MonitoringTick();
+}
+
+void TFrameConfiguration::StopMonitoring() {
+    TimerMonitoring->stop();
+}
+
+void TFrameConfiguration::MonitoringTick() {
+    if (!CurrentScreen::Has())
+        return;
+    const InterfaceStructure structure =
+        Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
+    const RegisterIdentifications shown =
+        RegisterPageSteps::Displayable(structure.GetMonitoring().GetRegisters());
+    const RegisterIdentifications parts = Cregisterslogiccontroller::ExpandCompositions(shown);
+    {
+        QuietReports quiet;
+        RegisterPageSteps::ReadMissing(LogPage::Configuration, shown);
+        RegisterPageSteps::ReadMissing(LogPage::Configuration, parts);
+    }
+    RegisterPageSteps::FillEditor(*ListMonitoring, shown, RegisterPageSteps::Keys::NameAndMnemonic,
+                                  RegisterPageSteps::DynamicValues::Discard);
+}

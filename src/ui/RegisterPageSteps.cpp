@@ -1,0 +1,144 @@
+#include "ui/RegisterPageSteps.h"
+
+#include "communication/Ccommunicationcontroller.h"
+#include "description/Device.h"
+#include "description/RegisterInformation.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "logic/Cregisterslogiccontroller.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/LcdFont.h"
+#include "ui/RegisterGrid.h"
+#include "ui/RichText.h"
+#include "ui/UserPrompts.h"
+
+#include <QTextEdit>
+#include <map>
+
+namespace {
+
+using Ctranslationcontroller::GetString;
+using Ctranslationcontroller::TranslateText;
+namespace Logic = Cregisterslogiccontroller;
+
+const QString LineBreak = QStringLiteral("\n");
+const QString TwoLineBreaks = QStringLiteral("\n\n");
+
+RegisterInformation InformationOf(const QString& registerId) {
+    const RegisterPtr found = Cconfigurationcontroller::GetCurrentDevice().FindRegister(registerId);
+    const RegisterInformation* information = found->GetInformation();
+    return information ? *information : RegisterInformation();
+}
+
+} // namespace
+
+namespace RegisterPageSteps {
+
+void Report(LogPage page, const QString& text) {
+    Clogcontroller::Report(page, text);
+}
+
+bool ReportCode(LogPage page, int code) {
+    static const std::map<int, StringsList::String> texts = {{1, 66}, {2, 64}, {3, 65}, {4, 67},
+                                                             {5, 68}, {6, 69}, {7, 67}, {8, 68}};
+    const auto found = texts.find(code);
+    if (found == texts.end())
+        return false;
+    Report(page, GetString(found->second));
+    return true;
+}
+
+void ReadMissing(LogPage page, const RegisterIdentifications& list) {
+    if (list.empty())
+        return;
+    RegisterIdentifications missing;
+    for (const RegisterIdentification& item : list) {
+        if (Logic::GetCachedValue(item.GetUniqueIdentifier()) == Logic::NoValue)
+            missing.push_back(item);
+    }
+    ReportCode(page, Ccommunicationcontroller::ReadRegisters(missing));
+}
+
+RegisterIdentifications Displayable(const RegisterIdentifications& list) {
+    RegisterIdentifications shown;
+    for (const RegisterIdentification& item : list) {
+        if (Logic::IsDisplayable(item.GetUniqueIdentifier()))
+            shown.push_back(item);
+    }
+    return shown;
+}
+
+QString RegisterKey(const QString& registerId, Keys keys) {
+    const RegisterInformation information = InformationOf(registerId);
+    if (keys == Keys::Mnemonic)
+        return information.GetMnemonic();
+    return TranslateText(information.GetExpandedName()) + QStringLiteral(" (") +
+           information.GetMnemonic() + QLatin1Char(')');
+}
+
+void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys keys,
+                DynamicValues dynamicValues) {
+    editor.RemoveRows();
+    for (const RegisterIdentification& item : list) {
+        const QString& id = item.GetUniqueIdentifier();
+        Logic::ComposeVirtualValue(id);
+        editor.AppendRow(RegisterKey(id, keys), TranslateText(Logic::DisplayText(id)), id);
+    }
+    for (int row = 0; row < editor.rowCount(); ++row) {
+        const QString id = editor.RegisterId(row);
+        QStringList choices;
+        for (const QString& choice : Logic::EnumerationTexts(id))
+            choices << TranslateText(choice);
+        editor.SetRowEditor(row, Logic::IsWritable(id), choices);
+        if (dynamicValues == DynamicValues::Discard && Logic::IsDynamic(id))
+            Logic::SetCachedValue(id, Logic::NoValue);
+    }
+}
+
+void DescribeRegister(QTextEdit& box, const QString& registerId) {
+    const RegisterPtr found = Cconfigurationcontroller::GetCurrentDevice().FindRegister(registerId);
+    const RegisterInformation information = InformationOf(registerId);
+    box.clear();
+    RichText::Append(box, information.GetMnemonic() + LineBreak, 18, true, LcdFont::Family());
+    RichText::Append(box, information.GetUniqueIdentifier() + TwoLineBreaks, 10, false);
+    RichText::Append(box, GetString(40), 10, true);
+    RichText::Append(box, TranslateText(information.GetExpandedName()) + TwoLineBreaks, 10, false);
+    RichText::Append(box, GetString(16), 10, true);
+    RichText::Append(box, TranslateText(information.GetDescription()) + TwoLineBreaks, 10, false);
+    RichText::Append(box, GetString(17), 10, true);
+    const bool writable = Logic::IsWritable(registerId);
+    RichText::Append(box, GetString(writable ? 20 : 18) + TwoLineBreaks, 10, false);
+    if (writable) {
+        const Range& range = found->GetConstraints().GetRange();
+        RichText::Append(box, GetString(22), 10, true);
+        RichText::Append(box, RenderStatement(range.GetLowerLimit()) + TwoLineBreaks, 10, false);
+        RichText::Append(box, GetString(23), 10, true);
+        RichText::Append(box, RenderStatement(range.GetUpperLimit()) + TwoLineBreaks, 10, false);
+    }
+    box.moveCursor(QTextCursor::Start);
+}
+
+bool PasswordMatches(const QString& devicePassword, qint16 deviceWord) {
+    if (devicePassword == QString::number(deviceWord))
+        return true;
+    // The device keeps 16 bits: a password above 32767 is read back as a negative number.
+    bool isNumber = false;
+    const qlonglong number = devicePassword.toLongLong(&isNumber);
+    return isNumber && static_cast<quint16>(number) == static_cast<quint16>(deviceWord);
+}
+
+bool PasswordGate(QWidget* owner) {
+    while (!PasswordMatches(Cconfigurationcontroller::GetDevicePassword(),
+                            Ccommunicationcontroller::ReadDevicePassword())) {
+        TDialog prompt(owner, 1, 0);
+        prompt.SetTextIds(6, 116, 61);
+        prompt.SetInput(Cconfigurationcontroller::GetDevicePassword());
+        if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
+            return false;
+        Cconfigurationcontroller::SetDevicePassword(prompt.GetInput());
+    }
+    return true;
+}
+
+} // namespace RegisterPageSteps

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/LogSink.h"
+#include "interface/RegisterIdentification.h"
+
+#include <QString>
+
+class QTextEdit;
+class QWidget;
+class TRegisterGrid;
+
+// Steps that the configuration page and the batch page share: reading what the value store
+// lacks, reporting result codes, filling a register grid, describing a register, and the
+// device password check before an explicit write. The page passes which log it reports to:
+// the configuration page shows its message boxes only while messages are enabled, the batch
+// page always.
+namespace RegisterPageSteps {
+
+enum class Keys { Mnemonic, NameAndMnemonic };
+enum class DynamicValues { Discard, Keep };
+
+// A message box (as the page's rule says), then a log line.
+void Report(LogPage page, const QString& text);
+// The result codes of reading and writing as messages (strings 66, 64, 65, 67, 68, 69, 67, 68
+// for codes 1 to 8); code 0 and unknown codes report nothing. True when something was reported.
+bool ReportCode(LogPage page, int code);
+// Reads the registers of the list that have no stored value and reports the result.
+void ReadMissing(LogPage page, const RegisterIdentifications& list);
+// The registers of the list whose Displayable condition holds now, in list order.
+RegisterIdentifications Displayable(const RegisterIdentifications& list);
+
+// The grid's rows: one per register of the list, keyed by its mnemonic or by its translated
+// name followed by the mnemonic in brackets, with the translated display text. Writable
+// enumerations get a pick list of their translated texts, other writable registers are typed
+// into, the rest are read-only. The stored values of dynamic registers are discarded after
+// display (configuration page and monitoring) or kept (batch page).
+void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys keys,
+                DynamicValues dynamicValues);
+QString RegisterKey(const QString& registerId, Keys keys);
+
+// The register's mnemonic in the display font, then its identifier, name, description,
+// access and, for a writable register, its limits.
+void DescribeRegister(QTextEdit& box, const QString& registerId);
+
+// Succeeds when the device's password equals the device password; otherwise asks for it until
+// it does, and fails when the user cancels.
+bool PasswordGate(QWidget* owner);
+// Whether the device password text stands for the word read from the device.
+bool PasswordMatches(const QString& devicePassword, qint16 deviceWord);
+
+} // namespace RegisterPageSteps

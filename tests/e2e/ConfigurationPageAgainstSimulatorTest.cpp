@@ -1,0 +1,460 @@
+#include "PagesAgainstSimulator.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "logic/Cregisterslogiccontroller.h"
+#include "ui/CategoryPanels.h"
+#include "ui/CurrentScreen.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/Doptions.h"
+#include "ui/Fconfiguration.h"
+#include "ui/Ffeatures.h"
+#include "ui/Fmain.h"
+#include "ui/LcdFont.h"
+#include "ui/RegisterGrid.h"
+#include "ui/UserPrompts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <optional>
+
+using Ctranslationcontroller::GetString;
+namespace Logic = Cregisterslogiccontroller;
+
+namespace {
+
+// Addresses of the PT-300 (data/descriptors/PT-300.dsx) and its sample values.
+constexpr uint16_t SlaveAddressRegister = 10;
+constexpr uint16_t DecimalsRegister = 21;
+constexpr uint16_t RangeHighRegister = 31;
+constexpr uint16_t PressureRegister = 32;
+constexpr uint16_t OutputModeRegister = 40;
+constexpr uint16_t DampingRegister = 41;
+
+// The configuration page of the simulated PT-300, found by the search. Screens by position:
+// (0, 0) Range, (0, 1) Trim, (1, 0) Analogue output, (2, 0) Serial port.
+class ConfigurationPageTest : public PagesAgainstSimulator {
+protected:
+    void SetUp() override {
+        PagesAgainstSimulator::SetUp();
+        LoadModel(QStringLiteral("PT-300"));
+        OpenWindow();
+        ShowSearchPage();
+        page = ShowConfigurationPage();
+        ASSERT_NE(page, nullptr);
+        UserPrompts::TakeShown();
+    }
+
+    void ChooseScreen(int category, int screen) {
+        QTreeWidget* tree = page->PanelCategories->Tree(category);
+        ASSERT_NE(tree, nullptr);
+        tree->setCurrentItem(tree->topLevelItem(screen));
+        Settle();
+    }
+
+    QStringList Keys(const TRegisterGrid& grid) const {
+        QStringList keys;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            keys << grid.Key(row);
+        return keys;
+    }
+
+    QString ValueOf(const QString& mnemonic) const {
+        const int row = page->EditorScreen->FindKey(mnemonic);
+        return row < 0 ? QStringLiteral("(no row)") : page->EditorScreen->Value(row);
+    }
+
+    bool Edit(const QString& mnemonic, const QString& text) {
+        const int row = page->EditorScreen->FindKey(mnemonic);
+        return row >= 0 && page->EditorScreen->EditValue(row, text);
+    }
+
+    void PressWrite() {
+        window->FeaturesBar()->ButtonWrite->click();
+        Settle();
+    }
+
+    // Requests of a function code the simulator has received since the last ClearFrames.
+    size_t FramesWithCode(uint8_t code) {
+        size_t count = 0;
+        for (const std::vector<uint8_t>& frame : simulator.Device().FramesReceived()) {
+            if (frame.size() > 1 && frame[1] == code)
+                ++count;
+        }
+        return count;
+    }
+
+    static void AnswerNextDialog(bool positive, const QString& input = QString()) {
+        UserPrompts::SetNextDialogHandler([positive, input](QDialog& dialog) {
+            auto& generic = static_cast<TDialog&>(dialog);
+            if (!input.isNull())
+                generic.EditInput->setText(input);
+            (positive ? generic.ButtonPositive : generic.ButtonNegative)->click();
+        });
+    }
+
+    static QStringList Messages() { return UserPrompts::TakeMessages(); }
+
+    TFrameConfiguration* page = nullptr;
+};
+
+TEST_F(ConfigurationPageTest, TheFirstScreenShowsTheDisplayTextsOfTheDevicesValues) {
+    EXPECT_EQ(page->GroupCategories->title(), QStringLiteral("PT-300 Pressure Transmitter"));
+    ASSERT_EQ(page->PanelCategories->PanelCount(), 4);
+    EXPECT_EQ(page->PanelCategories->Tree(0)->topLevelItem(0)->text(0), QStringLiteral("Range"));
+    // 20 pixels per screen plus 50.
+    EXPECT_EQ(page->PanelCategories->Tree(0)->parentWidget()->height(), 2 * 20 + 50);
+    EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(), QStringLiteral("RANGE"));
+    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"UNIT", "DEC", "LRV", "URV"}));
+    EXPECT_EQ(ValueOf("UNIT"), QStringLiteral("bar"));
+    EXPECT_EQ(ValueOf("DEC"), QStringLiteral("1"));
+    EXPECT_EQ(ValueOf("LRV"), QStringLiteral("0.0"));
+    EXPECT_EQ(ValueOf("URV"), QStringLiteral("400.0"));
+    // A writable enumeration is picked from its list, never typed; a number is typed.
+    const int unit = page->EditorScreen->FindKey("UNIT");
+    EXPECT_EQ(page->EditorScreen->Choices(unit), (QStringList{"bar", "mbar", "kPa", "psi"}));
+    EXPECT_TRUE(page->EditorScreen->IsReadOnly(unit));
+    EXPECT_FALSE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("DEC")));
+    // The caption step shows the device's description and empties the log.
+    EXPECT_EQ(page->EditDescription->toPlainText(),
+              QStringLiteral("Gauge pressure transmitter, 0 to 400 bar, analogue output and "
+                             "Modbus RTU service port."));
+    EXPECT_EQ(page->GroupScreenRegisters->title(), GetString(9));
+    EXPECT_EQ(page->GroupMonitoring->title(), GetString(62));
+    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+    EXPECT_TRUE(page->TimerMonitoring->isActive());
+    EXPECT_EQ(page->TimerMonitoring->interval(), 1000);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(ConfigurationPageTest, ChoosingAScreenReadsAndShowsItsRegistersAndLogs) {
+    ChooseScreen(1, 0);
+    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"OUT", "DAMP", "ALARM"}));
+    EXPECT_EQ(ValueOf("OUT"), QStringLiteral("4-20 mA"));
+    EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("2.0 s"));
+    // The screen's name, then the first register described.
+    EXPECT_TRUE(page->EditDescription->toPlainText().startsWith(QStringLiteral("OUT\n")));
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains(GetString(101)));
+    // Choosing the screen shown again changes nothing: the edit stays.
+    ASSERT_TRUE(Edit("DAMP", "3.5 s"));
+    QTreeWidget* tree = page->PanelCategories->Tree(1);
+    emit tree->itemClicked(tree->topLevelItem(0), 0);
+    Settle();
+    EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("3.5 s"));
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+}
+
+TEST_F(ConfigurationPageTest, AConditionThatNamesAnotherRegisterDecidesTheRows) {
+    ChooseScreen(1, 0);
+    ASSERT_EQ(page->EditorScreen->FindKey("ALARM") >= 0, true);
+    // Digital output: the alarm level is not shown, the damping cannot be written.
+    simulator.Device().SetRegister(OutputModeRegister, 2);
+    Logic::SetCachedValue("OUTPUT_MODE", Logic::NoValue);
+    page->ShowScreen();
+    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"OUT", "DAMP"}));
+    EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("DAMP")));
+    // Its condition holds again, but the grid has no row for it: unchanged, never written.
+    // (The output mode's row, showing the device's 2, differs from the 0 stored now.)
+    Logic::SetCachedValue("OUTPUT_MODE", 0);
+    EXPECT_TRUE(Logic::IsDisplayable("ALARM_LEVEL"));
+    EXPECT_EQ(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()),
+              RegisterIdentifications{RegisterIdentification("OUTPUT_MODE")});
+}
+
+TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelated) {
+    // The parts show in hexadecimal: four digits each.
+    simulator.Device().SetRegister(60, 0x5678);
+    simulator.Device().SetRegister(61, 0x1234);
+    ChooseScreen(3, 0);
+    EXPECT_EQ(Keys(*page->EditorScreen),
+              (QStringList{"DEV ID", "FW VER", "HW VER", "SERIAL", "LABEL", "CAL NO"}));
+    EXPECT_EQ(ValueOf("SERIAL"), QStringLiteral("SN 12345678"));
+    EXPECT_EQ(ValueOf("LABEL"), QStringLiteral("PT300-12345678"));
+    EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("SERIAL")));
+    EXPECT_EQ(Keys(*page->EditorRelated), (QStringList{"SN LO", "SN HI"}));
+}
+
+TEST_F(ConfigurationPageTest, TextsTypedIntoTheRelatedGridAreNeverWritten) {
+    ChooseScreen(0, 1);
+    TRegisterGrid* related = page->EditorRelated;
+    const int row = related->FindKey("DEC");
+    ASSERT_GE(row, 0) << Keys(*related).join(',').toStdString();
+    ASSERT_TRUE(related->EditValue(row, "3"));
+    PressWrite();
+    EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 1);
+    EXPECT_EQ(related->Value(related->FindKey("DEC")), QStringLiteral("1"));
+}
+
+// While a screen is read (the log lets the window handle input between its lines), the page
+// starts nothing else: Write and another screen wait for nothing and are simply not started,
+// and a page switch waits until the read has ended.
+TEST_F(ConfigurationPageTest, NothingElseStartsWhileAScreenIsRead) {
+    bool busy = false;
+    QString screenDuringRead;
+    QTimer::singleShot(0, [&] {
+        busy = page->IsBusy();
+        simulator.Device().ClearFrames();
+        window->FeaturesBar()->ButtonWrite->click();
+        QTreeWidget* trim = page->PanelCategories->Tree(0);
+        trim->setCurrentItem(trim->topLevelItem(1));
+        window->FeaturesBar()->ButtonStart->click();
+        screenDuringRead = CurrentScreen::Get().GetInformation().GetUniqueIdentifier();
+    });
+    QPointer<TFrameConfiguration> shown = page;
+    ChooseScreen(1, 0);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(screenDuringRead, QStringLiteral("ANALOGUE"));
+    EXPECT_EQ(FramesWithCode(70), 0u); // no password check: no write started
+    EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(),
+              QStringLiteral("ANALOGUE"));
+    Settle();
+    // The switch to the start page came once the read had ended.
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_NE(window->StartPage(), nullptr);
+}
+
+TEST_F(ConfigurationPageTest, ValuesOutsideTheLimitsOrUnreadableAreRefusedWithStrings70And71) {
+    ASSERT_TRUE(Edit("DEC", "7"));
+    PressWrite();
+    EXPECT_EQ(
+        Messages(),
+        QStringList{QString(GetString(70)).replace("[PARAM]", "DECIMALS").replace("[VALUE]", "7")});
+    ASSERT_TRUE(Edit("DEC", "seven"));
+    PressWrite();
+    EXPECT_EQ(Messages(), QStringList{QString(GetString(71)).replace("[PARAM]", "DECIMALS")});
+    EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 1);
+    EXPECT_EQ(FramesWithCode(6), 0u);
+    // The user's text stays for correction; the stored value is the device's.
+    EXPECT_EQ(ValueOf("DEC"), QStringLiteral("seven"));
+    EXPECT_EQ(Logic::GetCachedValue("DECIMALS"), 1);
+}
+
+TEST_F(ConfigurationPageTest, AWriteReachesTheDeviceAndItsAfterWriteRuleRereadsTheRange) {
+    // The device changes its upper range value behind the page's back; the write of the
+    // decimals discards the range values, so the screen reads them again.
+    simulator.Device().SetRegister(RangeHighRegister, 5000);
+    ASSERT_TRUE(Edit("DEC", "2"));
+    PressWrite();
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 2);
+    EXPECT_EQ(ValueOf("DEC"), QStringLiteral("2"));
+    EXPECT_EQ(ValueOf("URV"), QStringLiteral("50.00"));
+    EXPECT_EQ(ValueOf("LRV"), QStringLiteral("0.00"));
+    const QString log = page->MemoLog->toPlainText();
+    EXPECT_TRUE(log.contains(GetString(105))) << log.toStdString();
+}
+
+TEST_F(ConfigurationPageTest, AWriteWithoutChangesSendsNoWriteAndShowsTheScreenAgain) {
+    simulator.Device().ClearFrames();
+    PressWrite();
+    EXPECT_EQ(FramesWithCode(6), 0u);
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains(GetString(103)));
+}
+
+TEST_F(ConfigurationPageTest, AConfirmationAskedByTheRuleIsHonoured) {
+    ChooseScreen(2, 0);
+    ASSERT_TRUE(Edit("ADDR", "5"));
+    QString asked;
+    UserPrompts::SetNextDialogHandler([&asked](QDialog& dialog) {
+        auto& generic = static_cast<TDialog&>(dialog);
+        asked = generic.LabelText->text();
+        generic.ButtonNegative->click();
+    });
+    PressWrite();
+    EXPECT_EQ(asked,
+              QStringLiteral("The device will answer at the new slave address only. Continue?"));
+    EXPECT_EQ(simulator.Device().Register(SlaveAddressRegister), 1);
+    EXPECT_EQ(ValueOf("ADDR"), QStringLiteral("5"));
+
+    AnswerNextDialog(true);
+    PressWrite();
+    EXPECT_EQ(simulator.Device().Register(SlaveAddressRegister), 5);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+}
+
+TEST_F(ConfigurationPageTest, AWrongDevicePasswordIsAskedForUntilItMatches) {
+    ChooseScreen(1, 0);
+    Cconfigurationcontroller::SetDevicePassword("1");
+    ASSERT_TRUE(Edit("DAMP", "3.5 s"));
+    AnswerNextDialog(true, "99");
+    AnswerNextDialog(true, "1234");
+    PressWrite();
+    int prompts = 0;
+    for (const UserPrompts::ShownPrompt& shown : UserPrompts::TakeShown())
+        prompts += shown.kind == UserPrompts::PromptKind::Dialog ? 1 : 0;
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), QStringLiteral("1234"));
+    EXPECT_EQ(simulator.Device().Register(DampingRegister), 35);
+}
+
+TEST_F(ConfigurationPageTest, ACancelledPasswordPromptWritesNothing) {
+    ChooseScreen(1, 0);
+    Cconfigurationcontroller::SetDevicePassword("1");
+    ASSERT_TRUE(Edit("DAMP", "3.5 s"));
+    simulator.Device().ClearFrames();
+    AnswerNextDialog(false);
+    PressWrite();
+    EXPECT_EQ(FramesWithCode(6), 0u);
+    EXPECT_EQ(simulator.Device().Register(DampingRegister), 20);
+    EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("3.5 s"));
+}
+
+// What AUTOWRITE does with an edit when the user chooses another screen.
+struct PendingCase {
+    int autoWrite;
+    std::optional<bool> answer; // the question's answer, when it is asked
+    uint16_t decimalsAfter;
+};
+
+class PendingChangesTest : public ConfigurationPageTest,
+                           public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingChangesTest, OnAScreenChange) {
+    const PendingCase& c = GetParam();
+    Cconfigurationcontroller::SetAutoWrite(c.autoWrite);
+    ASSERT_TRUE(Edit("DEC", "2"));
+    if (c.answer)
+        AnswerNextDialog(*c.answer);
+    ChooseScreen(0, 1);
+    int questions = 0;
+    for (const UserPrompts::ShownPrompt& shown : UserPrompts::TakeShown())
+        questions += shown.kind == UserPrompts::PromptKind::Dialog ? 1 : 0;
+    EXPECT_EQ(questions, c.answer ? 1 : 0);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_EQ(simulator.Device().Register(DecimalsRegister), c.decimalsAfter);
+    EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(), QStringLiteral("TRIM"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoWrite, PendingChangesTest,
+                         ::testing::Values(PendingCase{0, std::nullopt, 2},
+                                           PendingCase{1, std::nullopt, 1}, PendingCase{2, true, 2},
+                                           PendingCase{2, false, 1}),
+                         [](const ::testing::TestParamInfo<PendingCase>& info) {
+                             const PendingCase& c = info.param;
+                             return "AutoWrite" + std::to_string(c.autoWrite) +
+                                    (c.answer ? (*c.answer ? "AnsweredYes" : "AnsweredNo") : "");
+                         });
+
+TEST_F(ConfigurationPageTest, LeavingThePageWritesPendingChangesUnderAutowrite0) {
+    Cconfigurationcontroller::SetAutoWrite(0);
+    ASSERT_TRUE(Edit("DEC", "3"));
+    window->FeaturesBar()->ButtonStart->click();
+    Settle();
+    EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 3);
+    EXPECT_NE(window->StartPage(), nullptr);
+    // The value store is emptied when the page is left.
+    EXPECT_EQ(Logic::GetCachedValue("DECIMALS"), Logic::NoValue);
+}
+
+TEST_F(ConfigurationPageTest, TheOptionsDialogShowsTheFirstScreenAgainAndDropsTheEdits) {
+    ChooseScreen(1, 0);
+    ASSERT_TRUE(Edit("DAMP", "3.5 s"));
+    UserPrompts::SetNextDialogHandler(
+        [](QDialog& dialog) { static_cast<TFormOptions&>(dialog).ButtonOk->click(); });
+    window->FeaturesBar()->ButtonOptions->click();
+    Settle();
+    EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(), QStringLiteral("RANGE"));
+    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"UNIT", "DEC", "LRV", "URV"}));
+    EXPECT_EQ(simulator.Device().Register(DampingRegister), 20);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+}
+
+TEST_F(ConfigurationPageTest, AKeyCellHandsOnToItsValueCellWhichDescribesTheRegister) {
+    TRegisterGrid* grid = page->EditorScreen;
+    const int row = grid->FindKey("LRV");
+    grid->setCurrentCell(row, TRegisterGrid::KeyColumn);
+    EXPECT_EQ(grid->currentColumn(), TRegisterGrid::ValueColumn);
+    const QString text = page->EditDescription->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("LRV\nRANGE_LOW\n\n") + GetString(40) +
+                                QStringLiteral("Lower range value\n\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(GetString(20)));
+    EXPECT_TRUE(text.contains(GetString(22) + QStringLiteral("VALUE >= -1000")));
+    EXPECT_TRUE(text.contains(GetString(23) + QStringLiteral("VALUE < RANGE_HIGH")));
+    const QTextCharFormat mnemonic =
+        page->EditDescription->document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(mnemonic.fontFamilies().toStringList(), QStringList{LcdFont::Family()});
+    EXPECT_EQ(mnemonic.fontPointSize(), 18);
+    // A read-only register names its access and no limits.
+    ChooseScreen(0, 1);
+    page->EditorScreen->setCurrentCell(page->EditorScreen->FindKey("PV"),
+                                       TRegisterGrid::ValueColumn);
+    EXPECT_TRUE(page->EditDescription->toPlainText().contains(GetString(18)));
+    EXPECT_FALSE(page->EditDescription->toPlainText().contains(GetString(22)));
+}
+
+TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
+    ASSERT_EQ(Keys(*page->ListMonitoring),
+              (QStringList{"Pressure (PV)", "Sensor temperature (TEMP)", "Status flags (STATUS)"}));
+    const QString log = page->MemoLog->toPlainText();
+    simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(1111); });
+    page->MonitoringTick();
+    EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
+    EXPECT_EQ(page->ListMonitoring->Value(1), QStringLiteral("25.2 °C"));
+    simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(2222); });
+    simulator.Device().ClearFrames();
+    page->MonitoringTick();
+    EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("222.2"));
+    // The three are dynamic (the temperature takes its rules from the pressure): read at
+    // every tick, and their stored values dropped after display.
+    EXPECT_EQ(FramesWithCode(3), 3u);
+    EXPECT_EQ(Logic::GetCachedValue("PRESSURE"), Logic::NoValue);
+    EXPECT_EQ(Logic::GetCachedValue("SENSOR_TEMPERATURE"), Logic::NoValue);
+    // A silent device: no message, no log line, an empty value, and the switches back on.
+    SimulatorFaults faults;
+    faults.silent = true;
+    simulator.Device().SetFaults(faults);
+    SetTimeout(20);
+    page->MonitoringTick();
+    EXPECT_EQ(page->ListMonitoring->Value(0), QString());
+    EXPECT_EQ(page->MemoLog->toPlainText(), log);
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
+    EXPECT_TRUE(Cconfigurationcontroller::GetLogEnabled());
+    EXPECT_TRUE(Cconfigurationcontroller::GetMessagesEnabled());
+}
+
+TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEmptyValues) {
+    SimulatorFaults faults;
+    faults.silent = true;
+    simulator.Device().SetFaults(faults);
+    SetTimeout(20);
+    ChooseScreen(1, 0);
+    const QStringList messages = Messages();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.constFirst(), GetString(67));
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains(GetString(67)));
+    ASSERT_EQ(page->EditorScreen->rowCount() > 0, true);
+    for (int row = 0; row < page->EditorScreen->rowCount(); ++row)
+        EXPECT_EQ(page->EditorScreen->Value(row), QString()) << row;
+}
+
+} // namespace
+
+namespace {
+
+// A model whose interface description is of version 1: no monitoring list.
+class VersionOneInterfaceTest : public PagesAgainstSimulator {};
+
+TEST_F(VersionOneInterfaceTest, HasAnEmptyMonitoringListThatPracticallyNeverTicks) {
+    LoadModel(QStringLiteral("FT-50"));
+    OpenWindow();
+    ShowSearchPage();
+    TFrameConfiguration* page = ShowConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ListMonitoring->rowCount(), 0);
+    EXPECT_EQ(page->TimerMonitoring->interval(), 2147483647);
+    EXPECT_GT(page->EditorScreen->rowCount(), 0);
+}
+
+} // namespace

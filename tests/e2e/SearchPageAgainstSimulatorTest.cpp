@@ -1,0 +1,120 @@
+#include "PagesAgainstSimulator.h"
+
+#include "description/Device.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/Ffeatures.h"
+#include "ui/Fmain.h"
+#include "ui/Fsearch.h"
+#include "ui/ProportionalImage.h"
+#include "ui/Psearchbutton.h"
+#include "ui/Psearchdevice.h"
+#include "ui/Psearchprogress.h"
+
+#include <QCommandLinkButton>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+#include <string>
+
+using Ctranslationcontroller::GetString;
+
+namespace {
+
+QString FoundProduct() {
+    return Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetProductName();
+}
+
+class SearchPageAgainstSimulatorTest : public PagesAgainstSimulator,
+                                       public ::testing::WithParamInterface<const char*> {};
+
+// Opening the page searches at once; each sample model is recognised and shown.
+TEST_P(SearchPageAgainstSimulatorTest, FindsTheSampleModel) {
+    const QString model = QString::fromLatin1(GetParam());
+    LoadModel(model);
+    OpenWindow();
+    TFrameSearch* page = ShowSearchPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(FoundProduct(), model);
+    TContainerSearchDevice* view = page->SearchDeviceView();
+    ASSERT_NE(view, nullptr);
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    EXPECT_TRUE(view->EditDevice->toPlainText().startsWith(
+        Ctranslationcontroller::TranslateText(device.GetAbout().GetComercialName())));
+    EXPECT_FALSE(view->ImageDevice->Picture().isNull());
+    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(81));
+    EXPECT_TRUE(page->ContainerProgress1->ButtonRetry->isVisible());
+    EXPECT_TRUE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SearchPageAgainstSimulatorTest,
+                         ::testing::Values("PT-300", "FT-50", "TT-100"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+class SearchOutcomesTest : public PagesAgainstSimulator {
+protected:
+    // The search from the search view; the status line and the view afterwards.
+    void ExpectFailure(StringsList::String text) {
+        TFrameSearch* page = ShowSearchPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->ContainerProgress1->LabelStatus->text().toStdString(),
+                  GetString(text).toStdString());
+        EXPECT_EQ(page->ContainerProgress1->ProgressStatus->value(), 100);
+        ASSERT_NE(page->SearchButtonView(), nullptr);
+        EXPECT_TRUE(page->SearchButtonView()->ButtonSearch->isEnabled());
+        EXPECT_EQ(
+            Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier(),
+            0);
+        EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+    }
+};
+
+TEST_F(SearchOutcomesTest, ASilentLineReportsString82) {
+    LoadModel(QStringLiteral("PT-300"));
+    SimulatorFaults faults;
+    faults.silent = true;
+    simulator.Device().SetFaults(faults);
+    OpenWindow();
+    // Nothing answers, whatever the time allowed.
+    SetTimeout(20);
+    ExpectFailure(82);
+}
+
+TEST_F(SearchOutcomesTest, VersionsThatDoNotFitReportString83) {
+    // The identifier of the PT-300 with versions that differ in the compared bits.
+    LoadModel(QStringLiteral("PT-300"));
+    simulator.Device().SetRegister(1, 0x40);
+    simulator.Device().SetRegister(2, 0x40);
+    OpenWindow();
+    ExpectFailure(83);
+}
+
+TEST_F(SearchOutcomesTest, AnUnknownIdentifierReportsString84) {
+    LoadModel(QStringLiteral("PT-300"));
+    simulator.Device().SetRegister(0, 0x7777);
+    OpenWindow();
+    ExpectFailure(84);
+}
+
+// A search that finds nothing after a successful one takes the device view away.
+TEST_F(SearchOutcomesTest, ARetryThatFailsLeavesTheSearchView) {
+    LoadModel(QStringLiteral("PT-300"));
+    OpenWindow();
+    TFrameSearch* page = ShowSearchPage();
+    ASSERT_NE(page->SearchDeviceView(), nullptr);
+    simulator.Device().SetRegister(0, 0x7777);
+    page->ContainerProgress1->ButtonRetry->click();
+    Settle();
+    EXPECT_EQ(page->SearchDeviceView(), nullptr);
+    ASSERT_NE(page->SearchButtonView(), nullptr);
+    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(84));
+    EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+}
+
+} // namespace
