@@ -45,12 +45,24 @@ WriteOutcome BatchWrite(const RawValues& editedValues) {
         outcome.invalidEntry = validation.Message();
         return outcome;
     }
+    // The address register is left to WriteAddress, which follows: a device that takes a new
+    // address at once would no longer answer the rest of this write at its current address if
+    // the file's address (that of the device it was saved from) went to it first.
+    const QString addressRegister =
+        Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
+    RegisterIdentifications list;
+    RawValues listValues;
+    for (size_t i = 0; i < batchList.size(); ++i)
+        if (batchList[i].GetUniqueIdentifier() != addressRegister) {
+            list.push_back(batchList[i]);
+            listValues.push_back(values[i]);
+        }
     // The parts are not validated: the values of their virtual registers were.
-    const RegisterIdentifications parts = Logic::ExpandCompositions(batchList);
-    const RawValues partValues = Logic::SplitVirtualValues(batchList, values);
-    outcome.written = batchList;
+    const RegisterIdentifications parts = Logic::ExpandCompositions(list);
+    const RawValues partValues = Logic::SplitVirtualValues(list, listValues);
+    outcome.written = list;
     outcome.written.insert(outcome.written.end(), parts.begin(), parts.end());
-    outcome.writtenValues = values;
+    outcome.writtenValues = listValues;
     outcome.writtenValues.insert(outcome.writtenValues.end(), partValues.begin(), partValues.end());
     outcome.code = Ccommunicationcontroller::WriteRegisters(outcome.written, outcome.writtenValues);
     return outcome;

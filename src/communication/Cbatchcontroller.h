@@ -37,7 +37,8 @@ struct WriteOutcome {
 // (one per register, in list order, NoValue where a text did not parse), changed or not, and
 // the parts of virtual registers split from their values. A register whose Writable condition
 // stopped holding since the load (it depends on values stored by an earlier pass) is still
-// written, so every device of a batch gets the same configuration. The edited values stay in
+// written, so every device of a batch gets the same configuration. The address register is
+// not written here (WriteAddress gives each device its own address). The edited values stay in
 // the value store whatever the outcome; there is no confirmation and no after-write rule.
 WriteOutcome BatchWrite(const RawValues& editedValues);
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -167,6 +168,58 @@ TEST_F(ConfigurationPageTest, AConditionThatNamesAnotherRegisterDecidesTheRows) 
     EXPECT_TRUE(Logic::IsDisplayable("ALARM_LEVEL"));
     EXPECT_EQ(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()),
               RegisterIdentifications{RegisterIdentification("OUTPUT_MODE")});
+}
+
+TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelated) {
+    // The parts show in hexadecimal: four digits each.
+    simulator.Device().SetRegister(60, 0x5678);
+    simulator.Device().SetRegister(61, 0x1234);
+    ChooseScreen(3, 0);
+    EXPECT_EQ(Keys(*page->EditorScreen),
+              (QStringList{"DEV ID", "FW VER", "HW VER", "SERIAL", "LABEL", "CAL NO"}));
+    EXPECT_EQ(ValueOf("SERIAL"), QStringLiteral("SN 12345678"));
+    EXPECT_EQ(ValueOf("LABEL"), QStringLiteral("PT300-12345678"));
+    EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("SERIAL")));
+    EXPECT_EQ(Keys(*page->EditorRelated), (QStringList{"SN LO", "SN HI"}));
+}
+
+TEST_F(ConfigurationPageTest, TextsTypedIntoTheRelatedGridAreNeverWritten) {
+    ChooseScreen(0, 1);
+    TRegisterGrid* related = page->EditorRelated;
+    const int row = related->FindKey("DEC");
+    ASSERT_GE(row, 0) << Keys(*related).join(',').toStdString();
+    ASSERT_TRUE(related->EditValue(row, "3"));
+    PressWrite();
+    EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 1);
+    EXPECT_EQ(related->Value(related->FindKey("DEC")), QStringLiteral("1"));
+}
+
+// While a screen is read (the log lets the window handle input between its lines), the page
+// starts nothing else: Write and another screen wait for nothing and are simply not started,
+// and a page switch waits until the read has ended.
+TEST_F(ConfigurationPageTest, NothingElseStartsWhileAScreenIsRead) {
+    bool busy = false;
+    QString screenDuringRead;
+    QTimer::singleShot(0, [&] {
+        busy = page->IsBusy();
+        simulator.Device().ClearFrames();
+        window->FeaturesBar()->ButtonWrite->click();
+        QTreeWidget* trim = page->PanelCategories->Tree(0);
+        trim->setCurrentItem(trim->topLevelItem(1));
+        window->FeaturesBar()->ButtonStart->click();
+        screenDuringRead = CurrentScreen::Get().GetInformation().GetUniqueIdentifier();
+    });
+    QPointer<TFrameConfiguration> shown = page;
+    ChooseScreen(1, 0);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(screenDuringRead, QStringLiteral("ANALOGUE"));
+    EXPECT_EQ(FramesWithCode(70), 0u); // no password check: no write started
+    EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(),
+              QStringLiteral("ANALOGUE"));
+    Settle();
+    // The switch to the start page came once the read had ended.
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_NE(window->StartPage(), nullptr);
 }
 
 TEST_F(ConfigurationPageTest, ValuesOutsideTheLimitsOrUnreadableAreRefusedWithStrings70And71) {
@@ -384,6 +437,24 @@ TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEm
     ASSERT_EQ(page->EditorScreen->rowCount() > 0, true);
     for (int row = 0; row < page->EditorScreen->rowCount(); ++row)
         EXPECT_EQ(page->EditorScreen->Value(row), QString()) << row;
+}
+
+} // namespace
+
+namespace {
+
+// A model whose interface description is of version 1: no monitoring list.
+class VersionOneInterfaceTest : public PagesAgainstSimulator {};
+
+TEST_F(VersionOneInterfaceTest, HasAnEmptyMonitoringListThatPracticallyNeverTicks) {
+    LoadModel(QStringLiteral("FT-50"));
+    OpenWindow();
+    ShowSearchPage();
+    TFrameConfiguration* page = ShowConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ListMonitoring->rowCount(), 0);
+    EXPECT_EQ(page->TimerMonitoring->interval(), 2147483647);
+    EXPECT_GT(page->EditorScreen->rowCount(), 0);
 }
 
 } // namespace

@@ -1,130 +1,286 @@
-// brevlo-cli apply --port P FILE --address N: a saved configuration written to the device on
-// the line, then its new slave address, as one pass of the batch page's write loop.
+// brevlo-cli apply FILE --address N [--count K]: the batch page's write loop for K devices put
+// on the line one after another (addresses N, N+1, ...), each read back and compared with the
+// file, with a report line per device and register.
 
+#include "ApplyReport.h"
 #include "CliCommand.h"
+#include "CliSession.h"
 #include "DeviceConnection.h"
 
 #include "communication/Cbatchcontroller.h"
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/Cconfigurationfilecontroller.h"
+#include "communication/ConfigurationWrite.h"
+#include "communication/ReadBackVerification.h"
+#include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 
-#include <QTextStream>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <cstdio>
+#include <exception>
 
 namespace {
 
 namespace Files = Cconfigurationfilecontroller;
+using namespace Cregisterslogiccontroller;
 using Ctranslationcontroller::GetString;
 
-const char* const Usage = "usage: brevlo-cli apply --port P [--baud RATE] [--slave N] [--log] "
-                          "[--password TEXT] [--any-version] FILE --address N\n";
+const QString Command = QStringLiteral("apply");
 
-// Removes "--name VALUE"; the value, a null string when absent, or missing set when the value
-// is not there.
-QString TakeOption(QStringList& arguments, const QString& name, bool* missing) {
-    const int at = arguments.indexOf(name);
-    if (at < 0)
+struct Request {
+    CliOptions::LineOptions options;
+    QString file;
+    int firstAddress = 0;
+    int count = 1;
+    bool wait = true;
+    bool verify = true;
+    bool anyVersion = false;
+    QString reportPath;
+    QString serialRegister;
+};
+
+// The display text a value would have, with the store's other values.
+QString TextOf(const QString& identifier, RawValue value) {
+    if (value == NoValue)
         return QString();
-    if (at + 1 >= arguments.size()) {
-        *missing = true;
-        arguments.removeAt(at);
-        return QString();
+    const RawValue stored = GetCachedValue(identifier);
+    SetCachedValue(identifier, value);
+    QString text;
+    try {
+        text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
+    } catch (const std::exception&) {
     }
-    const QString value = arguments.at(at + 1);
-    arguments.remove(at, 2);
-    return value;
+    SetCachedValue(identifier, stored);
+    return text;
 }
 
-// The file is refused for another device; for another version of the description only when
-// the caller did not say that any version will do.
-bool FileFits(const Files::SavedConfiguration& saved, bool anyVersion, QTextStream& err) {
+// Asks on the terminal for the next device; false when the user stops the batch.
+bool NextDeviceConnected(int number, int count, int address) {
+    QTextStream& err = CliSession::Err();
+    err << "connect device " << number << " of " << count << " (it gets address " << address
+        << ") and press Enter, or type q and Enter to stop: " << Qt::flush;
+    char line[256];
+    if (!std::fgets(line, sizeof line, stdin))
+        return false;
+    return QString::fromLocal8Bit(line).trimmed().toLower() != QLatin1String("q");
+}
+
+QString FitProblem(const Files::SavedConfiguration& saved, bool anyVersion) {
     const Files::Fit fit = Files::CheckIdentification(
         saved.identification, Cconfigurationcontroller::GetCurrentDevice().GetIdentification());
-    if (fit == Files::Fit::OtherDevice) {
-        err << GetString(117) << "\n";
+    if (fit == Files::Fit::OtherDevice)
+        return GetString(117);
+    if (fit == Files::Fit::OtherVersion && !anyVersion)
+        return GetString(118).section(QLatin1Char('.'), 0, 0) +
+               QStringLiteral(". --any-version applies it all the same.");
+    return QString();
+}
+
+// What the device should hold now: everything written, and its new address in the address
+// register (which the batch list may also hold with the file's value).
+void Expected(const Cbatchcontroller::WriteOutcome& written, int address,
+              RegisterIdentifications* list, RawValues* values) {
+    const QString addressRegister =
+        Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
+    bool addressListed = false;
+    for (size_t i = 0; i < written.written.size(); ++i) {
+        const QString& identifier = written.written[i].GetUniqueIdentifier();
+        const bool isAddress = identifier == addressRegister;
+        addressListed = addressListed || isAddress;
+        list->push_back(written.written[i]);
+        values->push_back(isAddress ? address : written.writtenValues[i]);
+    }
+    if (!addressListed && !addressRegister.isEmpty()) {
+        list->emplace_back(addressRegister);
+        values->push_back(address);
+    }
+}
+
+// Reads the registers back from the device at its new address.
+void Verify(ApplyReport::Unit& unit, const RegisterIdentifications& list, const RawValues& values,
+            int address) {
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    ConnectionSettings atNewAddress = settings;
+    atNewAddress.slaveAddress = address;
+    Cconfigurationcontroller::SetConnectionSettings(atNewAddress);
+    const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
+    for (const ReadBackVerification::Check& check : outcome.checks)
+        unit.rows.push_back({check.identifier, check.expected,
+                             TextOf(check.identifier, check.expected), check.actual,
+                             TextOf(check.identifier, check.actual),
+                             ApplyReport::ResultText(check.result)});
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+}
+
+// One pass of the loop; false when the loop cannot go on.
+bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
+                     const Files::SavedConfiguration& saved, RawValues* batchValues) {
+    ApplyReport::Unit unit;
+    unit.number = number;
+    unit.address = request.firstAddress + number - 1;
+    const QString notFound = DeviceConnection::Identify(request.options);
+    if (!notFound.isNull()) {
+        unit.failures << notFound;
+        report.Add(unit);
         return false;
     }
-    if (fit == Files::Fit::OtherVersion && !anyVersion) {
-        err << "brevlo-cli apply: the file was saved for another version of the description; "
-               "--any-version applies it all the same\n";
+    unit.model = Cconfigurationcontroller::GetCurrentDevice();
+    const QString problem = FitProblem(saved, request.anyVersion);
+    if (!problem.isNull()) {
+        unit.failures << problem;
+        report.Add(unit);
         return false;
     }
+    if (!ConfigurationWrite::DevicePasswordMatches()) {
+        unit.failures << GetString(116).section(QLatin1Char('.'), 0, 0) +
+                             QStringLiteral(": give the device password with --password");
+        report.Add(unit);
+        return false;
+    }
+    if (number == 1) {
+        // The batch list is made once, under the file's values, as the batch page makes it.
+        Cbatchcontroller::LoadBatch(saved.registers, saved.values);
+        for (const RegisterIdentification& item : Cbatchcontroller::BatchList())
+            batchValues->push_back(GetCachedValue(item.GetUniqueIdentifier()));
+    }
+    const Cbatchcontroller::WriteOutcome written = Cbatchcontroller::BatchWrite(*batchValues);
+    if (!written.invalidEntry.isEmpty())
+        unit.failures << written.invalidEntry;
+    else if (written.code != Ccommunicationcontroller::Success)
+        unit.failures << GetString(ResultCodeTexts::MessageFor(written.code));
+    // Whatever came of the configuration, the device gets its address, as in the window.
+    const int addressCode = Cbatchcontroller::WriteAddress(unit.address);
+    if (addressCode != Ccommunicationcontroller::Success)
+        unit.failures << QStringLiteral("the address was not written: ") +
+                             GetString(ResultCodeTexts::MessageFor(addressCode));
+
+    RegisterIdentifications list;
+    RawValues values;
+    Expected(written, unit.address, &list, &values);
+    if (request.verify && addressCode == Ccommunicationcontroller::Success &&
+        written.invalidEntry.isEmpty()) {
+        Verify(unit, list, values, unit.address);
+    } else {
+        for (size_t i = 0; i < list.size(); ++i)
+            unit.rows.push_back({list[i].GetUniqueIdentifier(), values[i],
+                                 TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue,
+                                 QString(), QStringLiteral("written")});
+    }
+    if (!request.serialRegister.isEmpty()) {
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        const ConnectionSettings before = settings;
+        settings.slaveAddress = unit.address;
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        const RegisterIdentifications serial{RegisterIdentification(request.serialRegister)};
+        RegisterIdentifications toRead = ExpandCompositions(serial);
+        toRead.insert(toRead.end(), serial.begin(), serial.end());
+        if (Ccommunicationcontroller::ReadRegisters(toRead) == Ccommunicationcontroller::Success) {
+            try {
+                ComposeVirtualValue(request.serialRegister);
+                unit.serial =
+                    Ctranslationcontroller::TranslateText(DisplayText(request.serialRegister));
+            } catch (const std::exception&) {
+            }
+        }
+        if (unit.serial.isNull())
+            unit.serial = QStringLiteral("");
+        Cconfigurationcontroller::SetConnectionSettings(before);
+    }
+    report.Add(unit);
     return true;
 }
 
 int Apply(const QStringList& given) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     QStringList arguments = given;
+    Request request;
     bool missing = false;
-    const QString addressText = TakeOption(arguments, "--address", &missing);
-    const QString password = TakeOption(arguments, "--password", &missing);
-    const bool anyVersion = arguments.removeAll("--any-version") > 0;
-    if (missing) {
-        err << Usage;
-        return 2;
-    }
-    if (const int status = DeviceConnection::Prepare("apply", arguments, err))
+    const auto address = CliOptions::TakeValue(arguments, "--address", &missing);
+    const auto count = CliOptions::TakeValue(arguments, "--count", &missing);
+    const auto reportPath = CliOptions::TakeValue(arguments, "--report", &missing);
+    const auto serial = CliOptions::TakeValue(arguments, "--serial", &missing);
+    request.wait = !CliOptions::TakeFlag(arguments, "--no-wait");
+    request.verify = !CliOptions::TakeFlag(arguments, "--no-verify");
+    request.anyVersion = CliOptions::TakeFlag(arguments, "--any-version");
+    if (const int status = DeviceConnection::Prepare(Command, arguments, &request.options, false))
         return status;
-    bool isNumber = false;
-    const int address = addressText.toInt(&isNumber, 10);
-    if (arguments.size() != 1 || arguments.first().startsWith("--") || !isNumber || address < 1 ||
-        address > 255) {
-        err << Usage << "(the address is a whole number from 1 to 255)\n";
-        return 2;
-    }
-    if (!DeviceConnection::Identify(err))
-        return 1;
-    const Files::SavedConfiguration saved = Files::ReadConfiguration(arguments.first());
-    if (!FileFits(saved, anyVersion, err))
-        return 1;
-    if (!password.isNull())
-        Cconfigurationcontroller::SetDevicePassword(password);
-    if (QString::number(Ccommunicationcontroller::ReadDevicePassword()) !=
-        Cconfigurationcontroller::GetDevicePassword()) {
-        err << "brevlo-cli apply: the device password does not match the device's; give it "
-               "with --password\n";
-        return 1;
-    }
+    const CliOptions::LineOptions& options = request.options;
+    const QString unknown = CliOptions::FirstUnknownOption(arguments);
+    arguments.removeAll(QStringLiteral("--"));
+    if (missing || !unknown.isNull() || arguments.size() != 1 || !address)
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("give FILE and --address N (and each option "
+                                               "its value)"),
+                                2);
+    request.file = arguments.first();
+    const auto first = CliOptions::Number(*address, 1, 255);
+    const auto units = CliOptions::Number(count.value_or("1"), 1, 255);
+    if (!first || !units || *first + *units - 1 > 255)
+        return CliSession::Fail(
+            Command, options, QStringLiteral("the addresses N to N+K-1 must lie between 1 and 255"),
+            2);
+    request.firstAddress = *first;
+    request.count = *units;
+    request.reportPath = reportPath.value_or(QString());
+    request.serialRegister = serial.value_or(QString());
+    if (!QFileInfo(request.file).isFile())
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("no configuration file %1").arg(request.file), 2);
+    const Files::SavedConfiguration saved = Files::ReadConfiguration(request.file);
 
-    Cbatchcontroller::LoadBatch(saved.registers, saved.values);
-    Cbatchcontroller::RawValues values;
-    for (const RegisterIdentification& item : Cbatchcontroller::BatchList())
-        values.push_back(Cregisterslogiccontroller::GetCachedValue(item.GetUniqueIdentifier()));
-    const Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(values);
-    bool failed = true;
-    if (!outcome.invalidEntry.isEmpty()) {
-        err << outcome.invalidEntry << "\n";
-    } else if (outcome.code != Ccommunicationcontroller::Success) {
-        err << "brevlo-cli apply: the configuration was not written completely (code "
-            << outcome.code << ")\n";
+    ApplyReport report;
+    RawValues batchValues;
+    int done = 0;
+    for (int number = 1; number <= request.count; ++number) {
+        const int unitAddress = request.firstAddress + number - 1;
+        if (number > 1 && request.wait && !NextDeviceConnected(number, request.count, unitAddress))
+            break;
+        bool goOn = false;
+        try {
+            goOn = ConfigureDevice(request, number, report, saved, &batchValues);
+        } catch (const std::exception& error) {
+            ApplyReport::Unit unit;
+            unit.number = number;
+            unit.address = unitAddress;
+            unit.failures << QString::fromUtf8(error.what());
+            report.Add(unit);
+        }
+        ++done;
+        if (!options.json)
+            ApplyReport::Print(CliSession::Out(), report.Units().back(), request.count);
+        if (!goOn)
+            break;
+    }
+    bool complete = done == request.count && report.Succeeded();
+    if (!request.reportPath.isEmpty() && !report.WriteCsv(request.reportPath)) {
+        CliSession::Err() << "brevlo-cli apply: the report could not be written to "
+                          << request.reportPath << Qt::endl;
+        complete = false;
+    }
+    if (options.json) {
+        CliSession::PrintJson({{"ok", complete},
+                               {"file", QFileInfo(request.file).absoluteFilePath()},
+                               {"count", request.count},
+                               {"devices", report.Json()}});
     } else {
-        failed = false;
-        for (size_t i = 0; i < outcome.written.size(); ++i)
-            out << outcome.written[i].GetUniqueIdentifier() << "\t" << outcome.writtenValues[i]
-                << "\n";
+        CliSession::Out() << done << " of " << request.count << " devices done; "
+                          << (complete ? QStringLiteral("all written and verified")
+                                       : QStringLiteral("FAILED"))
+                          << Qt::endl;
     }
-    // Whatever came of the configuration, the device gets its address, as in the window.
-    const int addressCode = Cbatchcontroller::WriteAddress(address);
-    if (addressCode != Ccommunicationcontroller::Success) {
-        err << "brevlo-cli apply: the address was not written (code " << addressCode << ")\n";
-        return 1;
-    }
-    out << Cconfigurationcontroller::GetCurrentDevice()
-               .GetRegisters()
-               .GetCommunication()
-               .GetAddress()
-        << "\t" << address << "\n";
-    return failed ? 1 : 0;
+    return complete ? 0 : 1;
 }
 
 const CliCommandRegistration registration({
-    QStringLiteral("apply"),
-    QStringLiteral("apply --port P [--baud RATE] [--slave N] [--log] [--password TEXT] "
-                   "[--any-version] FILE --address N"),
-    QStringLiteral("write the saved configuration FILE to the device on port P, then the slave "
-                   "address N into its address register; a line per register written"),
+    Command,
+    QStringLiteral("apply %1 FILE --address N [--count K] [--no-wait] [--no-verify] "
+                   "[--report FILE.csv] [--serial ID] [--any-version]")
+        .arg(CliOptions::LineOptionsUsage(false)),
+    QStringLiteral("write the saved configuration FILE to K devices put on the line one after "
+                   "another (prompting between them unless --no-wait), giving them the addresses "
+                   "N, N+1, ...; then read every written register back and compare it with the "
+                   "file; a report line per device and register"),
     Apply,
 });
 

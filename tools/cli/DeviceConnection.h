@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "CliOptions.h"
 
-// What the device subcommands (identify, read) share: the line options, the program's data
-// (settings, texts, catalogue) and the device search.
+#include <QStringList>
+
+// What the device subcommands share: the line options, the program's data (settings, texts,
+// catalogue) and the device search.
 namespace DeviceConnection {
 
-// Options: --port P (required), --baud RATE, --slave N, --log. Takes them out of arguments
-// and leaves the rest. Loads default.ini, the texts and the catalogue, puts the options into
-// the connection settings, and with --log prints the communication log to stderr. Returns 0,
-// or the exit status after printing why to err.
-int Prepare(const QString& command, QStringList& arguments, QTextStream& err);
+// Takes the shared line options out of arguments (see CliOptions::TakeLineOptions) and starts
+// the session (CliSession::Start). Returns 0, or the exit status after printing why.
+int Prepare(const QString& command, QStringList& arguments, CliOptions::LineOptions* options,
+            bool addressIsSlave = true);
 
-// Runs the device search; true when the connected device was recognised (it is then the
-// current device). Prints the outcome to err otherwise.
-bool Identify(QTextStream& err);
+// The device search's outcome text when the device was not recognised, or a null string.
+// On success the identified description is the current device and the --password option, if
+// given, is the device password.
+QString Identify(const CliOptions::LineOptions& options);
 
 } // namespace DeviceConnection

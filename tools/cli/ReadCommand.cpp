@@ -1,76 +1,131 @@
-// brevlo-cli read --port P ID...: the values of registers of the device on the line.
+// brevlo-cli read [ID...]: the display texts of registers of the device on the line, or of
+// every displayable register, screen by screen as the configuration page shows them.
 
 #include "CliCommand.h"
+#include "CliSession.h"
 #include "DeviceConnection.h"
+#include "DeviceReport.h"
+#include "RegisterRows.h"
 
-#include "communication/Ccommunicationcontroller.h"
+#include "communication/ResultCodeTexts.h"
+#include "communication/ScreenReading.h"
 #include "foundation/Cconfigurationcontroller.h"
-#include "logic/Cregisterslogiccontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
 
-#include <QTextStream>
-#include <algorithm>
+#include <QJsonArray>
 #include <exception>
 
 namespace {
 
-int Read(const QStringList& given) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QStringList arguments = given;
-    if (const int status = DeviceConnection::Prepare("read", arguments, err))
-        return status;
-    if (arguments.isEmpty() || arguments.first().startsWith("--")) {
-        err << "usage: brevlo-cli read --port P [--baud RATE] [--slave N] [--log] ID...\n";
-        return 2;
+const QString Command = QStringLiteral("read");
+
+struct Reading {
+    CliOptions::LineOptions options;
+    int status = 0;
+
+    void ReportCode(int code) {
+        if (code == 0)
+            return;
+        CliSession::Err() << "brevlo-cli read: "
+                          << Ctranslationcontroller::GetString(ResultCodeTexts::MessageFor(code))
+                          << " (code " << code << ")" << Qt::endl;
+        status = 1;
     }
-    if (!DeviceConnection::Identify(err))
-        return 1;
+
+    void ReportError(const QString& where, const std::exception& error) {
+        CliSession::Err() << "brevlo-cli read: " << where << ": " << QString::fromUtf8(error.what())
+                          << Qt::endl;
+        status = 1;
+    }
+};
+
+// The named registers, shown whether or not they are displayable: the user asked for them.
+QJsonArray ReadNamed(Reading& reading, const RegisterIdentifications& list) {
+    reading.ReportCode(
+        ScreenReading::ReadMissing(Cregisterslogiccontroller::CollectDependencies(list, false)));
+    reading.ReportCode(ScreenReading::ReadMissing(list));
+    try {
+        const auto rows = ScreenReading::DisplayRows(list);
+        if (!reading.options.json)
+            RegisterRows::Print(CliSession::Out(), rows);
+        return RegisterRows::Json(rows);
+    } catch (const std::exception& error) {
+        reading.ReportError(QStringLiteral("the registers"), error);
+        return {};
+    }
+}
+
+QJsonArray ReadScreens(Reading& reading) {
+    const InterfaceStructure interface =
+        Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
+    QJsonArray screens;
+    for (const Category& category : interface.GetCategories()) {
+        const QString categoryName =
+            Ctranslationcontroller::TranslateText(category.GetInformation().GetExpandedName());
+        for (const InterfaceScreen& screen : category.GetScreens()) {
+            const QString screenName =
+                Ctranslationcontroller::TranslateText(screen.GetInformation().GetExpandedName());
+            if (!reading.options.json)
+                CliSession::Out() << "[" << categoryName << " / " << screenName << "]\n";
+            QJsonObject screenJson{{"category", categoryName}, {"screen", screenName}};
+            try {
+                const ScreenReading::Screen shown =
+                    ScreenReading::ReadScreen(screen.GetRegisters());
+                reading.ReportCode(shown.code);
+                const auto rows = ScreenReading::DisplayRows(shown.shown);
+                if (!reading.options.json)
+                    RegisterRows::Print(CliSession::Out(), rows);
+                screenJson.insert("registers", RegisterRows::Json(rows));
+            } catch (const std::exception& error) {
+                reading.ReportError(categoryName + " / " + screenName, error);
+            }
+            screens.append(screenJson);
+        }
+    }
+    return screens;
+}
+
+int Read(const QStringList& given) {
+    QStringList arguments = given;
+    Reading reading;
+    if (const int status = DeviceConnection::Prepare(Command, arguments, &reading.options))
+        return status;
+    const QString unknown = CliOptions::FirstUnknownOption(arguments);
+    if (!unknown.isNull())
+        return CliSession::Fail(Command, reading.options,
+                                QStringLiteral("unknown option \"%1\"").arg(unknown), 2);
+    arguments.removeAll(QStringLiteral("--"));
+    const QString failure = DeviceConnection::Identify(reading.options);
+    if (!failure.isNull())
+        return CliSession::Fail(Command, reading.options, failure);
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : arguments) {
-        if (!device.FindRegister(identifier)->GetInformation()) {
-            err << "brevlo-cli read: " << device.GetAbout().GetProductName() << " has no register "
-                << identifier << "\n";
-            return 2;
-        }
+        if (!device.FindRegister(identifier)->GetInformation())
+            return CliSession::Fail(Command, reading.options,
+                                    QStringLiteral("%1 has no register %2")
+                                        .arg(device.GetAbout().GetProductName(), identifier),
+                                    2);
         list.emplace_back(identifier);
     }
-    // What the texts need besides the registers themselves: the registers their formulae name
-    // and the parts of virtual registers.
-    RegisterIdentifications toRead = Cregisterslogiccontroller::CollectDependencies(list, true);
-    for (const RegisterIdentification& part : Cregisterslogiccontroller::ExpandCompositions(list))
-        if (std::find(toRead.begin(), toRead.end(), part) == toRead.end())
-            toRead.push_back(part);
-    for (const RegisterIdentification& item : list)
-        if (std::find(toRead.begin(), toRead.end(), item) == toRead.end())
-            toRead.push_back(item);
-    const int code = Ccommunicationcontroller::ReadRegisters(toRead);
-    if (code != Ccommunicationcontroller::Success) {
-        err << "brevlo-cli read: the registers could not be read (code " << code << ")\n";
-        return 1;
+    QJsonObject document{{"device", DeviceReport::Json(device)}};
+    if (list.empty())
+        document.insert("screens", ReadScreens(reading));
+    else
+        document.insert("registers", ReadNamed(reading, list));
+    if (reading.options.json) {
+        document.insert("ok", reading.status == 0);
+        CliSession::PrintJson(document);
     }
-    int status = 0;
-    for (const RegisterIdentification& item : list) {
-        out << item.GetUniqueIdentifier() << "\t";
-        try {
-            Cregisterslogiccontroller::ComposeVirtualValue(item.GetUniqueIdentifier());
-            out << Cregisterslogiccontroller::DisplayText(item.GetUniqueIdentifier()) << "\n";
-        } catch (const std::exception& error) {
-            out << "\n";
-            out.flush();
-            err << "brevlo-cli read: " << item.GetUniqueIdentifier() << ": "
-                << QString::fromUtf8(error.what()) << "\n";
-            status = 1;
-        }
-    }
-    return status;
+    return reading.status;
 }
 
 const CliCommandRegistration registration({
-    QStringLiteral("read"),
-    QStringLiteral("read --port P [--baud RATE] [--slave N] [--log] ID..."),
-    QStringLiteral(
-        "identify the device on port P and print the registers ID... as the program shows them"),
+    Command,
+    QStringLiteral("read %1 [ID...]").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("identify the device on the line and print the registers ID... as the "
+                   "program shows them; without IDs every displayable register, screen by screen"),
     Read,
 });
 

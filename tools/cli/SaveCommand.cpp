@@ -1,52 +1,61 @@
-// brevlo-cli save --port P FILE: the configuration of the device on the line, saved to FILE as
-// the window saves it when the configuration page is left.
+// brevlo-cli save FILE: the configuration of the device on the line, saved to FILE as the
+// window saves it when the configuration page is left.
 
 #include "CliCommand.h"
+#include "CliSession.h"
 #include "DeviceConnection.h"
+#include "DeviceReport.h"
 
 #include "communication/Cconfigurationfilecontroller.h"
+#include "communication/ResultCodeTexts.h"
+#include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
-
-#include <QTextStream>
 
 namespace {
 
 namespace Files = Cconfigurationfilecontroller;
 using Ctranslationcontroller::GetString;
 
+const QString Command = QStringLiteral("save");
+
 int Save(const QStringList& given) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     QStringList arguments = given;
-    if (const int status = DeviceConnection::Prepare("save", arguments, err))
+    CliOptions::LineOptions options;
+    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
         return status;
-    if (arguments.size() != 1 || arguments.first().startsWith("--")) {
-        err << "usage: brevlo-cli save --port P [--baud RATE] [--slave N] [--log] FILE\n";
-        return 2;
-    }
-    if (!DeviceConnection::Identify(err))
-        return 1;
+    arguments.removeAll(QStringLiteral("--"));
+    if (arguments.size() != 1 || arguments.first().startsWith("--"))
+        return CliSession::Fail(Command, options, QStringLiteral("give one FILE"), 2);
+    const QString failure = DeviceConnection::Identify(options);
+    if (!failure.isNull())
+        return CliSession::Fail(Command, options, failure);
     const Files::SaveOutcome outcome =
         Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
     switch (outcome.result) {
     case Files::SaveResult::Saved:
-        out << GetString(89) << outcome.fullPath << "\n";
+        if (options.json)
+            CliSession::PrintJson(
+                {{"ok", true},
+                 {"file", outcome.fullPath},
+                 {"device", DeviceReport::Json(Cconfigurationcontroller::GetCurrentDevice())}});
+        else
+            CliSession::Out() << GetString(89) << outcome.fullPath << Qt::endl;
         return 0;
     case Files::SaveResult::NotRead:
-        err << GetString(114) << " (code " << outcome.readCode << ")\n";
-        return 1;
+        return CliSession::Fail(Command, options,
+                                GetString(ResultCodeTexts::MessageFor(outcome.readCode)) +
+                                    QLatin1Char(' ') + GetString(114));
     case Files::SaveResult::NotWritten:
-        err << GetString(120) << outcome.fullPath << "\n";
-        return 1;
+        return CliSession::Fail(Command, options, GetString(120) + outcome.fullPath);
     }
     return 1;
 }
 
 const CliCommandRegistration registration({
-    QStringLiteral("save"),
-    QStringLiteral("save --port P [--baud RATE] [--slave N] [--log] FILE"),
-    QStringLiteral("identify the device on port P, read all its registers and save them to the "
-                   "configuration file FILE"),
+    Command,
+    QStringLiteral("save %1 FILE").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("identify the device on the line, read all its registers and save them to "
+                   "the configuration file FILE"),
     Save,
 });
 

@@ -87,6 +87,8 @@ bool Load(SimulatedDevice& device, const Device& description, const QString& val
         addresses.insert(*unlock);
     device.SetAddresses(addresses);
     device.SetUnlockAddress(unlock);
+    device.SetAddressRegister(
+        AddressOf(description, description.GetRegisters().GetCommunication().GetAddress()));
 
     bool isNumber = false;
     const qint64 password = description.GetDefaultPassword().toLongLong(&isNumber, 10);

@@ -13,6 +13,7 @@
 //   crossed, the description's firmware version in its HardwareVersion register and its
 //   hardware version in its FirmwareVersion register;
 // - register 345 holds the default password, and the Autentication register unlocks it;
+// - a write to the address register (CommunicationRegisters) changes the slave address;
 // - registers whose Dynamic condition is TRUE swing slowly above their starting value.
 namespace DeviceModel {
 

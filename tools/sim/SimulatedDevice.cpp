@@ -63,6 +63,11 @@ void SimulatedDevice::SetUnlockAddress(std::optional<uint16_t> address) {
     unlocked_ = false;
 }
 
+void SimulatedDevice::SetAddressRegister(std::optional<uint16_t> address) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    addressRegister_ = address;
+}
+
 bool SimulatedDevice::IsUnlocked() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return unlocked_;
@@ -232,7 +237,11 @@ std::vector<uint8_t> SimulatedDevice::WriteWord(const std::vector<uint8_t>& fram
                                                 uint16_t value) {
     if (!Exists(address, 1) || moving_.count(address) != 0)
         return Sealed(Exception(slaveAddress_, frame[1], IllegalDataAddress));
+    if (faults_.stuckRegisters.count(address) != 0)
+        return frame;
     registers_[address] = value;
+    if (addressRegister_ && address == *addressRegister_ && value >= 1 && value <= 247)
+        slaveAddress_ = static_cast<uint8_t>(value);
     return frame;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameHandler.h"
 #include "SimulatorFaults.h"
 
 #include <chrono>
@@ -12,20 +13,12 @@
 #include <set>
 #include <vector>
 
-// What the device puts on the line for one request: the echo of a two-wire adapter (sent as
-// the request ends) and the answer (sent after delayMs). Either may be empty.
-struct SimulatorAnswer {
-    std::vector<uint8_t> echo;
-    std::vector<uint8_t> reply;
-    int delayMs = 0;
-};
-
 // The Modbus RTU slave behind brevlo-sim: one register map (codes 3, 4 and 70 read it, 6 and
 // 71 write it; the bit codes 1, 2 and 5 see register a as bit a, set when non-zero), the
 // password in register 345 (codes 70 and 71 are also answered at slave address 1, where the
 // master sends them), and the fault switches. Thread-safe: a test inspects it while the
 // server answers on another thread.
-class SimulatedDevice {
+class SimulatedDevice : public FrameHandler {
 public:
     static constexpr uint16_t PasswordAddress = 345;
 
@@ -55,8 +48,12 @@ public:
     using RegisterSource = std::function<uint16_t(std::chrono::steady_clock::duration age)>;
     void SetMovingRegister(uint16_t address, RegisterSource source);
 
+    // A write of 1 to 247 to this register makes the value the device's slave address; the
+    // answer to that write still comes from the old address.
+    void SetAddressRegister(std::optional<uint16_t> address);
+
     // One intact request frame, as cut from the line.
-    SimulatorAnswer Handle(const std::vector<uint8_t>& frame);
+    SimulatorAnswer Handle(const std::vector<uint8_t>& frame) override;
 
     // Every intact frame received, also those for other slaves, in order.
     std::vector<std::vector<uint8_t>> FramesReceived() const;
@@ -86,6 +83,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::optional<std::set<uint16_t>> addresses_;
     std::optional<uint16_t> unlockAddress_;
+    std::optional<uint16_t> addressRegister_;
     bool unlocked_ = false;
     SimulatorFaults faults_;
     int requestsForUs_ = 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+
 // Misbehaviour the simulated device can be switched to, for tests of the master's handling.
 struct SimulatorFaults {
     // Answers nothing (the request is still recorded).
@@ -12,4 +15,6 @@ struct SimulatorFaults {
     int replyDelayMs = 0;
     // Falls silent after answering this many requests (0: never).
     int stopAfterRequests = 0;
+    // Registers whose writes are acknowledged but not kept: a device whose memory fails.
+    std::set<uint16_t> stuckRegisters;
 };

@@ -20,7 +20,7 @@ struct timespec Timespec(std::chrono::steady_clock::duration duration) {
 
 } // namespace
 
-SimulatorServer::SimulatorServer(SimulatedDevice& device) : device_(device) {
+SimulatorServer::SimulatorServer(FrameHandler& device) : device_(device) {
     int descriptors[2] = {-1, -1};
     if (pipe2(descriptors, O_CLOEXEC | O_NONBLOCK) == 0) {
         wakeRead_ = descriptors[0];

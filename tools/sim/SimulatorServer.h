@@ -1,22 +1,22 @@
 #pragma once
 
+#include "FrameHandler.h"
 #include "PseudoTerminal.h"
 #include "RequestFramer.h"
-#include "SimulatedDevice.h"
 
 #include <QString>
 #include <atomic>
 #include <chrono>
 
-// Serves a SimulatedDevice on a pseudo-terminal until Stop(). With pacing, each answer arrives
-// when it would on a real wire: the request's own transmission time, the reply delay, then the
-// answer's transmission time, counted from the request's first byte.
+// Serves a device (or a bus of them) on a pseudo-terminal until Stop(). With pacing, each answer
+// arrives when it would on a real wire: the request's own transmission time, the reply delay, then
+// the answer's transmission time, counted from the request's first byte.
 class SimulatorServer {
 public:
     // Pacing at whatever rate the master has set on its end of the line.
     static constexpr int PaceAtLineRate = -1;
 
-    explicit SimulatorServer(SimulatedDevice& device);
+    explicit SimulatorServer(FrameHandler& device);
     ~SimulatorServer();
     SimulatorServer(const SimulatorServer&) = delete;
     SimulatorServer& operator=(const SimulatorServer&) = delete;
@@ -41,7 +41,7 @@ private:
     void Send(const std::vector<uint8_t>& bytes);
     bool AnswerFrames(Clock::time_point firstByte);
 
-    SimulatedDevice& device_;
+    FrameHandler& device_;
     PseudoTerminal terminal_;
     RequestFramer framer_;
     std::atomic<int> pacing_{0};

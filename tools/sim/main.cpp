@@ -1,6 +1,7 @@
 // brevlo-sim: a simulated field device on a pseudo-terminal. Prints the terminal's path (and
 // links it where asked), then answers Modbus RTU requests until interrupted.
 #include "DeviceModel.h"
+#include "SimulatedBus.h"
 #include "SimulatedDevice.h"
 #include "SimulatorServer.h"
 #include "description/Cdevicedescriptioncontroller.h"
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -63,15 +66,27 @@ int main(int argc, char** argv) {
     const QCommandLineOption corrupt("corrupt-crc", "Spoil the CRC of one answer in N.", "N");
     const QCommandLineOption delay("delay", "Wait MS milliseconds before each answer.", "MS");
     const QCommandLineOption stopAfter("stop-after", "Fall silent after N answers.", "N");
+    const QCommandLineOption unitsOption(
+        "units",
+        "Simulate N devices put on the line one after another: all start at the --slave "
+        "address, and the next is connected once the one before has taken another address "
+        "through its address register.",
+        "N", "1");
+    const QCommandLineOption stuck(
+        "stuck-register", "Acknowledge writes to ADDR but keep its value (repeatable).", "ADDR");
+    const QCommandLineOption stuckUnitOption(
+        "stuck-unit", "Only unit N (from 1) has the stuck registers; default every unit.", "N");
     parser.addOptions({description, values, slave, link, pace, paceRate, reg, unlock, silent, echo,
-                       corrupt, delay, stopAfter});
+                       corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption});
     parser.process(application);
 
-    SimulatedDevice device;
     int number = 0;
     if (!ParseNumber(parser.value(slave), 0, 247, &number))
         return Fail("--slave takes 0 to 247");
-    device.SetSlaveAddress(static_cast<uint8_t>(number));
+    SimulatedBus bus(static_cast<uint8_t>(number));
+    int units = 1;
+    if (parser.isSet(unitsOption) && !ParseNumber(parser.value(unitsOption), 1, 247, &units))
+        return Fail("--units takes 1 to 247");
     if (parser.isSet(values) && !parser.isSet(description))
         return Fail("--values needs --description");
     std::map<uint16_t, uint16_t> registers;
@@ -84,24 +99,19 @@ int main(int argc, char** argv) {
             return Fail("--register takes ADDR=VALUE");
         registers[static_cast<uint16_t>(address)] = static_cast<uint16_t>(value);
     }
+    std::optional<Device> model;
     if (parser.isSet(description)) {
         try {
-            const Device model =
-                Cdevicedescriptioncontroller::ReadDescriptionFile(parser.value(description));
-            QString error;
-            if (!DeviceModel::Load(device, model, parser.value(values), registers, &error))
-                return Fail(error);
+            model = Cdevicedescriptioncontroller::ReadDescriptionFile(parser.value(description));
         } catch (const std::exception& error) {
             return Fail(QString::fromUtf8(error.what()));
         }
-    } else {
-        for (const auto& [address, value] : registers)
-            device.SetRegister(address, value);
     }
+    std::optional<uint16_t> unlockAddress;
     if (parser.isSet(unlock)) {
         if (!ParseNumber(parser.value(unlock), 0, 65535, &number))
             return Fail("--unlock-register takes an address");
-        device.SetUnlockAddress(static_cast<uint16_t>(number));
+        unlockAddress = static_cast<uint16_t>(number);
     }
     SimulatorFaults faults;
     faults.silent = parser.isSet(silent);
@@ -114,9 +124,36 @@ int main(int argc, char** argv) {
     if (parser.isSet(stopAfter) &&
         !ParseNumber(parser.value(stopAfter), 0, 1000000000, &faults.stopAfterRequests))
         return Fail("--stop-after takes a count");
-    device.SetFaults(faults);
+    std::set<uint16_t> stuckRegisters;
+    for (const QString& text : parser.values(stuck)) {
+        if (!ParseNumber(text, 0, 65535, &number))
+            return Fail("--stuck-register takes an address");
+        stuckRegisters.insert(static_cast<uint16_t>(number));
+    }
+    int stuckUnit = 0; // every unit
+    if (parser.isSet(stuckUnitOption) &&
+        !ParseNumber(parser.value(stuckUnitOption), 1, units, &stuckUnit))
+        return Fail("--stuck-unit takes the number of a unit, from 1 to --units");
 
-    SimulatorServer server(device);
+    for (int unit = 1; unit <= units; ++unit) {
+        SimulatedDevice& device = bus.Add();
+        if (model) {
+            QString error;
+            if (!DeviceModel::Load(device, *model, parser.value(values), registers, &error))
+                return Fail(error);
+        } else {
+            for (const auto& [address, value] : registers)
+                device.SetRegister(address, value);
+        }
+        if (unlockAddress)
+            device.SetUnlockAddress(unlockAddress);
+        SimulatorFaults unitFaults = faults;
+        if (stuckUnit == 0 || stuckUnit == unit)
+            unitFaults.stuckRegisters = stuckRegisters;
+        device.SetFaults(unitFaults);
+    }
+
+    SimulatorServer server(bus);
     if (parser.isSet(paceRate)) {
         if (!ParseNumber(parser.value(paceRate), 1, 100000000, &number))
             return Fail("--pace-rate takes a bit rate");

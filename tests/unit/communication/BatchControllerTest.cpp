@@ -61,21 +61,23 @@ TEST_F(BatchControllerTest, TheBatchListHoldsTheShownWritableRegistersOfTheFileI
     EXPECT_EQ(Names(Cbatchcontroller::BatchList()), QStringList({"SLAVE_ADDRESS", "MODE", "TAG"}));
 }
 
+// The address register of the list is left to WriteAddress: a device that took the file's
+// address at once would not hear the rest of the write.
 TEST_F(BatchControllerTest, AWriteSendsEveryRegisterOfTheListAndThePartsOfVirtualOnes) {
     LoadFile();
     const Cbatchcontroller::WriteOutcome outcome =
-        Cbatchcontroller::BatchWrite({1, 1, 250, 87654321});
+        Cbatchcontroller::BatchWrite({9, 1, 250, 87654321});
     EXPECT_TRUE(outcome.invalidEntry.isEmpty());
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(Names(outcome.written),
-              QStringList({"SLAVE_ADDRESS", "MODE", "GAIN", "TAG", "TAG_LO", "TAG_HI"}));
-    EXPECT_EQ(outcome.writtenValues, RawValues({1, 1, 250, 87654321, 4321, 8765}));
-    EXPECT_EQ(Sent(), QStringList({"5:6:10", "5:6:20", "5:6:21", "5:6:30", "5:6:31"}));
+    EXPECT_EQ(Names(outcome.written), QStringList({"MODE", "GAIN", "TAG", "TAG_LO", "TAG_HI"}));
+    EXPECT_EQ(outcome.writtenValues, RawValues({1, 250, 87654321, 4321, 8765}));
+    EXPECT_EQ(Sent(), QStringList({"5:6:20", "5:6:21", "5:6:30", "5:6:31"}));
+    EXPECT_NE(device.Register(10), 9);
     EXPECT_EQ(device.Register(30), 4321);
     EXPECT_EQ(device.Register(31), 8765);
     // Written unchanged values too: nothing is pending afterwards.
-    EXPECT_FALSE(Cbatchcontroller::HasPendingChanges({1, 1, 250, 87654321}));
-    EXPECT_TRUE(Cbatchcontroller::HasPendingChanges({1, 1, 251, 87654321}));
+    EXPECT_FALSE(Cbatchcontroller::HasPendingChanges({9, 1, 250, 87654321}));
+    EXPECT_TRUE(Cbatchcontroller::HasPendingChanges({9, 1, 251, 87654321}));
 }
 
 TEST_F(BatchControllerTest, AnInvalidOrOutOfRangeValueSendsNothingButStaysStored) {

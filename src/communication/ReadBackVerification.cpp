@@ -1,0 +1,85 @@
+#include "communication/ReadBackVerification.h"
+
+#include "communication/Ccommunicationcontroller.h"
+#include "description/VirtualRegister.h"
+
+#include <exception>
+
+namespace ReadBackVerification {
+
+using namespace Cregisterslogiccontroller;
+
+namespace {
+
+bool IsVirtual(const QString& identifier) {
+    return dynamic_cast<const VirtualRegister*>(FindRegister(identifier).get()) != nullptr;
+}
+
+bool Equal(const QString& identifier, RawValue expected, RawValue actual) {
+    if (IsVirtual(identifier))
+        return expected == actual;
+    return static_cast<quint16>(expected) == static_cast<quint16>(actual);
+}
+
+// Reads everything at once; on failure register by register, keeping what could be read.
+int ReadAll(const RegisterIdentifications& list) {
+    const int code = Ccommunicationcontroller::ReadRegisters(list);
+    if (code == Ccommunicationcontroller::Success)
+        return code;
+    for (const RegisterIdentification& item : list)
+        Ccommunicationcontroller::ReadRegisters({item});
+    return code;
+}
+
+} // namespace
+
+bool Outcome::Passed() const {
+    for (const Check& check : checks)
+        if (check.result == Result::Mismatch || check.result == Result::NotRead)
+            return false;
+    return true;
+}
+
+Outcome Verify(const RegisterIdentifications& registers, const RawValues& expected) {
+    Outcome outcome;
+    std::vector<bool> dynamic;
+    for (const RegisterIdentification& item : registers)
+        dynamic.push_back(IsDynamic(item.GetUniqueIdentifier()));
+
+    RegisterIdentifications toRead;
+    for (const RegisterIdentification& item : registers)
+        if (!IsVirtual(item.GetUniqueIdentifier()))
+            toRead.push_back(item);
+    for (const RegisterIdentification& part : ExpandCompositions(registers))
+        toRead.push_back(part);
+    for (const RegisterIdentification& item : toRead)
+        SetCachedValue(item.GetUniqueIdentifier(), NoValue);
+    for (const RegisterIdentification& item : registers)
+        SetCachedValue(item.GetUniqueIdentifier(), NoValue);
+    outcome.code = ReadAll(toRead);
+
+    for (size_t i = 0; i < registers.size(); ++i) {
+        Check check;
+        check.identifier = registers[i].GetUniqueIdentifier();
+        check.expected = expected[i];
+        if (IsVirtual(check.identifier)) {
+            try {
+                ComposeVirtualValue(check.identifier);
+            } catch (const std::exception&) {
+                // A part without a value: the register was not read whole.
+            }
+        }
+        check.actual = GetCachedValue(check.identifier);
+        if (dynamic[i])
+            check.result = Result::Skipped;
+        else if (check.actual == NoValue)
+            check.result = Result::NotRead;
+        else
+            check.result = Equal(check.identifier, check.expected, check.actual) ? Result::Match
+                                                                                 : Result::Mismatch;
+        outcome.checks.push_back(check);
+    }
+    return outcome;
+}
+
+} // namespace ReadBackVerification

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "interface/RegisterIdentification.h"
+#include "logic/Cregisterslogiccontroller.h"
+
+#include <QString>
+#include <vector>
+
+// Proof that a device holds what was written to it: the registers are read back from the
+// device and compared with the values written, one by one.
+namespace ReadBackVerification {
+
+enum class Result {
+    Match,
+    Mismatch,
+    NotRead, // the device did not give the value (no answer, or a part of a virtual register)
+    Skipped, // a dynamic register: its value moves by itself
+};
+
+struct Check {
+    QString identifier;
+    Cregisterslogiccontroller::RawValue expected = Cregisterslogiccontroller::NoValue;
+    Cregisterslogiccontroller::RawValue actual = Cregisterslogiccontroller::NoValue;
+    Result result = Result::NotRead;
+};
+
+struct Outcome {
+    std::vector<Check> checks;
+    // The result code of the read (0 when everything was read).
+    int code = 0;
+
+    bool Passed() const;
+};
+
+// Forgets the stored values of the registers and of the parts of the virtual ones, reads them
+// from the device at the connection settings' slave address and compares: a physical register
+// in its 16 bits (the device keeps a word, so 65535 written reads back as -1), a virtual
+// register as composed from its parts. When the whole read fails, each register is read on its
+// own, so that the report names those that cannot be read. Afterwards the store holds what was
+// read.
+Outcome Verify(const RegisterIdentifications& registers,
+               const Cregisterslogiccontroller::RawValues& expected);
+
+} // namespace ReadBackVerification

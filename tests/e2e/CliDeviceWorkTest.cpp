@@ -1,0 +1,101 @@
+#include "CliSimulatorFixture.h"
+
+#include "TestPaths.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+namespace {
+
+// read, write, save and diff against a simulated PT-300 that starts at the values of the
+// shipped sample configuration.
+class CliDeviceWorkTest : public CliSimulatorFixture {
+protected:
+    void SetUp() override {
+        StartSimulator({"--values", TestPaths::Source("tools/sim/samples/PT-300.cfg")});
+    }
+};
+
+TEST_F(CliDeviceWorkTest, ReadWithoutNamesShowsEveryScreenAsThePageDoes) {
+    const Run run = Cli({"read"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output.startsWith("[Measurement / Range]\nPRESSURE_UNIT\tbar\nDECIMALS\t1\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("[Output / Analogue output]\nOUTPUT_MODE\t4-20 mA\n"
+                                    "DAMPING\t2.0 s\nALARM_LEVEL\tHigh\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("SERIAL_NUMBER\tSN 125678\n")) << run.output.toStdString();
+
+    const QJsonObject document = Json(Cli({"read", "--json"}));
+    EXPECT_TRUE(document["ok"].toBool());
+    const QJsonArray screens = document["screens"].toArray();
+    ASSERT_EQ(screens.size(), 6);
+    EXPECT_EQ(screens[2]["screen"].toString(), "Analogue output");
+    const QJsonObject damping = screens[2]["registers"].toArray()[1].toObject();
+    EXPECT_EQ(damping["identifier"].toString(), "DAMPING");
+    EXPECT_EQ(damping["value"].toInt(), 20);
+    EXPECT_EQ(damping["text"].toString(), "2.0 s");
+    EXPECT_TRUE(damping["writable"].toBool());
+}
+
+TEST_F(CliDeviceWorkTest, WriteTakesTextsAsTheConfigurationPageDoes) {
+    Run run = Cli({"write", "DAMPING=2.5", "OUTPUT_MODE=0-10 V"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "DAMPING\t2.5 s\nOUTPUT_MODE\t0-10 V\n");
+    EXPECT_EQ(Cli({"read", "DAMPING", "OUTPUT_MODE"}).output,
+              "DAMPING\t2.5 s\nOUTPUT_MODE\t0-10 V\n");
+
+    // Out of range, not a number, read-only, unknown: nothing is written.
+    EXPECT_EQ(Json(Cli({"write", "--json", "DAMPING=99"}))["error"].toString(),
+              "The value 990 is outside the permitted range of parameter DAMPING.");
+    EXPECT_EQ(Json(Cli({"write", "--json", "DAMPING=abc"}))["error"].toString(),
+              "The value entered for parameter DAMPING is not valid.");
+    EXPECT_EQ(Cli({"write", "DEVICE_ID=5"}).status, 1);
+    EXPECT_EQ(Cli({"write", "NO_SUCH=5"}).status, 2);
+    EXPECT_EQ(Cli({"read", "DAMPING"}).output, "DAMPING\t2.5 s\n");
+}
+
+TEST_F(CliDeviceWorkTest, AConfirmationIsGivenByYesOrRefused) {
+    Run run = Cli({"write", "DAMPING=1", "SLAVE_ADDRESS=9"});
+    EXPECT_EQ(run.status, 1);
+    // The refusal comes before anything is sent: the damping did not change either.
+    EXPECT_EQ(Cli({"read", "DAMPING", "SLAVE_ADDRESS"}).output,
+              "DAMPING\t2.0 s\nSLAVE_ADDRESS\t1\n");
+
+    run = Cli({"write", "--yes", "SLAVE_ADDRESS=9"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "SLAVE_ADDRESS\t9\n");
+    EXPECT_EQ(Cli({"identify"}).status, 1);
+    EXPECT_EQ(Cli({"read", "--address", "9", "SLAVE_ADDRESS"}).output, "SLAVE_ADDRESS\t9\n");
+}
+
+TEST_F(CliDeviceWorkTest, AWrongPasswordWritesNothing) {
+    const Run run = Cli({"write", "--password", "4321", "DAMPING=1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Cli({"read", "DAMPING"}).output, "DAMPING\t2.0 s\n");
+    EXPECT_EQ(Cli({"write", "--password", "1234", "DAMPING=1"}).status, 0);
+}
+
+TEST_F(CliDeviceWorkTest, DiffComparesTheDeviceWithASavedFile) {
+    const QString file = folder.filePath("saved.cfg");
+    ASSERT_EQ(Cli({"save", file}).status, 0);
+    Run run = Cli({"diff", "--writable", file});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("DAMPING\t2.0 s\t2.0 s\tsame\n")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.endsWith("0 registers differ from " + file + "\n"));
+
+    ASSERT_EQ(Cli({"write", "DAMPING=4.5", "ALARM_LEVEL=Low"}).status, 0);
+    run = Cli({"diff", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.output.contains("DAMPING\t4.5 s\t2.0 s\tdiffers\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("ALARM_LEVEL\tLow\tHigh\tdiffers\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("PRESSURE\t")) << "dynamic registers are listed";
+    EXPECT_TRUE(run.output.endsWith("2 registers differ from " + file + "\n"));
+
+    const QJsonObject document = Json(Cli({"diff", "--json", file}));
+    EXPECT_EQ(document["differences"].toInt(), 2);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "CliSimulatorFixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using CliLinkCheckTest = CliSimulatorFixture;
+
+TEST_F(CliLinkCheckTest, AnAdapterThatEchoesIsRecognised) {
+    StartSimulator({"--echo"});
+    const Run run = Cli({"link-check", "--requests", "3"});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("adapter echoes requests: yes")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("request 3: answer after")) << run.output.toStdString();
+}
+
+TEST_F(CliLinkCheckTest, ASlowDeviceGetsATimeoutThatCoversItsAnswers) {
+    StartSimulator({"--delay", "60"});
+    const Run run = Cli({"link-check", "--requests", "2", "--json"});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    const QJsonObject report = Json(run);
+    EXPECT_FALSE(report["echo"].toBool());
+    EXPECT_EQ(report["answered"].toInt(), 2);
+    ASSERT_EQ(report["requests"].toArray().size(), 2);
+    for (const QJsonValue request : report["requests"].toArray())
+        EXPECT_GE(request["roundTripMs"].toDouble(), 60.0);
+    // Every answer took 60 ms or more, of which the link covers linkWaitMs by itself.
+    const int linkWait = report["linkWaitMs"].toInt();
+    EXPECT_GE(report["neededTimeoutMs"].toInt(), 60 - linkWait);
+    EXPECT_GE(report["suggestedTimeoutMs"].toInt(), 2 * 60 - linkWait);
+    EXPECT_EQ(report["suggestedTimeoutMs"].toInt() % 10, 0);
+}
+
+TEST_F(CliLinkCheckTest, ASilentLineEndsAfterTheFirstRequest) {
+    StartSimulator({"--silent"});
+    const Run run = Cli({"link-check", "--listen", "0", "--timeout", "0"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.output.contains("request 1: no intact answer (3 attempts)"))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("request 2"));
+    EXPECT_TRUE(run.output.contains("the device did not answer")) << run.output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "GuiTest.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/Fmain.h"
+#include "ui/LcdFont.h"
+#include "ui/RegisterGrid.h"
+#include "ui/RegisterPageSteps.h"
+#include "ui/UserPrompts.h"
+
+#include <QAbstractItemDelegate>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+
+using Ctranslationcontroller::GetString;
+
+namespace {
+
+class RegisterPageStepsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseShippedStrings();
+    }
+};
+
+TEST_F(RegisterPageStepsTest, ResultCodesAreReportedWithTheirTexts) {
+    TFormMain window; // its log sink shows the message boxes
+    LoadStrings(1);
+    const std::vector<std::pair<int, int>> table = {{1, 66}, {2, 64}, {3, 65}, {4, 67},
+                                                    {5, 68}, {6, 69}, {7, 67}, {8, 68}};
+    for (const auto& [code, text] : table) {
+        EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, code)) << code;
+        EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(text)}) << code;
+    }
+    for (int code : {0, 9, -1}) {
+        EXPECT_FALSE(RegisterPageSteps::ReportCode(LogPage::Configuration, code)) << code;
+        EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty()) << code;
+    }
+    // With messages switched off the configuration page only logs; the batch page always shows.
+    Cconfigurationcontroller::SetMessagesEnabled(false);
+    EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, 2));
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Batch, 2));
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(64)});
+}
+
+TEST_F(RegisterPageStepsTest, ThePasswordMatchesTheWordTheDeviceHolds) {
+    struct Case {
+        const char* password;
+        qint16 word;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"1234", 1234, true},
+        {"1235", 1234, false},
+        {"", 0, false},
+        {"0", 0, true},
+        {"-1", -1, true},
+        {"abc", 0, false},
+        // The device keeps 16 bits: 40000 is read back as -25536.
+        {"40000", -25536, true},
+        {"-25536", -25536, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RegisterPageSteps::PasswordMatches(QString::fromLatin1(c.password), c.word),
+                  c.matches)
+            << c.password << " / " << c.word;
+}
+
+TEST_F(RegisterPageStepsTest, RowsAreTypedPickedOrReadOnly) {
+    TRegisterGrid grid(TRegisterGrid::Keys::DisplayFont, nullptr);
+    const QStringList choices = {"bar", "mbar", "kPa"};
+    const int typed = grid.AppendRow("DEC", "1", "DECIMALS");
+    const int picked = grid.AppendRow("UNIT", "bar", "PRESSURE_UNIT");
+    const int fixed = grid.AppendRow("MODE", "On", "MODE");
+    grid.SetRowEditor(typed, true, {});
+    grid.SetRowEditor(picked, true, choices);
+    grid.SetRowEditor(fixed, false, choices);
+
+    EXPECT_FALSE(grid.IsReadOnly(typed));
+    EXPECT_TRUE(grid.IsReadOnly(picked));
+    EXPECT_EQ(grid.Choices(picked), choices);
+    EXPECT_TRUE(grid.IsReadOnly(fixed));
+    EXPECT_TRUE(grid.Choices(fixed).isEmpty());
+    EXPECT_FALSE(grid.EditValue(fixed, "Off"));
+    EXPECT_FALSE(grid.EditValue(picked, "psi"));
+    EXPECT_TRUE(grid.EditValue(picked, "kPa"));
+    EXPECT_EQ(grid.FindRegister("PRESSURE_UNIT"), picked);
+    EXPECT_EQ(grid.FindKey("MODE"), fixed);
+    EXPECT_EQ(grid.FindKey("mode"), -1);
+
+    // The editor of a picked row is a list of the choices that cannot be typed into.
+    QAbstractItemDelegate* delegate = grid.itemDelegate();
+    const QModelIndex index = grid.model()->index(picked, TRegisterGrid::ValueColumn);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(&grid, QStyleOptionViewItem(), index));
+    auto* list = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEditable());
+    delegate->setEditorData(list, index);
+    EXPECT_EQ(list->currentText(), QStringLiteral("kPa"));
+    list->setCurrentIndex(1);
+    delegate->setModelData(list, grid.model(), index);
+    EXPECT_EQ(grid.Value(picked), QStringLiteral("mbar"));
+    const QModelIndex typedIndex = grid.model()->index(typed, TRegisterGrid::ValueColumn);
+    std::unique_ptr<QWidget> lineEditor(
+        delegate->createEditor(&grid, QStyleOptionViewItem(), typedIndex));
+    EXPECT_NE(qobject_cast<QLineEdit*>(lineEditor.get()), nullptr);
+}
+
+TEST_F(RegisterPageStepsTest, TheDisplayFontHasAStandIn) {
+    const QFontInfo shown(LcdFont::At(12));
+    if (QFontDatabase::families().contains(QStringLiteral("DSEG14 Classic")))
+        EXPECT_EQ(shown.family(), QStringLiteral("DSEG14 Classic"));
+    else
+        EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+    EXPECT_EQ(LcdFont::At(12).family(), QStringLiteral("LiquidCrystalQuenta"));
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "communication/ReadBackVerification.h"
+#include "description/Device.h"
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <vector>
+
+// What apply did to each device of a batch, so that every unit stays traceable: which model it
+// was, the address it got, and for every register written the value it should hold and the
+// value read back.
+class ApplyReport {
+public:
+    struct Row {
+        QString identifier;
+        qint64 expected = 0;
+        QString expectedText;
+        qint64 actual = 0; // NoValue when not read
+        QString actualText;
+        QString result; // "match", "mismatch", "not read", "skipped (dynamic)", "written"
+    };
+
+    struct Unit {
+        int number = 0;  // 1 for the first device of the batch
+        int address = 0; // the address it was to get
+        Device model;    // the description it was identified as (empty when it was not)
+        QString serial;  // the text of the --serial register, when asked
+        QStringList failures;
+        std::vector<Row> rows;
+
+        bool Succeeded() const;
+    };
+
+    void Add(const Unit& unit) { units_.push_back(unit); }
+    const std::vector<Unit>& Units() const { return units_; }
+    bool Succeeded() const;
+
+    // One line per device and register, with a header line; failures of a device that are not
+    // about one register get a line of their own. False when the file could not be written.
+    bool WriteCsv(const QString& path) const;
+    QJsonArray Json() const;
+    // The lines the terminal shows for one device.
+    static void Print(QTextStream& out, const Unit& unit, int count);
+
+    static QString ResultText(ReadBackVerification::Result result);
+
+private:
+    std::vector<Unit> units_;
+};

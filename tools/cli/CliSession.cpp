@@ -1,0 +1,88 @@
+#include "CliSession.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
+#include "logic/Cregisterslogiccontroller.h"
+
+#include <QJsonDocument>
+#include <exception>
+
+namespace {
+
+// The communication log, for --log.
+class ErrorStreamLog : public LogSink {
+public:
+    LogPage VisiblePage() const override { return LogPage::Configuration; }
+    void AppendToLog(const QString& entry) override { CliSession::Err() << entry << Qt::endl; }
+    void ProcessPendingEvents() override {}
+    void ShowMessage(const QString&) override {}
+};
+
+ErrorStreamLog errorStreamLog;
+
+} // namespace
+
+namespace CliSession {
+
+QTextStream& Out() {
+    static QTextStream out(stdout);
+    return out;
+}
+
+QTextStream& Err() {
+    static QTextStream err(stderr);
+    return err;
+}
+
+int Start(const QString& command, const CliOptions::LineOptions& options) {
+    Cconfigurationcontroller::LoadSettings();
+    const ConnectionSettings settings =
+        CliOptions::Applied(options, Cconfigurationcontroller::GetConnectionSettings());
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    try {
+        Ctranslationcontroller::LoadLanguageFiles();
+        Cdescriptionscontroller::BuildCatalogue();
+    } catch (const std::exception& error) {
+        return Fail(command, options, QString::fromUtf8(error.what()));
+    }
+    if (settings.portName.isEmpty())
+        return Fail(command, options,
+                    Ctranslationcontroller::GetString(115) +
+                        QStringLiteral(" (--port P, or PORT in default.ini)"),
+                    2);
+    if (options.log)
+        Clogcontroller::SetSink(&errorStreamLog);
+    return 0;
+}
+
+void ApplyPassword(const CliOptions::LineOptions& options) {
+    if (options.password) {
+        Cconfigurationcontroller::SetDevicePassword(*options.password);
+        // The store's password register holds the password the program will present.
+        const QString passwordRegister = Cconfigurationcontroller::GetCurrentDevice()
+                                             .GetRegisters()
+                                             .GetProtection()
+                                             .GetPersonalization();
+        if (!passwordRegister.isEmpty())
+            Cregisterslogiccontroller::SetCachedValue(passwordRegister,
+                                                      options.password->toLongLong());
+    }
+}
+
+int Fail(const QString& command, const CliOptions::LineOptions& options, const QString& text,
+         int status) {
+    Out().flush();
+    Err() << "brevlo-cli " << command << ": " << text << Qt::endl;
+    if (options.json)
+        PrintJson({{"ok", false}, {"error", text}});
+    return status;
+}
+
+void PrintJson(const QJsonObject& document) {
+    Out() << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    Out().flush();
+}
+
+} // namespace CliSession

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CliOptions.h"
+
+#include <QJsonObject>
+#include <QTextStream>
+
+// The start of every device subcommand: the program's own data as the window loads it
+// (default.ini beside the program, the texts, the catalogue), the line options put into the
+// connection settings, and the way results leave the program.
+namespace CliSession {
+
+// Loads default.ini, puts the options into the connection settings, loads the language files
+// and the catalogue and, with --log, sends the communication log to standard error. Returns 0,
+// or the exit status after printing why.
+int Start(const QString& command, const CliOptions::LineOptions& options);
+
+// Puts the --password option, if given, in place of the description's default password. The
+// device search replaces the password with each candidate's default, so this follows every
+// search.
+void ApplyPassword(const CliOptions::LineOptions& options);
+
+// A failure of the command: "brevlo-cli COMMAND: text" on standard error, and with --json
+// {"ok": false, "error": text} on standard output. Returns status.
+int Fail(const QString& command, const CliOptions::LineOptions& options, const QString& text,
+         int status = 1);
+
+// Prints a JSON document on standard output.
+void PrintJson(const QJsonObject& document);
+
+QTextStream& Out();
+QTextStream& Err();
+
+} // namespace CliSession

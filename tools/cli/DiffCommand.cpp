@@ -1,0 +1,163 @@
+// brevlo-cli diff FILE: the device on the line against a saved configuration, register by
+// register, in display texts.
+
+#include "CliCommand.h"
+#include "CliSession.h"
+#include "DeviceConnection.h"
+#include "DeviceReport.h"
+
+#include "communication/Cconfigurationfilecontroller.h"
+#include "communication/ReadBackVerification.h"
+#include "communication/ResultCodeTexts.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <exception>
+
+namespace {
+
+namespace Files = Cconfigurationfilecontroller;
+using namespace Cregisterslogiccontroller;
+using Ctranslationcontroller::GetString;
+
+const QString Command = QStringLiteral("diff");
+
+QString TextOf(const QString& identifier, RawValue value) {
+    if (value == NoValue)
+        return QString();
+    const RawValue stored = GetCachedValue(identifier);
+    SetCachedValue(identifier, value);
+    QString text;
+    try {
+        text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
+    } catch (const std::exception&) {
+    }
+    SetCachedValue(identifier, stored);
+    return text;
+}
+
+QString Word(ReadBackVerification::Result result) {
+    switch (result) {
+    case ReadBackVerification::Result::Match:
+        return QStringLiteral("same");
+    case ReadBackVerification::Result::Mismatch:
+        return QStringLiteral("differs");
+    case ReadBackVerification::Result::NotRead:
+        return QStringLiteral("not read");
+    case ReadBackVerification::Result::Skipped:
+        return QStringLiteral("dynamic");
+    }
+    return QString();
+}
+
+int Diff(const QStringList& given) {
+    QStringList arguments = given;
+    const bool writableOnly = CliOptions::TakeFlag(arguments, "--writable");
+    CliOptions::LineOptions options;
+    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
+        return status;
+    const QString unknown = CliOptions::FirstUnknownOption(arguments);
+    arguments.removeAll(QStringLiteral("--"));
+    if (!unknown.isNull() || arguments.size() != 1)
+        return CliSession::Fail(Command, options, QStringLiteral("give one FILE"), 2);
+    const QString file = arguments.first();
+    if (!QFileInfo(file).isFile())
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("no configuration file %1").arg(file), 2);
+    const QString failure = DeviceConnection::Identify(options);
+    if (!failure.isNull())
+        return CliSession::Fail(Command, options, failure, 2);
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    const Files::SavedConfiguration saved = Files::ReadConfiguration(file);
+    const Files::Fit fit =
+        Files::CheckIdentification(saved.identification, device.GetIdentification());
+    if (fit == Files::Fit::OtherDevice)
+        return CliSession::Fail(Command, options, GetString(117), 2);
+    if (fit == Files::Fit::OtherVersion)
+        CliSession::Err() << "brevlo-cli diff: the file was saved for another version of the "
+                             "description"
+                          << Qt::endl;
+
+    // The file's registers that this description has, with the file's values.
+    RegisterIdentifications list;
+    RawValues values;
+    QStringList unknownKeys;
+    for (size_t i = 0; i < saved.registers.size(); ++i) {
+        if (!device.FindRegister(saved.registers[i].GetUniqueIdentifier())->GetInformation()) {
+            unknownKeys << saved.registers[i].GetUniqueIdentifier();
+            continue;
+        }
+        list.push_back(saved.registers[i]);
+        values.push_back(saved.values[i]);
+    }
+    try {
+        if (writableOnly) {
+            // Only what applying the file would write: the displayable, writable registers
+            // under the file's values.
+            for (size_t i = 0; i < list.size(); ++i)
+                SetCachedValue(list[i].GetUniqueIdentifier(), values[i]);
+            RegisterIdentifications kept;
+            RawValues keptValues;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (IsDisplayable(list[i].GetUniqueIdentifier()) &&
+                    IsWritable(list[i].GetUniqueIdentifier())) {
+                    kept.push_back(list[i]);
+                    keptValues.push_back(values[i]);
+                }
+            list = kept;
+            values = keptValues;
+        }
+        const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
+        if (outcome.code != 0)
+            CliSession::Err() << "brevlo-cli diff: "
+                              << GetString(ResultCodeTexts::MessageFor(outcome.code)) << Qt::endl;
+        int differences = 0;
+        QJsonArray registers;
+        for (const ReadBackVerification::Check& check : outcome.checks) {
+            const QString deviceText = TextOf(check.identifier, check.actual);
+            const QString fileText = TextOf(check.identifier, check.expected);
+            if (check.result == ReadBackVerification::Result::Mismatch ||
+                check.result == ReadBackVerification::Result::NotRead)
+                ++differences;
+            QJsonObject row{{"identifier", check.identifier},
+                            {"file", check.expected},
+                            {"fileText", fileText},
+                            {"deviceText", deviceText},
+                            {"result", Word(check.result)}};
+            row.insert("device", check.actual == NoValue ? QJsonValue() : QJsonValue(check.actual));
+            registers.append(row);
+            if (!options.json)
+                CliSession::Out() << check.identifier << '\t' << deviceText << '\t' << fileText
+                                  << '\t' << Word(check.result) << '\n';
+        }
+        if (options.json) {
+            CliSession::PrintJson({{"ok", differences == 0},
+                                   {"device", DeviceReport::Json(device)},
+                                   {"differences", differences},
+                                   {"registers", registers},
+                                   {"unknown", QJsonArray::fromStringList(unknownKeys)}});
+        } else {
+            for (const QString& key : unknownKeys)
+                CliSession::Out() << key << "\t\t\tnot in the description\n";
+            CliSession::Out() << differences
+                              << (differences == 1 ? " register differs" : " registers differ")
+                              << " from " << file << Qt::endl;
+        }
+        return differences == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        return CliSession::Fail(Command, options, QString::fromUtf8(error.what()), 2);
+    }
+}
+
+const CliCommandRegistration registration({
+    Command,
+    QStringLiteral("diff %1 [--writable] FILE").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("compare the device on the line with the saved configuration FILE, register "
+                   "by register in display texts (device, file, same/differs); --writable only "
+                   "what apply would write. Exit 0 same, 1 different, 2 trouble"),
+    Diff,
+});
+
+} // namespace

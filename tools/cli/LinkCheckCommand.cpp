@@ -1,0 +1,272 @@
+// brevlo-cli link-check: a few read requests through the ordinary link, watched on the line,
+// to tell whether the adapter echoes requests, how long the device takes to answer, and which
+// TIMEOUT would suit the line.
+#include "CliCommand.h"
+#include "CliOptions.h"
+#include "CliSession.h"
+#include "RecordingSerialPort.h"
+
+#include "communication/LineSettingTables.h"
+#include "communication/LinkTiming.h"
+#include "communication/Modbus.h"
+#include "communication/ModbusCrc.h"
+#include "communication/ModbusFrame.h"
+#include "communication/PosixSerialPort.h"
+#include "description/ModbusRTUParameters.h"
+#include "description/PhysicalInformation.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "interface/Cdescriptionscontroller.h"
+
+#include <QJsonArray>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QString Command = QStringLiteral("link-check");
+
+// Long enough for any device worth configuring; a silent line costs three of these.
+constexpr int DefaultListenMs = 1000;
+// The answers the suggestion must cover, over the slowest answer seen: a loaded PC or a busy
+// adapter can take that much longer.
+constexpr double Margin = 2.0;
+
+struct Target {
+    quint16 address = 0;
+    quint16 readCommand = 3;
+    QString origin; // where the register comes from, for the report
+};
+
+// The identifier register of the first known model that has one: every device of the family
+// answers there, and the search reads it first.
+std::optional<Target> IdentifierRegister() {
+    for (const Device& device : Cdescriptionscontroller::ListDevices()) {
+        const QString name = device.GetRegisters().GetIdentification().GetDeviceIdentifier();
+        const auto* physical =
+            dynamic_cast<const PhysicalInformation*>(device.FindRegister(name)->GetInformation());
+        if (!physical)
+            continue;
+        Target target;
+        target.address = physical->GetAddress();
+        for (const ProtocolParametersPtr& protocol :
+             device.GetCommunication().GetSupportedProtocols())
+            if (const auto* modbus = dynamic_cast<const ModbusRTUParameters*>(protocol.get())) {
+                target.readCommand = static_cast<quint16>(modbus->GetDefaultReadCommand());
+                break;
+            }
+        target.origin = device.GetAbout().GetProductName() + QLatin1Char(' ') + name;
+        return target;
+    }
+    return std::nullopt;
+}
+
+double Milliseconds(RecordingSerialPort::Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct RequestResult {
+    bool answered = false;
+    int attempts = 0;
+    bool echo = false;
+    double roundTripMs = 0;  // from the first byte sent to the end of the answer
+    double answerWaitMs = 0; // from the end of the request to the end of the answer
+};
+
+RequestResult Analyse(bool answered, const std::vector<RecordingSerialPort::Exchange>& exchanges) {
+    RequestResult result;
+    result.answered = answered;
+    result.attempts = int(exchanges.size());
+    for (const auto& exchange : exchanges)
+        if (exchange.received.size() >= exchange.sent.size() && !exchange.sent.empty() &&
+            std::memcmp(exchange.received.data(), exchange.sent.data(), exchange.sent.size()) == 0)
+            result.echo = true;
+    if (answered && !exchanges.empty()) {
+        const auto& last = exchanges.back();
+        result.roundTripMs = Milliseconds(last.readEnded - last.writeStarted);
+        result.answerWaitMs = Milliseconds(last.readEnded - last.readStarted);
+    }
+    return result;
+}
+
+QString Number(double value) {
+    return QString::number(value, 'f', 1);
+}
+
+int RoundUpToTen(double milliseconds) {
+    return int(std::ceil(milliseconds / 10.0)) * 10;
+}
+
+int Check(const QStringList& given) {
+    QStringList arguments = given;
+    CliOptions::LineOptions options;
+    QString error;
+    if (!CliOptions::TakeLineOptions(arguments, true, &options, &error))
+        return CliSession::Fail(Command, options, error, 2);
+    bool missing = false;
+    const auto requestsText = CliOptions::TakeValue(arguments, "--requests", &missing);
+    const auto registerText = CliOptions::TakeValue(arguments, "--register", &missing);
+    const auto listenText = CliOptions::TakeValue(arguments, "--listen", &missing);
+    if (missing || !arguments.isEmpty())
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("unexpected \"%1\"").arg(arguments.value(0)), 2);
+    const auto requests = CliOptions::Number(requestsText.value_or("5"), 1, 100);
+    const auto listenMs =
+        CliOptions::Number(listenText.value_or(QString::number(DefaultListenMs)), 0, 30000);
+    if (!requests || !listenMs)
+        return CliSession::Fail(
+            Command, options, QStringLiteral("--requests takes 1 to 100, --listen 0 to 30000"), 2);
+    if (const int status = CliSession::Start(Command, options))
+        return status;
+
+    std::optional<Target> target;
+    if (registerText) {
+        const auto address = CliOptions::Number(*registerText, 0, 65535);
+        if (!address)
+            return CliSession::Fail(Command, options, QStringLiteral("--register takes an address"),
+                                    2);
+        target = Target{quint16(*address), 3, QStringLiteral("--register")};
+    } else {
+        target = IdentifierRegister();
+        if (!target)
+            return CliSession::Fail(Command, options,
+                                    QStringLiteral("no known model names a register to read: "
+                                                   "give --register ADDR"),
+                                    2);
+    }
+
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    auto recording = std::make_unique<RecordingSerialPort>(std::make_unique<PosixSerialPort>());
+    RecordingSerialPort* line = recording.get();
+    ModbusRTUPort port(std::move(recording));
+    // Listen long enough to see slow answers; the suggestion below is what the line needs.
+    const int listen = std::max(settings.timeout, *listenMs);
+    if (port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                  settings.parityIndex, settings.stopBits, listen) != ModbusRTUPort::Opened)
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("the serial port %1 could not be opened with "
+                                               "these settings")
+                                    .arg(settings.portName));
+
+    const auto lineSettings = LineSettingTables::SettingsForIndices(
+        settings.baudIndex, settings.dataBitsIndex, settings.parityIndex, settings.stopBits);
+    const uint32_t baudRate = lineSettings ? lineSettings->baudRate : 0;
+    if (!options.json)
+        CliSession::Out() << "port " << settings.portName << ", " << baudRate << " bit/s, slave "
+                          << settings.slaveAddress << "; reading register " << target->address
+                          << " (code " << target->readCommand << ", " << target->origin << ")"
+                          << Qt::endl;
+
+    std::vector<RequestResult> results;
+    for (int i = 0; i < *requests; ++i) {
+        quint16 word = 0;
+        const bool answered = port.Request(quint16(settings.slaveAddress), target->readCommand,
+                                           target->address, 1, &word) == 0;
+        results.push_back(Analyse(answered, line->TakeExchanges()));
+        const RequestResult& result = results.back();
+        if (!options.json) {
+            CliSession::Out() << "request " << i + 1 << ": ";
+            if (result.answered)
+                CliSession::Out() << "answer after " << Number(result.roundTripMs) << " ms";
+            else
+                CliSession::Out() << "no intact answer";
+            CliSession::Out() << " (" << result.attempts
+                              << (result.attempts == 1 ? " attempt" : " attempts")
+                              << (result.echo ? ", request echoed" : "") << ")" << Qt::endl;
+        }
+        // A line that gives nothing at all will not start to: spare the user the wait.
+        if (!result.answered && i == 0)
+            break;
+    }
+    port.Close();
+
+    QJsonArray requestsJson;
+    int answered = 0;
+    bool echo = false;
+    double minimum = 0, maximum = 0, total = 0, longestWait = 0;
+    for (const RequestResult& result : results) {
+        requestsJson.append(QJsonObject{{"answered", result.answered},
+                                        {"attempts", result.attempts},
+                                        {"echo", result.echo},
+                                        {"roundTripMs", result.roundTripMs},
+                                        {"answerWaitMs", result.answerWaitMs}});
+        echo = echo || result.echo;
+        if (!result.answered)
+            continue;
+        minimum = answered == 0 ? result.roundTripMs : std::min(minimum, result.roundTripMs);
+        maximum = std::max(maximum, result.roundTripMs);
+        longestWait = std::max(longestWait, result.answerWaitMs);
+        total += result.roundTripMs;
+        ++answered;
+    }
+    const bool allAnswered = answered == int(results.size()) && answered == *requests;
+
+    // What the link waits for one such answer by itself, before TIMEOUT is added.
+    const LinkTiming::Row row = LinkTiming::ForBaudRate(baudRate);
+    const size_t asked =
+        ModbusFrame::ExpectedResponseLength(target->readCommand, 1) + ModbusRTUPort::EchoAllowance;
+    const int linkWaitMs = row.perByteMs * int(asked) + row.constantMs;
+    const int neededMs = answered ? std::max(0, int(std::ceil(longestWait)) - linkWaitMs) : -1;
+    const int suggestedMs =
+        answered ? RoundUpToTen(std::max(0.0, longestWait * Margin - linkWaitMs)) : -1;
+
+    QJsonObject document{{"ok", allAnswered},
+                         {"port", settings.portName},
+                         {"baudRate", int(baudRate)},
+                         {"slaveAddress", settings.slaveAddress},
+                         {"register", target->address},
+                         {"readCommand", target->readCommand},
+                         {"requests", requestsJson},
+                         {"answered", answered},
+                         {"timeoutMs", settings.timeout},
+                         {"linkWaitMs", linkWaitMs},
+                         {"echo", echo}};
+    if (answered) {
+        document.insert(
+            "roundTripMs",
+            QJsonObject{{"minimum", minimum}, {"average", total / answered}, {"maximum", maximum}});
+        document.insert("neededTimeoutMs", neededMs);
+        document.insert("suggestedTimeoutMs", suggestedMs);
+    }
+    if (options.json) {
+        CliSession::PrintJson(document);
+        return allAnswered ? 0 : 1;
+    }
+    QTextStream& out = CliSession::Out();
+    if (!answered) {
+        if (echo)
+            out << "adapter echoes requests: yes; no answer followed the echo within "
+                << row.interByteMs
+                << " ms (the link's pause between bytes at this bit rate): the device is silent, "
+                   "or answers later than a line with an echo allows"
+                << Qt::endl;
+        else
+            out << "the device did not answer: check the port, the line settings (bit rate, "
+                   "parity, stop bits) and the slave address"
+                << Qt::endl;
+        return 1;
+    }
+    out << "adapter echoes requests: " << (echo ? "yes" : "no") << Qt::endl;
+    out << "round trip: minimum " << Number(minimum) << " ms, average " << Number(total / answered)
+        << " ms, maximum " << Number(maximum) << " ms (" << answered << " of " << results.size()
+        << " answered)" << Qt::endl;
+    out << "the link waits " << linkWaitMs << " ms for such an answer, plus TIMEOUT (now "
+        << settings.timeout << " ms)" << Qt::endl;
+    out << "TIMEOUT needed: at least " << neededMs << " ms; suggested: " << suggestedMs
+        << " ms (twice the slowest answer); a silent device then costs "
+        << ModbusRTUPort::Attempts * (linkWaitMs + suggestedMs) << " ms per request" << Qt::endl;
+    if (settings.timeout < neededMs)
+        out << "TIMEOUT " << settings.timeout << " ms is too short for this line" << Qt::endl;
+    return allAnswered ? 0 : 1;
+}
+
+const CliCommandRegistration registration({
+    Command,
+    QStringLiteral("link-check %1 [--requests N] [--register ADDR] [--listen MS]")
+        .arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("send a few read requests (default 5) and report whether the adapter echoes "
+                   "them, the round trip of each, and the TIMEOUT that suits the line"),
+    Check,
+});
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "communication/ScreenReading.h"
+
+#include <QJsonArray>
+#include <QTextStream>
+#include <vector>
+
+// How read and diff print the rows of registers: "ID<tab>text" lines, or JSON objects with
+// the register's names, raw value, text and writability.
+namespace RegisterRows {
+
+void Print(QTextStream& out, const std::vector<ScreenReading::Row>& rows);
+QJsonArray Json(const std::vector<ScreenReading::Row>& rows);
+
+// The register's mnemonic and its translated expanded name.
+QString Mnemonic(const QString& identifier);
+QString Name(const QString& identifier);
+
+} // namespace RegisterRows

@@ -1,0 +1,167 @@
+// brevlo-cli write ID=TEXT ...: the configuration page's write, from the command line.
+
+#include "CliCommand.h"
+#include "CliSession.h"
+#include "DeviceConnection.h"
+#include "DeviceReport.h"
+
+#include "communication/ConfigurationWrite.h"
+#include "communication/ResultCodeTexts.h"
+#include "communication/ScreenReading.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "logic/WriteConfirmation.h"
+
+#include <QJsonArray>
+#include <exception>
+
+namespace {
+
+using namespace Cregisterslogiccontroller;
+using Ctranslationcontroller::GetString;
+
+const QString Command = QStringLiteral("write");
+
+// The edited value of an entry, as the page takes it from its grid: the text in the base
+// language, parsed by the register's representation; NoValue when it cannot be read, which the
+// validation reports. In a grid the prefix and suffix stand in the cell around what the user
+// types; on the command line they may be left out (DAMPING=2.5 for "2.5 s").
+RawValue EditedValue(const QString& identifier, const QString& text) {
+    QString base = Ctranslationcontroller::TranslateTextToBase(text);
+    const AffixAppend& affixes = FindRegister(identifier)->GetVisualFormatting().GetAffixAppend();
+    if (!base.isEmpty()) {
+        if (!base.startsWith(affixes.GetPrefix()))
+            base.prepend(affixes.GetPrefix());
+        if (!base.endsWith(affixes.GetSuffix()))
+            base.append(affixes.GetSuffix());
+    }
+    try {
+        return ParseText(identifier, base);
+    } catch (const std::exception&) {
+        return NoValue;
+    }
+}
+
+// The display text of a value that was written: the after-write rules may have discarded the
+// stored value since.
+QString TextOf(const QString& identifier, RawValue value) {
+    const RawValue stored = GetCachedValue(identifier);
+    SetCachedValue(identifier, value);
+    const QString text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
+    SetCachedValue(identifier, stored);
+    return text;
+}
+
+int Write(const QStringList& given) {
+    QStringList arguments = given;
+    const bool confirmed = CliOptions::TakeFlag(arguments, "--yes");
+    CliOptions::LineOptions options;
+    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
+        return status;
+    const QString unknown = CliOptions::FirstUnknownOption(arguments);
+    if (!unknown.isNull())
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("unknown option \"%1\"").arg(unknown), 2);
+    arguments.removeAll(QStringLiteral("--"));
+    if (arguments.isEmpty())
+        return CliSession::Fail(Command, options, QStringLiteral("give ID=TEXT ..."), 2);
+    QStringList identifiers, texts;
+    for (const QString& assignment : arguments) {
+        const int equals = int(assignment.indexOf(QLatin1Char('=')));
+        if (equals <= 0)
+            return CliSession::Fail(Command, options,
+                                    QStringLiteral("\"%1\" is not ID=TEXT").arg(assignment), 2);
+        identifiers << assignment.left(equals);
+        texts << assignment.mid(equals + 1);
+    }
+
+    const QString failure = DeviceConnection::Identify(options);
+    if (!failure.isNull())
+        return CliSession::Fail(Command, options, failure);
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    RegisterIdentifications list;
+    for (const QString& identifier : identifiers) {
+        if (!device.FindRegister(identifier)->GetInformation())
+            return CliSession::Fail(Command, options,
+                                    QStringLiteral("%1 has no register %2")
+                                        .arg(device.GetAbout().GetProductName(), identifier),
+                                    2);
+        list.emplace_back(identifier);
+    }
+
+    // The registers are shown before they are edited: their conditions need the values read.
+    try {
+        const ScreenReading::Screen screen = ScreenReading::ReadScreen(list);
+        if (screen.code != 0)
+            return CliSession::Fail(Command, options,
+                                    GetString(ResultCodeTexts::MessageFor(screen.code)));
+        for (const RegisterIdentification& item : list) {
+            const QString& identifier = item.GetUniqueIdentifier();
+            if (!IsDisplayable(identifier))
+                return CliSession::Fail(Command, options,
+                                        QStringLiteral("%1 is not shown for this device now, so "
+                                                       "it is not written")
+                                            .arg(identifier));
+            if (!IsWritable(identifier))
+                return CliSession::Fail(Command, options,
+                                        QStringLiteral("%1: %2").arg(identifier, GetString(18)));
+        }
+        if (!ConfigurationWrite::DevicePasswordMatches())
+            return CliSession::Fail(
+                Command, options,
+                GetString(116).section(QLatin1Char('.'), 0, 0) +
+                    QStringLiteral(": give the device password with --password"));
+
+        RawValues values;
+        for (int i = 0; i < identifiers.size(); ++i)
+            values.push_back(EditedValue(identifiers[i], texts[i]));
+        WriteConfirmation::Install([confirmed](const QString& message) {
+            CliSession::Err() << message << (confirmed ? " (confirmed by --yes)" : "") << Qt::endl;
+            return confirmed;
+        });
+        const ConfigurationWrite::Result result = ConfigurationWrite::WriteChanges(list, values);
+        WriteConfirmation::Uninstall();
+        switch (result.outcome) {
+        case ConfigurationWrite::Outcome::Invalid:
+            return CliSession::Fail(Command, options, result.validation.Message());
+        case ConfigurationWrite::Outcome::Refused:
+            return CliSession::Fail(
+                Command, options,
+                QStringLiteral("nothing written: %1 asks for a confirmation; give --yes")
+                    .arg(result.refused));
+        case ConfigurationWrite::Outcome::NotWritten:
+            return CliSession::Fail(Command, options,
+                                    GetString(ResultCodeTexts::MessageFor(result.code)));
+        case ConfigurationWrite::Outcome::Written:
+            break;
+        }
+        QJsonArray written;
+        for (size_t i = 0; i < result.written.size(); ++i) {
+            const QString& identifier = result.written[i].GetUniqueIdentifier();
+            const QString text = TextOf(identifier, result.writtenValues[i]);
+            written.append(QJsonObject{
+                {"identifier", identifier}, {"value", result.writtenValues[i]}, {"text", text}});
+            if (!options.json)
+                CliSession::Out() << identifier << '\t' << text << '\n';
+        }
+        if (options.json)
+            CliSession::PrintJson(
+                {{"ok", true}, {"device", DeviceReport::Json(device)}, {"written", written}});
+        CliSession::Out().flush();
+        return 0;
+    } catch (const std::exception& error) {
+        WriteConfirmation::Uninstall();
+        return CliSession::Fail(Command, options, QString::fromUtf8(error.what()));
+    }
+}
+
+const CliCommandRegistration registration({
+    Command,
+    QStringLiteral("write %1 [--yes] ID=TEXT ...").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("identify the device on the line and write the registers as the "
+                   "configuration page does: texts parsed, validated, confirmations answered by "
+                   "--yes (refused without it), password checked, after-write rules applied"),
+    Write,
+});
+
+} // namespace
