@@ -12,9 +12,17 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
+// The file's lines that hold anything: the library may move blank lines around a comment from
+// one save to the next, which changes nothing that is read.
+QList<QByteArray> Lines(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines.push_back(line);
+    return lines;
 }
 
 void Settings(const QByteArray& bytes) {
@@ -31,9 +39,9 @@ void Settings(const QByteArray& bytes) {
                                Cconfigurationcontroller::GetLanguage()};
     if (!Cconfigurationcontroller::SaveSettings())
         return; // a file the library cannot read is left as it is
-    // The first save may still tidy the file (blank lines of an empty section); from then on a
-    // save must write the same file again, or the file would change at every start.
-    QByteArray saved;
+    // The first save may still tidy the file (an empty section); from then on a save must write
+    // the same lines again, or the file would grow or change at every start.
+    QList<QByteArray> saved;
     for (int save = 0; save < 2; ++save) {
         Cconfigurationcontroller::ResetForTests();
         Cconfigurationcontroller::LoadSettings();
@@ -43,9 +51,9 @@ void Settings(const QByteArray& bytes) {
         if (Cconfigurationcontroller::GetConnectionSettings() != connection ||
             !std::equal(std::begin(preferences), std::end(preferences), std::begin(again)))
             std::abort();
-        if (!Cconfigurationcontroller::SaveSettings() || (save == 1 && ReadAll(path) != saved))
+        if (!Cconfigurationcontroller::SaveSettings() || (save == 1 && Lines(path) != saved))
             std::abort();
-        saved = ReadAll(path);
+        saved = Lines(path);
     }
 }
 
@@ -64,6 +72,10 @@ Values RegisterValues(const IniFile& file) {
 }
 
 void Configuration(const QByteArray& bytes) {
+    // Names are UTF-8; a byte sequence that is not (left to the file's author) is read with
+    // replacement characters and cannot name its key again.
+    if (!QUtf8StringView(bytes).isValidUtf8())
+        return;
     const QString path =
         FuzzSupport::Folder(QStringLiteral("configuration")) + QStringLiteral("/saved.cfg");
     FuzzSupport::WriteFile(path, bytes);

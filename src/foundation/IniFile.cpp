@@ -3,17 +3,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <SimpleIni.h>
 #include <cstring>
 #include <string>
 
 struct IniFile::Content {
     CSimpleIniA ini{/*utf8*/ true, /*multiKey*/ false, /*multiLine*/ false};
+    // The file began with a byte order mark: it is written again, so the first line keeps
+    // whatever follows it.
+    bool byteOrderMark = false;
 };
 
 namespace {
 QByteArray Utf8(const QString& text) {
     return text.toUtf8();
+}
+
+// Keeps a leading U+FEFF (which QString::fromUtf8 drops), so that every key a section lists can
+// be read with that name.
+QString FromUtf8(const char* text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    return decoder.decode(QByteArrayView(text));
 }
 
 // A line that opens a section header and does not close it would be skipped by the library,
@@ -66,6 +78,7 @@ IniFile::IniFile(const QString& filePath) : path(filePath), content(std::make_un
         return;
     }
     const QByteArray data = CloseOpenSectionHeaders(file.readAll());
+    content->byteOrderMark = data.startsWith("\xEF\xBB\xBF");
     if (file.error() != QFileDevice::NoError ||
         content->ini.LoadData(data.constData(), size_t(data.size())) < 0) {
         content->ini.Reset();
@@ -87,7 +100,7 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int default
 QString IniFile::ReadText(const QString& section, const QString& key,
                           const QString& defaultValue) const {
     const char* value = content->ini.GetValue(Utf8(section).constData(), Utf8(key).constData());
-    return value ? QString::fromUtf8(value) : defaultValue;
+    return value ? FromUtf8(value) : defaultValue;
 }
 
 QStringList IniFile::SectionKeys(const QString& section) const {
@@ -96,7 +109,7 @@ QStringList IniFile::SectionKeys(const QString& section) const {
     keys.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList names;
     for (const CSimpleIniA::Entry& entry : keys)
-        names << QString::fromUtf8(entry.pItem);
+        names << FromUtf8(entry.pItem);
     return names;
 }
 
@@ -121,7 +134,7 @@ bool IniFile::Save() {
     if (!readable)
         return false;
     std::string data;
-    if (content->ini.Save(data) < 0)
+    if (content->ini.Save(data, content->byteOrderMark) < 0)
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

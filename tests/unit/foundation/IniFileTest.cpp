@@ -186,4 +186,34 @@ TEST_F(IniFileTest, AnOpenSectionHeaderIsReadAsItsSectionAndSavingIsStable) {
     EXPECT_FALSE(saved.contains("LANGUAGE]"));
 }
 
+// A name that begins with U+FEFF (as a byte order mark pasted in front of a key) lost that
+// character when listed, and the listed name then found no key.
+TEST_F(IniFileTest, EveryListedKeyCanBeReadBackWithItsName) {
+    WriteFile("[REGISTERS]\n"
+              "\xEF\xBB\xBFMARKED=5\n"
+              "PLAIN=\xEF\xBB\xBF"
+              "6\n"
+              "CUT=\xD9\n");
+    const IniFile file(FilePath());
+    const QStringList keys = file.SectionKeys(QStringLiteral("REGISTERS"));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[0], QStringLiteral("\uFEFFMARKED"));
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("REGISTERS"), keys[0], -1), 5);
+    EXPECT_EQ(file.ReadText(QStringLiteral("REGISTERS"), keys[1]), QStringLiteral("\uFEFF6"));
+    // A broken sequence at the end of a text is replaced, not dropped.
+    EXPECT_EQ(file.ReadText(QStringLiteral("REGISTERS"), keys[2]), QStringLiteral("\uFFFD"));
+}
+
+TEST_F(IniFileTest, AByteOrderMarkStaysAndTheFirstKeyKeepsItsName) {
+    WriteFile("\xEF\xBB\xBF\xEF\xBB\xBF"
+              "FIRST=1\n");
+    for (int save = 0; save < 2; ++save) {
+        IniFile file(FilePath());
+        EXPECT_EQ(file.ReadInteger(QString(), QStringLiteral("\uFEFFFIRST"), 0), 1);
+        ASSERT_TRUE(file.Save());
+    }
+    EXPECT_EQ(ReadFile(), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                     "FIRST=1\n"));
+}
+
 } // namespace
