@@ -49,7 +49,9 @@ TEST_F(CliApplyTest, ThreeDevicesAreConfiguredOneAfterAnotherAndReadBack) {
         EXPECT_EQ(row[1].toInt(), 9 + row[0].toInt()) << "device N gets address 9 + N";
         EXPECT_EQ(row[2], "PT-300");
         EXPECT_EQ(row[3], "0x0300");
-        EXPECT_EQ(row[13], "match") << row.join(',').toStdString();
+        // The device never gives its password back: that row says so instead of matching.
+        EXPECT_EQ(row[13], row[8] == "PASSWORD" ? "not readable (password)" : "match")
+            << row.join(',').toStdString();
     }
     ASSERT_EQ(rowsPerDevice.size(), 3u);
     EXPECT_EQ(rowsPerDevice["1"], rowsPerDevice["3"]);
@@ -90,7 +92,7 @@ TEST_F(CliApplyTest, ADeviceThatDoesNotKeepAValueFailsTheReadBack) {
 
     int mismatches = 0;
     for (const QStringList& row : ReportRows(report)) {
-        if (row[13] == "match")
+        if (row[13] == "match" || row[8] == "PASSWORD")
             continue;
         ++mismatches;
         EXPECT_EQ(row[0], "2");

@@ -73,6 +73,8 @@ QString ApplyReport::ResultText(ReadBackVerification::Result result) {
         return QStringLiteral("not read");
     case ReadBackVerification::Result::Skipped:
         return QStringLiteral("skipped (dynamic)");
+    case ReadBackVerification::Result::NotReadBack:
+        return QStringLiteral("not readable (password)");
     }
     return QString();
 }

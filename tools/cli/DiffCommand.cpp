@@ -48,6 +48,8 @@ QString Word(ReadBackVerification::Result result) {
         return QStringLiteral("not read");
     case ReadBackVerification::Result::Skipped:
         return QStringLiteral("dynamic");
+    case ReadBackVerification::Result::NotReadBack:
+        return QStringLiteral("password");
     }
     return QString();
 }
