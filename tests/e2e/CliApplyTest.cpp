@@ -118,6 +118,21 @@ TEST_F(CliApplyTest, WithoutAnAnswerAtThePromptTheBatchStops) {
     EXPECT_TRUE(run.output.endsWith("1 of 2 devices done; FAILED\n")) << run.output.toStdString();
 }
 
+TEST_F(CliApplyTest, EnterAtThePromptGoesOnWithTheNextDeviceAndQStops) {
+    StartSimulator({"--units", "3"});
+    // Enter for the second device, q for the third.
+    ChildProcess cli("/bin/sh", {"-c",
+                                 "printf '\\nq\\n' | \"$0\" apply \"$1\" --port \"$2\" "
+                                 "--address 40 --count 3",
+                                 TestPaths::Bin("brevlo-cli"), SampleFile(), link});
+    const QString output = cli.ReadAll();
+    EXPECT_EQ(cli.Wait(), 1);
+    EXPECT_TRUE(output.contains("device 2 of 3, address 41")) << output.toStdString();
+    EXPECT_FALSE(output.contains("device 3 of 3"));
+    EXPECT_TRUE(output.endsWith("2 of 3 devices done; FAILED\n")) << output.toStdString();
+    EXPECT_EQ(Cli({"read", "--address", "41", "DAMPING"}).output, "DAMPING\t2.0 s\n");
+}
+
 TEST_F(CliApplyTest, AFileOfAnotherModelIsRefused) {
     StartSimulator({}, "TT-100.dsx");
     const Run run = Cli({"apply", "--json", SampleFile(), "--address", "10"});
