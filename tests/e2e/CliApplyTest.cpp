@@ -185,6 +185,8 @@ TEST_F(CliApplyTest, AnInvalidValueSendsNoConfigurationButTheDeviceStillGetsItsA
     EXPECT_TRUE(run.output.contains(
         "  The value 900 is outside the permitted range of parameter DAMPING.\n"))
         << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("  OUTPUT_MODE: not written, expected \"0-10 V\" (1)\n"))
+        << run.output.toStdString();
     EXPECT_EQ(Cli({"read", "--address", "12", "OUTPUT_MODE", "SLAVE_ADDRESS"}).output,
               "OUTPUT_MODE\t4-20 mA\nSLAVE_ADDRESS\t12\n");
 }

@@ -127,6 +127,13 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         return false;
     }
     unit.model = Cconfigurationcontroller::GetCurrentDevice();
+    if (!request.serialRegister.isEmpty() &&
+        !unit.model.FindRegister(request.serialRegister)->GetInformation()) {
+        unit.failures << QStringLiteral("%1 has no register %2")
+                             .arg(unit.model.GetAbout().GetProductName(), request.serialRegister);
+        report.Add(unit);
+        return false;
+    }
     const QString problem = FitProblem(saved, request.anyVersion);
     if (!problem.isNull()) {
         unit.failures << problem;
@@ -163,10 +170,14 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         written.invalidEntry.isEmpty()) {
         Verify(unit, list, values, unit.address);
     } else {
+        // Nothing of the configuration was sent after a failed validation.
+        const QString result = written.invalidEntry.isEmpty()
+                                   ? QStringLiteral("written, not read back")
+                                   : QStringLiteral("not written");
         for (size_t i = 0; i < list.size(); ++i)
             unit.rows.push_back({list[i].GetUniqueIdentifier(), values[i],
                                  TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue,
-                                 QString(), QStringLiteral("written")});
+                                 QString(), result});
     }
     if (!request.serialRegister.isEmpty()) {
         ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();

@@ -51,7 +51,8 @@ bool ApplyReport::Unit::Succeeded() const {
     if (!failures.isEmpty())
         return false;
     for (const Row& row : rows)
-        if (row.result == QLatin1String("mismatch") || row.result == QLatin1String("not read"))
+        if (row.result == QLatin1String("mismatch") || row.result == QLatin1String("not read") ||
+            row.result == QLatin1String("not written"))
             return false;
     return true;
 }
