@@ -165,19 +165,27 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
 
     RegisterIdentifications list;
     RawValues values;
-    Expected(written, unit.address, &list, &values);
+    Cbatchcontroller::WriteOutcome planned = written;
+    if (!written.invalidEntry.isEmpty()) {
+        // Nothing was sent; the rows still name what the file would have written.
+        planned.written = Cbatchcontroller::BatchList();
+        planned.writtenValues = *batchValues;
+    }
+    Expected(planned, unit.address, &list, &values);
     if (request.verify && addressCode == Ccommunicationcontroller::Success &&
         written.invalidEntry.isEmpty()) {
         Verify(unit, list, values, unit.address);
     } else {
-        // Nothing of the configuration was sent after a failed validation.
-        const QString result = written.invalidEntry.isEmpty()
-                                   ? QStringLiteral("written, not read back")
-                                   : QStringLiteral("not written");
-        for (size_t i = 0; i < list.size(); ++i)
-            unit.rows.push_back({list[i].GetUniqueIdentifier(), values[i],
-                                 TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue,
-                                 QString(), result});
+        const QString addressRegister = unit.model.GetRegisters().GetCommunication().GetAddress();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const bool sent = list[i].GetUniqueIdentifier() == addressRegister
+                                  ? addressCode == Ccommunicationcontroller::Success
+                                  : written.invalidEntry.isEmpty();
+            unit.rows.push_back(
+                {list[i].GetUniqueIdentifier(), values[i],
+                 TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue, QString(),
+                 sent ? QStringLiteral("written, not read back") : QStringLiteral("not written")});
+        }
     }
     if (!request.serialRegister.isEmpty()) {
         ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
