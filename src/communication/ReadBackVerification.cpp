@@ -2,6 +2,7 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "description/VirtualRegister.h"
+#include "foundation/Cconfigurationcontroller.h"
 
 #include <exception>
 
@@ -45,6 +46,10 @@ Outcome Verify(const RegisterIdentifications& registers, const RawValues& expect
     std::vector<bool> dynamic;
     for (const RegisterIdentification& item : registers)
         dynamic.push_back(IsDynamic(item.GetUniqueIdentifier()));
+    const QString passwordRegister = Cconfigurationcontroller::GetCurrentDevice()
+                                         .GetRegisters()
+                                         .GetProtection()
+                                         .GetPersonalization();
 
     RegisterIdentifications toRead;
     for (const RegisterIdentification& item : registers)
@@ -70,7 +75,10 @@ Outcome Verify(const RegisterIdentifications& registers, const RawValues& expect
             }
         }
         check.actual = GetCachedValue(check.identifier);
-        if (dynamic[i])
+        if (check.identifier == passwordRegister) {
+            check.result = Result::NotReadBack;
+            check.actual = NoValue;
+        } else if (dynamic[i])
             check.result = Result::Skipped;
         else if (check.actual == NoValue)
             check.result = Result::NotRead;

@@ -49,7 +49,9 @@ TEST_F(CliApplyTest, ThreeDevicesAreConfiguredOneAfterAnotherAndReadBack) {
         EXPECT_EQ(row[1].toInt(), 9 + row[0].toInt()) << "device N gets address 9 + N";
         EXPECT_EQ(row[2], "PT-300");
         EXPECT_EQ(row[3], "0x0300");
-        EXPECT_EQ(row[13], "match") << row.join(',').toStdString();
+        // The device never gives its password back: that row says so instead of matching.
+        EXPECT_EQ(row[13], row[8] == "PASSWORD" ? "not readable (password)" : "match")
+            << row.join(',').toStdString();
     }
     ASSERT_EQ(rowsPerDevice.size(), 3u);
     EXPECT_EQ(rowsPerDevice["1"], rowsPerDevice["3"]);
@@ -90,7 +92,7 @@ TEST_F(CliApplyTest, ADeviceThatDoesNotKeepAValueFailsTheReadBack) {
 
     int mismatches = 0;
     for (const QStringList& row : ReportRows(report)) {
-        if (row[13] == "match")
+        if (row[13] == "match" || row[8] == "PASSWORD")
             continue;
         ++mismatches;
         EXPECT_EQ(row[0], "2");
@@ -114,6 +116,21 @@ TEST_F(CliApplyTest, WithoutAnAnswerAtThePromptTheBatchStops) {
     EXPECT_TRUE(run.output.contains("device 1 of 2, address 10")) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("device 2 of 2"));
     EXPECT_TRUE(run.output.endsWith("1 of 2 devices done; FAILED\n")) << run.output.toStdString();
+}
+
+TEST_F(CliApplyTest, EnterAtThePromptGoesOnWithTheNextDeviceAndQStops) {
+    StartSimulator({"--units", "3"});
+    // Enter for the second device, q for the third.
+    ChildProcess cli("/bin/sh", {"-c",
+                                 "printf '\\nq\\n' | \"$0\" apply \"$1\" --port \"$2\" "
+                                 "--address 40 --count 3",
+                                 TestPaths::Bin("brevlo-cli"), SampleFile(), link});
+    const QString output = cli.ReadAll();
+    EXPECT_EQ(cli.Wait(), 1);
+    EXPECT_TRUE(output.contains("device 2 of 3, address 41")) << output.toStdString();
+    EXPECT_FALSE(output.contains("device 3 of 3"));
+    EXPECT_TRUE(output.endsWith("2 of 3 devices done; FAILED\n")) << output.toStdString();
+    EXPECT_EQ(Cli({"read", "--address", "41", "DAMPING"}).output, "DAMPING\t2.0 s\n");
 }
 
 TEST_F(CliApplyTest, AFileOfAnotherModelIsRefused) {
@@ -167,6 +184,8 @@ TEST_F(CliApplyTest, AnInvalidValueSendsNoConfigurationButTheDeviceStillGetsItsA
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.contains(
         "  The value 900 is outside the permitted range of parameter DAMPING.\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("  OUTPUT_MODE: not written, expected \"0-10 V\" (1)\n"))
         << run.output.toStdString();
     EXPECT_EQ(Cli({"read", "--address", "12", "OUTPUT_MODE", "SLAVE_ADDRESS"}).output,
               "OUTPUT_MODE\t4-20 mA\nSLAVE_ADDRESS\t12\n");

@@ -127,6 +127,13 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         return false;
     }
     unit.model = Cconfigurationcontroller::GetCurrentDevice();
+    if (!request.serialRegister.isEmpty() &&
+        !unit.model.FindRegister(request.serialRegister)->GetInformation()) {
+        unit.failures << QStringLiteral("%1 has no register %2")
+                             .arg(unit.model.GetAbout().GetProductName(), request.serialRegister);
+        report.Add(unit);
+        return false;
+    }
     const QString problem = FitProblem(saved, request.anyVersion);
     if (!problem.isNull()) {
         unit.failures << problem;
@@ -158,15 +165,27 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
 
     RegisterIdentifications list;
     RawValues values;
-    Expected(written, unit.address, &list, &values);
+    Cbatchcontroller::WriteOutcome planned = written;
+    if (!written.invalidEntry.isEmpty()) {
+        // Nothing was sent; the rows still name what the file would have written.
+        planned.written = Cbatchcontroller::BatchList();
+        planned.writtenValues = *batchValues;
+    }
+    Expected(planned, unit.address, &list, &values);
     if (request.verify && addressCode == Ccommunicationcontroller::Success &&
         written.invalidEntry.isEmpty()) {
         Verify(unit, list, values, unit.address);
     } else {
-        for (size_t i = 0; i < list.size(); ++i)
-            unit.rows.push_back({list[i].GetUniqueIdentifier(), values[i],
-                                 TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue,
-                                 QString(), QStringLiteral("written")});
+        const QString addressRegister = unit.model.GetRegisters().GetCommunication().GetAddress();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const bool sent = list[i].GetUniqueIdentifier() == addressRegister
+                                  ? addressCode == Ccommunicationcontroller::Success
+                                  : written.invalidEntry.isEmpty();
+            unit.rows.push_back(
+                {list[i].GetUniqueIdentifier(), values[i],
+                 TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue, QString(),
+                 sent ? QStringLiteral("written, not read back") : QStringLiteral("not written")});
+        }
     }
     if (!request.serialRegister.isEmpty()) {
         ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();

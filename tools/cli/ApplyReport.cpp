@@ -51,7 +51,8 @@ bool ApplyReport::Unit::Succeeded() const {
     if (!failures.isEmpty())
         return false;
     for (const Row& row : rows)
-        if (row.result == QLatin1String("mismatch") || row.result == QLatin1String("not read"))
+        if (row.result == QLatin1String("mismatch") || row.result == QLatin1String("not read") ||
+            row.result == QLatin1String("not written"))
             return false;
     return true;
 }
@@ -73,6 +74,8 @@ QString ApplyReport::ResultText(ReadBackVerification::Result result) {
         return QStringLiteral("not read");
     case ReadBackVerification::Result::Skipped:
         return QStringLiteral("skipped (dynamic)");
+    case ReadBackVerification::Result::NotReadBack:
+        return QStringLiteral("not readable (password)");
     }
     return QString();
 }

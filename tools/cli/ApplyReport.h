@@ -20,7 +20,9 @@ public:
         QString expectedText;
         qint64 actual = 0; // NoValue when not read
         QString actualText;
-        QString result; // "match", "mismatch", "not read", "skipped (dynamic)", "written"
+        // "match", "mismatch", "not read", "skipped (dynamic)", "not readable (password)",
+        // "written, not read back" (--no-verify, or the address did not take), "not written"
+        QString result;
     };
 
     struct Unit {

@@ -48,6 +48,8 @@ QString Word(ReadBackVerification::Result result) {
         return QStringLiteral("not read");
     case ReadBackVerification::Result::Skipped:
         return QStringLiteral("dynamic");
+    case ReadBackVerification::Result::NotReadBack:
+        return QStringLiteral("password");
     }
     return QString();
 }
@@ -115,22 +117,28 @@ int Diff(const QStringList& given) {
                               << GetString(ResultCodeTexts::MessageFor(outcome.code)) << Qt::endl;
         int differences = 0;
         QJsonArray registers;
+        const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
         for (const ReadBackVerification::Check& check : outcome.checks) {
             const QString deviceText = TextOf(check.identifier, check.actual);
             const QString fileText = TextOf(check.identifier, check.expected);
-            if (check.result == ReadBackVerification::Result::Mismatch ||
-                check.result == ReadBackVerification::Result::NotRead)
+            QString result = Word(check.result);
+            // apply gives every device its own address instead of the file's.
+            if (writableOnly && check.identifier == addressRegister &&
+                check.result == ReadBackVerification::Result::Mismatch)
+                result = QStringLiteral("own address");
+            else if (check.result == ReadBackVerification::Result::Mismatch ||
+                     check.result == ReadBackVerification::Result::NotRead)
                 ++differences;
             QJsonObject row{{"identifier", check.identifier},
                             {"file", check.expected},
                             {"fileText", fileText},
                             {"deviceText", deviceText},
-                            {"result", Word(check.result)}};
+                            {"result", result}};
             row.insert("device", check.actual == NoValue ? QJsonValue() : QJsonValue(check.actual));
             registers.append(row);
             if (!options.json)
                 CliSession::Out() << check.identifier << '\t' << deviceText << '\t' << fileText
-                                  << '\t' << Word(check.result) << '\n';
+                                  << '\t' << result << '\n';
         }
         if (options.json) {
             CliSession::PrintJson({{"ok", differences == 0},
@@ -154,9 +162,10 @@ int Diff(const QStringList& given) {
 const CliCommandRegistration registration({
     Command,
     QStringLiteral("diff %1 [--writable] FILE").arg(CliOptions::LineOptionsUsage(true)),
-    QStringLiteral("compare the device on the line with the saved configuration FILE, register "
-                   "by register in display texts (device, file, same/differs); --writable only "
-                   "what apply would write. Exit 0 same, 1 different, 2 trouble"),
+    QStringLiteral(
+        "compare the device on the line with the saved configuration FILE, register "
+        "by register in display texts (device, file, same/differs); --writable only "
+        "what apply would write (the address apart). Exit 0 same, 1 different, 2 trouble"),
     Diff,
 });
 

@@ -6,6 +6,7 @@
 #include "CliSession.h"
 #include "RecordingSerialPort.h"
 
+#include "communication/Ccommunicationcontroller.h"
 #include "communication/LineSettingTables.h"
 #include "communication/LinkTiming.h"
 #include "communication/Modbus.h"
@@ -38,10 +39,14 @@ struct Target {
     QString origin; // where the register comes from, for the report
 };
 
-// The identifier register of the first known model that has one: every device of the family
-// answers there, and the search reads it first.
+// The identifier register of the model on the line when the search recognises it, otherwise of
+// the first known model that has one: the search reads it first on every device.
 std::optional<Target> IdentifierRegister() {
-    for (const Device& device : Cdescriptionscontroller::ListDevices()) {
+    std::vector<Device> candidates = Cdescriptionscontroller::ListDevices();
+    if (Ccommunicationcontroller::IdentifyDevice([](StringsList::String, int) {}, 100) ==
+        Ccommunicationcontroller::IdentificationOutcome::Found)
+        candidates = {Cconfigurationcontroller::GetCurrentDevice()};
+    for (const Device& device : candidates) {
         const QString name = device.GetRegisters().GetIdentification().GetDeviceIdentifier();
         const auto* physical =
             dynamic_cast<const PhysicalInformation*>(device.FindRegister(name)->GetInformation());
@@ -90,7 +95,7 @@ RequestResult Analyse(bool answered, const std::vector<RecordingSerialPort::Exch
 }
 
 QString Number(double value) {
-    return QString::number(value, 'f', 1);
+    return QString::number(value, 'f', 2);
 }
 
 int RoundUpToTen(double milliseconds) {

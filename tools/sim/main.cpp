@@ -74,10 +74,14 @@ int main(int argc, char** argv) {
         "N", "1");
     const QCommandLineOption stuck(
         "stuck-register", "Acknowledge writes to ADDR but keep its value (repeatable).", "ADDR");
+    const QCommandLineOption numbered(
+        "numbered-register",
+        "Unit N holds the start value of ADDR plus N - 1, as consecutive serial numbers do.",
+        "ADDR");
     const QCommandLineOption stuckUnitOption(
         "stuck-unit", "Only unit N (from 1) has the stuck registers; default every unit.", "N");
     parser.addOptions({description, values, slave, link, pace, paceRate, reg, unlock, silent, echo,
-                       corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption});
+                       corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption, numbered});
     parser.process(application);
 
     int number = 0;
@@ -135,6 +139,13 @@ int main(int argc, char** argv) {
         !ParseNumber(parser.value(stuckUnitOption), 1, units, &stuckUnit))
         return Fail("--stuck-unit takes the number of a unit, from 1 to --units");
 
+    std::optional<uint16_t> numberedRegister;
+    if (parser.isSet(numbered)) {
+        if (!ParseNumber(parser.value(numbered), 0, 65535, &number))
+            return Fail("--numbered-register takes an address");
+        numberedRegister = static_cast<uint16_t>(number);
+    }
+
     for (int unit = 1; unit <= units; ++unit) {
         SimulatedDevice& device = bus.Add();
         if (model) {
@@ -147,6 +158,10 @@ int main(int argc, char** argv) {
         }
         if (unlockAddress)
             device.SetUnlockAddress(unlockAddress);
+        if (numberedRegister)
+            device.SetRegister(
+                *numberedRegister,
+                static_cast<uint16_t>(device.Register(*numberedRegister) + unit - 1));
         SimulatorFaults unitFaults = faults;
         if (stuckUnit == 0 || stuckUnit == unit)
             unitFaults.stuckRegisters = stuckRegisters;

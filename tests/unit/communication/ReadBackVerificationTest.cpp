@@ -1,0 +1,68 @@
+#include "communication/ReadBackVerification.h"
+#include "ControllerFixture.h"
+#include "description/Cdevicedescriptioncontroller.h"
+
+namespace {
+
+using ReadBackVerification::Result;
+
+// The BX-20 of the fixtures on the scripted line, after a write.
+class ReadBackVerificationTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        Cconfigurationcontroller::SetCurrentDevice(
+            Cdevicedescriptioncontroller::ReadDescriptionFile(
+                TestPaths::Fixtures("batch/BX-20.dsx")));
+        device.SetRegister(20, 1);
+        device.SetRegister(21, 0xFFFF);
+        device.SetRegister(22, 8);
+        device.SetRegister(30, 5678);
+        device.SetRegister(31, 1234);
+    }
+
+    static RegisterIdentifications List(const QStringList& names) {
+        RegisterIdentifications list;
+        for (const QString& name : names)
+            list.emplace_back(name);
+        return list;
+    }
+
+    static std::vector<Result> Results(const ReadBackVerification::Outcome& outcome) {
+        std::vector<Result> results;
+        for (const auto& check : outcome.checks)
+            results.push_back(check.result);
+        return results;
+    }
+};
+
+TEST_F(ReadBackVerificationTest, EachRegisterIsComparedAsTheDeviceKeepsIt) {
+    // Stale values in the store must not count as read.
+    Cregisterslogiccontroller::SetCachedValue("NOTE", 7);
+    const auto outcome = ReadBackVerification::Verify(
+        List({"MODE", "GAIN", "NOTE", "TAG", "PASSWORD"}), {1, 65535, 7, 12345678, 1234});
+    EXPECT_EQ(outcome.code, 0);
+    // 65535 went out as the word FFFF and reads back as -1: the same word. The password the
+    // read finds is the program's own, so it proves nothing.
+    EXPECT_EQ(Results(outcome), std::vector<Result>({Result::Match, Result::Match, Result::Mismatch,
+                                                     Result::Match, Result::NotReadBack}));
+    EXPECT_EQ(outcome.checks[1].actual, -1);
+    EXPECT_EQ(outcome.checks[2].actual, 8);
+    EXPECT_EQ(outcome.checks[3].actual, 12345678);
+    EXPECT_FALSE(outcome.Passed());
+}
+
+TEST_F(ReadBackVerificationTest, ARegisterTheDeviceDoesNotAnswerIsNamedAndTheOthersStillChecked) {
+    device.SetAddresses(std::set<uint16_t>{0, 1, 2, 10, 20, 21, 30, 31, 344, 345});
+    const auto outcome =
+        ReadBackVerification::Verify(List({"MODE", "NOTE", "TAG"}), {1, 8, 12345678});
+    EXPECT_EQ(outcome.code, Ccommunicationcontroller::RegisterNotRead);
+    EXPECT_EQ(Results(outcome),
+              std::vector<Result>({Result::Match, Result::NotRead, Result::Match}));
+    EXPECT_FALSE(outcome.Passed());
+
+    const auto good = ReadBackVerification::Verify(List({"MODE", "TAG"}), {1, 12345678});
+    EXPECT_TRUE(good.Passed());
+}
+
+} // namespace
