@@ -1,38 +1,263 @@
 #include "ui/Fbatch.h"
 
+#include "communication/Cbatchcontroller.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
+#include "ui/PageBusyScope.h"
+#include "ui/RegisterGrid.h"
+#include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+namespace Logic = Cregisterslogiccontroller;
+using Ctranslationcontroller::GetString;
+using RegisterPageSteps::DynamicValues;
+using RegisterPageSteps::Keys;
+
+constexpr int LogHeight = 104;
+constexpr int DescriptionWidth = 179;
+constexpr int RelatedHeight = 92;
+
+struct PanelSizes {
+    int related;
+    int description;
+};
+constexpr PanelSizes MaximizedSizes{200, 600};
+constexpr PanelSizes RestoredSizes{100, 200};
+
+QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* content,
+                     QWidget* parent) {
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 4, 4, 4);
+    content->setParent(group);
+    layout->addWidget(content);
+    return group;
+}
+
+} // namespace
 
 TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
     : TFramePage(Kind::Batch, parent), main(main) {
     setObjectName(QStringLiteral("FrameBatch"));
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    GroupLog = new QGroupBox(QStringLiteral("Log"), this);
-    GroupLog->setObjectName(QStringLiteral("GroupLog"));
-    auto* logLayout = new QVBoxLayout(GroupLog);
-    MemoLog = new QPlainTextEdit(GroupLog);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    Splitter2 = new FixedPaneSplitter(Qt::Vertical, 1, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    layout->addWidget(Splitter2);
+
+    Splitter3 = new FixedPaneSplitter(Qt::Horizontal, 1, Splitter2);
+    Splitter3->setObjectName(QStringLiteral("PanelInformation"));
+    PanelInformation = Splitter3;
+    Splitter2->addWidget(Splitter3);
+
+    Splitter4 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter3);
+    Splitter4->setObjectName(QStringLiteral("PanelRegisters"));
+    PanelRegisters = Splitter4;
+    Splitter3->addWidget(Splitter4);
+
+    EditorScreen = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
+    EditorScreen->setObjectName(QStringLiteral("EditorScreen"));
+    EditorScreen->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    GroupScreenRegisters = MakeGroup(QStringLiteral("GroupScreenRegisters"),
+                                     QStringLiteral("Parâmetros da tela"), EditorScreen, Splitter4);
+    Splitter4->addWidget(GroupScreenRegisters);
+
+    // A file saved by the configuration page lists every register of the device, so nothing
+    // is left for the related grid: its panel is never shown.
+    EditorRelated = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
+    EditorRelated->setObjectName(QStringLiteral("EditorRelated"));
+    EditorRelated->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    GroupRelatedRegisters =
+        MakeGroup(QStringLiteral("GroupRelatedRegisters"), QStringLiteral("Parâmetros dependentes"),
+                  EditorRelated, Splitter4);
+    PanelRelatedRegisters = GroupRelatedRegisters;
+    Splitter4->addWidget(PanelRelatedRegisters);
+    PanelRelatedRegisters->hide();
+
+    EditDescription = new QTextEdit(nullptr);
+    EditDescription->setObjectName(QStringLiteral("EditDescription"));
+    EditDescription->setReadOnly(true);
+    EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GroupDescription = MakeGroup(QStringLiteral("GroupDescription"), QStringLiteral("Sobre"),
+                                 EditDescription, Splitter3);
+    PanelDescription = GroupDescription;
+    Splitter3->addWidget(PanelDescription);
+
+    MemoLog = new QPlainTextEdit(nullptr);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
     MemoLog->setReadOnly(true);
-    logLayout->addWidget(MemoLog);
-    layout->addWidget(GroupLog);
+    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GroupLog = MakeGroup(QStringLiteral("GroupLog"), QStringLiteral("Log"), MemoLog, Splitter2);
+    PanelLog = GroupLog;
+    Splitter2->addWidget(PanelLog);
+
+    Splitter2->SetFixedPaneSize(LogHeight);
+    Splitter3->SetFixedPaneSize(DescriptionWidth);
+    Splitter4->SetFixedPaneSize(RelatedHeight);
+
+    connect(EditorScreen, &TRegisterGrid::CellSelected, this,
+            [this](int column, int row) { EditorSelectCell(*EditorScreen, column, row); });
+    connect(EditorRelated, &TRegisterGrid::CellSelected, this,
+            [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
 }
 
-std::optional<LoadedConfiguration> TFrameBatch::LoadConfiguration(QWidget* owner) {
-    const QString path = UserPrompts::OpenFileName(owner, QStringLiteral("cfg"), QString());
-    if (path.isEmpty())
-        return std::nullopt;
-    return LoadedConfiguration{};
-}
-
-void TFrameBatch::SetConfiguration(const LoadedConfiguration& loaded) {
-    configuration = loaded;
+void TFrameBatch::LoadBatch(const RegisterIdentifications& list, const Logic::RawValues& values) {
+    Cbatchcontroller::LoadBatch(list, values);
+    RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,
+                                  DynamicValues::Keep);
+    RegisterPageSteps::FillEditor(*EditorRelated, Logic::CollectDependencies(list, true),
+                                  Keys::Mnemonic, DynamicValues::Keep);
 }
 
 void TFrameBatch::TranslateCaptions() {
+    GroupScreenRegisters->setTitle(GetString(9));
+    EditorScreen->SetTitles(GetString(10), GetString(11));
+    GroupRelatedRegisters->setTitle(GetString(12));
+    EditorRelated->SetTitles(GetString(10), GetString(11));
+    GroupDescription->setTitle(GetString(8));
     MemoLog->clear();
+}
+
+void TFrameBatch::ApplyPanelSizes(bool maximized) {
+    const PanelSizes& sizes = maximized ? MaximizedSizes : RestoredSizes;
+    Splitter4->SetFixedPaneSize(sizes.related);
+    Splitter3->SetFixedPaneSize(sizes.description);
+}
+
+void TFrameBatch::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
+    if (row < 0 || row >= grid.rowCount() || grid.Key(row).isEmpty())
+        return;
+    if (column == TRegisterGrid::KeyColumn) {
+        grid.setCurrentCell(row, TRegisterGrid::ValueColumn);
+        return;
+    }
+    RegisterPageSteps::DescribeRegister(*EditDescription, grid.RegisterId(row));
+}
+
+void TFrameBatch::CommitOpenEditor() const {
+    // The feature bar's buttons take no focus, so a cell still being typed into keeps its
+    // editor open when Write is pressed; the view's editors are the children of its viewport.
+    const QList<QWidget*> editors =
+        EditorScreen->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors)
+        QMetaObject::invokeMethod(EditorScreen, "commitData", Qt::DirectConnection,
+                                  Q_ARG(QWidget*, editor));
+}
+
+Logic::RawValues TFrameBatch::EditedValues() const {
+    const RegisterIdentifications& list = Cbatchcontroller::BatchList();
+    Logic::RawValues values;
+    for (int row = 0; row < static_cast<int>(list.size()); ++row) {
+        Logic::RawValue value = Logic::NoValue;
+        if (row < EditorScreen->rowCount()) {
+            try {
+                value = Logic::ParseText(
+                    list[row].GetUniqueIdentifier(),
+                    Ctranslationcontroller::TranslateTextToBase(EditorScreen->Value(row)));
+            } catch (const std::exception&) {
+                // Reported as an invalid entry by the validation.
+                value = Logic::NoValue;
+            }
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+void TFrameBatch::BatchWrite() {
+    CommitOpenEditor();
+    const Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    if (!outcome.invalidEntry.isEmpty()) {
+        RegisterPageSteps::Report(LogPage::Batch, outcome.invalidEntry);
+        return;
+    }
+    RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
+}
+
+std::optional<int> TFrameBatch::AskAddress(int suggested) {
+    TDialog prompt(this, 1, 0);
+    prompt.SetTextIds(46, 90, 15);
+    prompt.SetInput(QString::number(suggested));
+    // Typing replaces the suggestion; Enter takes it.
+    prompt.EditInput->selectAll();
+    if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
+        return std::nullopt;
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[0-9]{1,3}\\s*$"));
+    const QString text = prompt.GetInput();
+    if (!wholeNumber.match(text).hasMatch())
+        return std::nullopt;
+    const int address = text.trimmed().toInt();
+    if (address < 1 || address > 255)
+        return std::nullopt;
+    return address;
+}
+
+bool TFrameBatch::AskToContinue() {
+    TDialog question(this, 0, 1);
+    question.SetTextIds(6, 91, 61);
+    return UserPrompts::Exec(question) != TDialog::ResultNegative;
+}
+
+void TFrameBatch::WriteCommand() {
+    // One loop at a time: a Write pressed while the loop lets the window handle input waits.
+    if (IsBusy())
+        return;
+    PageBusyScope busy(*this);
+    int next = 0;
+    for (;;) {
+        const std::optional<int> address = AskAddress(next + 1);
+        if (!address || !RegisterPageSteps::PasswordGate(this))
+            return;
+        BatchWrite();
+        // Whatever came of the configuration, the device gets its new address.
+        RegisterPageSteps::ReportCode(LogPage::Batch, Cbatchcontroller::WriteAddress(*address));
+        if (!AskToContinue())
+            return;
+        next = *address;
+    }
+}
+
+void TFrameBatch::PendingChanges() {
+    if (Cbatchcontroller::BatchList().empty() || Cconfigurationcontroller::GetAutoWrite() == 1)
+        return;
+    CommitOpenEditor();
+    if (!Cbatchcontroller::HasPendingChanges(EditedValues()))
+        return;
+    switch (Cconfigurationcontroller::GetAutoWrite()) {
+    case 0:
+        BatchWrite();
+        break;
+    case 2: {
+        TDialog question(this, 0, 1);
+        question.SetTextIds(5, 63, 10);
+        if (UserPrompts::Exec(question) != TDialog::ResultNegative)
+            BatchWrite();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TFrameBatch::LeavePage() {
+    PageBusyScope busy(*this);
+    PendingChanges();
+    Cregisterslogiccontroller::ClearCachedValues();
 }

@@ -1,42 +1,79 @@
 #pragma once
 
+#include "interface/RegisterIdentification.h"
+#include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
 
-#include <QStringList>
-#include <QVector>
 #include <optional>
 
+class FixedPaneSplitter;
 class QGroupBox;
 class QPlainTextEdit;
+class QTextEdit;
 class TFormMain;
+class TRegisterGrid;
 
-// A saved configuration as the batch page receives it: register identifiers in file order
-// and their values.
-struct LoadedConfiguration {
-    QStringList registers;
-    QVector<qint64> values;
-};
-
-// The batch configuration page. Stand-in until the page itself is built: it has its log and
-// keeps the configuration it was given.
+// The batch configuration page: the writable registers of a saved configuration with their
+// values, which the user may adjust, written to one device after the other. Each device gets
+// a new slave address; the traffic always goes to the address of the connection settings.
 class TFrameBatch : public TFramePage {
     Q_OBJECT
 public:
     TFrameBatch(TFormMain& main, QWidget* parent);
 
-    // The open-file dialog and the identification checks of a saved configuration; nothing
-    // when the dialog is cancelled or the file is refused.
-    static std::optional<LoadedConfiguration> LoadConfiguration(QWidget* owner);
+    // The loaded configuration: every value stored as it is, the batch list made anew and shown.
+    // Nothing is read from the device and nothing is validated.
+    void LoadBatch(const RegisterIdentifications& list,
+                   const Cregisterslogiccontroller::RawValues& values);
 
-    void SetConfiguration(const LoadedConfiguration& configuration);
-
+    // Captions in the active language and an empty log; the rows keep the user's texts.
     void TranslateCaptions() override;
+    // The write loop: the address for the device now connected, the password check, the
+    // configuration, the address, and whether another device follows.
+    void WriteCommand() override;
+    // Pending changes, then the value store is emptied.
+    void LeavePage() override;
+    void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override { return MemoLog; }
 
+    // Edits made since the last write, handled as AUTOWRITE says: written (0), left (1), or
+    // written unless the user says no (2). No address and no password check on this path.
+    void PendingChanges();
+    // The configuration of the device now connected, with the values of the grid.
+    void BatchWrite();
+    // One value per register of the batch list, taken from the rows in the same order: the
+    // text mapped back to the base language and parsed; NoValue where it does not parse.
+    Cregisterslogiccontroller::RawValues EditedValues() const;
+
+    void EditorSelectCell(TRegisterGrid& grid, int column, int row);
+
+    // PanelInformation: the registers | the description.
+    FixedPaneSplitter* Splitter3;
+    // The information above the log.
+    FixedPaneSplitter* Splitter2;
+    // PanelRegisters: the batch list above the related registers (never shown).
+    FixedPaneSplitter* Splitter4;
+    QWidget* PanelInformation;
+    QWidget* PanelRegisters;
+    QWidget* PanelRelatedRegisters;
+    QWidget* PanelDescription;
+    QWidget* PanelLog;
+    QGroupBox* GroupScreenRegisters;
+    TRegisterGrid* EditorScreen;
+    QGroupBox* GroupRelatedRegisters;
+    TRegisterGrid* EditorRelated;
+    QGroupBox* GroupDescription;
+    QTextEdit* EditDescription;
     QGroupBox* GroupLog;
     QPlainTextEdit* MemoLog;
 
 private:
+    // The address typed for the next device; nothing when the user cancels or the text is not
+    // a whole number from 1 to 255.
+    std::optional<int> AskAddress(int suggested);
+    bool AskToContinue();
+    // A text still being typed into a cell counts as entered.
+    void CommitOpenEditor() const;
+
     TFormMain& main;
-    LoadedConfiguration configuration;
 };

@@ -1,5 +1,8 @@
+#include "ui/ConfigurationFiles.h"
+#include "ui/CurrentScreen.h"
 #include "ui/Fconfiguration.h"
 
-// Saving the device's configuration to a file when the page is left (AUTOSAVE) comes with
-// saved configuration files; until then leaving the page saves nothing.
-void TFrameConfiguration::SaveStep() {}
+void TFrameConfiguration::SaveStep() {
+    ConfigurationFiles::SaveStep(this, CurrentScreen::Has() &&
+                                           !CurrentScreen::Get().GetRegisters().empty());
+}

@@ -1,6 +1,7 @@
 #include "ui/FixedPaneSplitter.h"
 
 #include <QResizeEvent>
+#include <QShowEvent>
 
 FixedPaneSplitter::FixedPaneSplitter(Qt::Orientation orientation, int fixedPane, QWidget* parent)
     : QSplitter(orientation, parent), fixedPane(fixedPane == 0 ? 0 : 1) {
@@ -19,6 +20,11 @@ int FixedPaneSplitter::FixedPaneSize() const {
 
 void FixedPaneSplitter::resizeEvent(QResizeEvent* event) {
     QSplitter::resizeEvent(event);
+    Apply();
+}
+
+void FixedPaneSplitter::showEvent(QShowEvent* event) {
+    QSplitter::showEvent(event);
     Apply();
 }
 

@@ -16,6 +16,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A splitter gets its first size before it is visible: the pending size waits for this.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Apply();

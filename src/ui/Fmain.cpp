@@ -5,6 +5,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "ui/ConfigurationFiles.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
@@ -237,12 +238,12 @@ void TFormMain::ShowBatchPage() {
     if (RefuseWithoutPort())
         return;
     StopMonitoring();
-    const std::optional<LoadedConfiguration> configuration = TFrameBatch::LoadConfiguration(this);
+    const auto configuration = ConfigurationFiles::LoadConfiguration(this);
     if (!configuration)
         return;
     auto* page = new TFrameBatch(*this, nullptr);
     PutPage(page);
-    page->SetConfiguration(*configuration);
+    page->LoadBatch(configuration->registers, configuration->values);
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();

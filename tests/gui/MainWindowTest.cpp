@@ -236,6 +236,8 @@ TEST_F(MainWindowTest, BatchPageNeedsAChosenFile) {
     Settle();
     EXPECT_EQ(window->CurrentPage(), configuration.data());
 
+    // A file saved for this device (identifier 5, firmware 33, hardware 16, version 3).
+    WriteFile(QStringLiteral("saved.cfg"), "[DEVICE]\nID=5\nFIRMWARE=33\nHARDWARE=16\nVERSION=3\n");
     UserPrompts::SetNextFileName(Folder(QStringLiteral("saved.cfg")));
     window->FeaturesBar()->ButtonBatch->click();
     Settle();

@@ -1,0 +1,90 @@
+#include "ui/ConfigurationFiles.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/RegisterPageSteps.h"
+#include "ui/UserPrompts.h"
+
+namespace {
+
+namespace Files = Cconfigurationfilecontroller;
+using Ctranslationcontroller::GetString;
+
+const QString Extension = QStringLiteral("cfg");
+
+// Logged first, then shown: the line is in the log while the box waits for the user.
+void LogAndShow(QWidget* owner, const QString& text) {
+    Clogcontroller::Log(text);
+    UserPrompts::ShowMessage(owner, text);
+}
+
+} // namespace
+
+namespace ConfigurationFiles {
+
+QString SaveFilter() {
+    return QStringLiteral("(*.cfg *.CFG)");
+}
+
+void SaveStep(QWidget* owner, bool screenHasRegisters) {
+    if (!screenHasRegisters)
+        return;
+    const RegisterIdentifications list = Files::AllRegisters();
+    switch (Cconfigurationcontroller::GetAutoSave()) {
+    case 0:
+        SaveConfiguration(owner, list);
+        break;
+    case 1: {
+        TDialog question(owner, 0, 1);
+        question.SetTextIds(6, 85, 10);
+        if (UserPrompts::Exec(question) != TDialog::ResultNegative)
+            SaveConfiguration(owner, list);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list) {
+    const QString path = UserPrompts::SaveFileName(owner, Extension, SaveFilter());
+    if (path.isEmpty())
+        return;
+    const Files::SaveOutcome outcome = Files::SaveConfiguration(path, list);
+    switch (outcome.result) {
+    case Files::SaveResult::Saved:
+        UserPrompts::ShowMessage(owner, GetString(89) + outcome.fullPath);
+        break;
+    case Files::SaveResult::NotRead:
+        RegisterPageSteps::ReportCode(LogPage::Configuration, outcome.readCode);
+        LogAndShow(owner, GetString(114));
+        break;
+    case Files::SaveResult::NotWritten:
+        LogAndShow(owner, GetString(120) + outcome.fullPath);
+        break;
+    }
+}
+
+std::optional<Files::SavedConfiguration> LoadConfiguration(QWidget* owner) {
+    const QString path = UserPrompts::OpenFileName(owner, Extension, QString());
+    if (path.isEmpty())
+        return std::nullopt;
+    Files::SavedConfiguration saved = Files::ReadConfiguration(path);
+    switch (Files::CheckIdentification(
+        saved.identification, Cconfigurationcontroller::GetCurrentDevice().GetIdentification())) {
+    case Files::Fit::OtherDevice:
+        UserPrompts::ShowMessage(owner, GetString(117));
+        return std::nullopt;
+    case Files::Fit::OtherVersion:
+        if (!UserPrompts::ConfirmWarning(owner, GetString(118)))
+            return std::nullopt;
+        break;
+    case Files::Fit::Fits:
+        break;
+    }
+    return saved;
+}
+
+} // namespace ConfigurationFiles

@@ -1,0 +1,435 @@
+#include "PagesAgainstSimulator.h"
+
+#include "TestPaths.h"
+#include "communication/Cbatchcontroller.h"
+#include "communication/Cconfigurationfilecontroller.h"
+#include "description/Cdevicedescriptioncontroller.h"
+#include "description/PhysicalInformation.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "sim/DeviceModel.h"
+#include "ui/Dgenericdialog.h"
+#include "ui/Fbatch.h"
+#include "ui/Ffeatures.h"
+#include "ui/Fmain.h"
+#include "ui/RegisterGrid.h"
+#include "ui/UserPrompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Ctranslationcontroller::GetString;
+namespace Files = Cconfigurationfilecontroller;
+
+// The program's window against simulated PT-300 transmitters on pseudo-terminals: the
+// simulator of the page tests is the source device whose configuration is saved, three more are
+// the devices of a batch. Plugging in the next device is a change of the settings' port.
+class BatchPageTest : public PagesAgainstSimulator {
+protected:
+    void SetUp() override {
+        PagesAgainstSimulator::SetUp();
+        Cbatchcontroller::ResetForTests();
+        LoadModel("PT-300", {{20, 2}, {40, 1}, {41, 35}, {62, 0x4321}});
+        model = Cdevicedescriptioncontroller::ReadDescriptionFile(
+            TestPaths::Bin("descriptors/PT-300.dsx"));
+        QString error;
+        for (SimulatorThread& target : targets) {
+            ASSERT_TRUE(target.IsRunning());
+            ASSERT_TRUE(DeviceModel::Load(target.Device(), model, QString(), {}, &error));
+        }
+    }
+
+    void TearDown() override {
+        PagesAgainstSimulator::TearDown();
+        Cbatchcontroller::ResetForTests();
+    }
+
+    void WriteFile(const QString& path, const QByteArray& content) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // The window with the source device found by a search; leaving a page writes pending
+    // changes as autoWrite says and offers the save dialog at once.
+    void OpenWindow(int autoWrite = 1) {
+        PagesAgainstSimulator::OpenWindow();
+        Cconfigurationcontroller::SetAutoWrite(autoWrite);
+        Cconfigurationcontroller::SetAutoSave(0);
+        ShowSearchPage();
+        ASSERT_EQ(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetProductName(),
+                  "PT-300");
+    }
+
+    static void PlugIn(SimulatorThread& device) {
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.portName = device.PortPath();
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+    }
+
+    // The batch page with a file, opened from the page shown now.
+    TFrameBatch* OpenBatchPage(const QString& path) {
+        UserPrompts::SetNextFileName(path);
+        if (window->FeaturesBar())
+            window->FeaturesBar()->ButtonBatch->click();
+        else
+            window->BatchCommand();
+        Settle();
+        return qobject_cast<TFrameBatch*>(window->CurrentPage());
+    }
+
+    // A file saved from the source device by leaving its configuration page.
+    QString SaveFromConfigurationPage() {
+        const QString path = Folder("source.cfg");
+        ShowConfigurationPage();
+        UserPrompts::SetNextFileName(path);
+        window->FeaturesBar()->ButtonSearch->click();
+        Settle();
+        return path;
+    }
+
+    // Answers the address prompt: checks the suggestion, plugs in the device and types text.
+    static void AnswerAddress(const QString& suggested, SimulatorThread* device,
+                              const QString& text, bool ok = true) {
+        UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
+            auto& prompt = dynamic_cast<TDialog&>(dialog);
+            EXPECT_EQ(prompt.EditInput->text(), suggested);
+            EXPECT_EQ(prompt.LabelText->text(), GetString(90));
+            if (device)
+                PlugIn(*device);
+            prompt.EditInput->setText(text);
+            (ok ? prompt.ButtonPositive : prompt.ButtonNegative)->click();
+        });
+    }
+    static void Answer(bool yes, StringsList::String message) {
+        UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
+            auto& question = dynamic_cast<TDialog&>(dialog);
+            EXPECT_EQ(question.LabelText->text(), GetString(message));
+            (yes ? question.ButtonPositive : question.ButtonNegative)->click();
+        });
+    }
+
+    // The registers of the batch list that have an address, with the values of the file.
+    std::vector<std::pair<uint16_t, uint16_t>> ExpectedWords(const QString& path) const {
+        const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
+        std::vector<std::pair<uint16_t, uint16_t>> words;
+        for (const RegisterIdentification& item : Cbatchcontroller::BatchList()) {
+            const auto at = std::find(saved.registers.begin(), saved.registers.end(), item);
+            const auto* physical = dynamic_cast<const PhysicalInformation*>(
+                model.FindRegister(item.GetUniqueIdentifier())->GetInformation());
+            if (physical && at != saved.registers.end())
+                words.emplace_back(physical->GetAddress(),
+                                   uint16_t(saved.values[size_t(at - saved.registers.begin())]));
+        }
+        return words;
+    }
+
+    int RowOf(TFrameBatch& page, const QString& identifier) const {
+        return page.EditorScreen->FindRegister(identifier);
+    }
+
+    Device model;
+    std::array<SimulatorThread, 3> targets;
+};
+
+TEST_F(BatchPageTest, ASavedConfigurationIsAppliedToThreeDevicesWithAddressesOneTwoThree) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    const QStringList shown = UserPrompts::TakeMessages();
+    ASSERT_EQ(shown, QStringList({GetString(89) + QFileInfo(path).absoluteFilePath()}));
+    const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
+    ASSERT_EQ(saved.registers.size(), model.GetRegisters().GetRegisters().size());
+
+    TFrameBatch* page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::pair<uint16_t, uint16_t>> words = ExpectedWords(path);
+    ASSERT_GE(words.size(), 8u);
+    ASSERT_EQ(page->EditorScreen->rowCount(), int(Cbatchcontroller::BatchList().size()));
+
+    AnswerAddress("1", &targets[0], "1");
+    Answer(true, 91);
+    AnswerAddress("2", &targets[1], "2");
+    Answer(true, 91);
+    AnswerAddress("3", &targets[2], "3");
+    Answer(false, 91);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+
+    for (int k = 0; k < 3; ++k) {
+        for (auto [address, value] : words) {
+            if (address != 10) {
+                EXPECT_EQ(targets[k].Device().Register(address), value)
+                    << "device " << k + 1 << ", register " << address;
+            }
+        }
+        EXPECT_EQ(targets[k].Device().Register(10), k + 1) << "device " << k + 1;
+    }
+    // The source device was never written to.
+    EXPECT_EQ(simulator.Device().Register(41), 35);
+}
+
+TEST_F(BatchPageTest, AFileOfAnotherModelIsRefusedAndAnotherVersionNeedsTheUsersOk) {
+    OpenWindow();
+    // Leaving the configuration page offers no save dialog here.
+    Cconfigurationcontroller::SetAutoSave(2);
+    window->ShowConfigurationPage();
+    Settle();
+    TFramePage* configuration = window->CurrentPage();
+    const QString other = Folder("other.cfg");
+    WriteFile(other, "[DEVICE]\nID=769\nFIRMWARE=261\nHARDWARE=2\nVERSION=1\n[REGISTERS]\n");
+    EXPECT_EQ(OpenBatchPage(other), nullptr);
+    EXPECT_EQ(window->CurrentPage(), configuration);
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(117)}));
+
+    const QString version = Folder("version.cfg");
+    WriteFile(version, "[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=4\n[REGISTERS]\n"
+                       "DAMPING=40\n");
+    UserPrompts::SetNextAnswer(false);
+    EXPECT_EQ(OpenBatchPage(version), nullptr);
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
+    UserPrompts::SetNextAnswer(true);
+    TFrameBatch* page = OpenBatchPage(version);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->EditorScreen->rowCount(), 1);
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
+}
+
+TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAddress) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    TFrameBatch* page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const int row = RowOf(*page, "DAMPING");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(page->EditorScreen->EditValue(row, QString()));
+    targets[0].Device().SetRegister(41, 7);
+
+    AnswerAddress("1", &targets[0], "9");
+    Answer(false, 91);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    QString message = GetString(71);
+    message.replace("[PARAM]", "DAMPING");
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({message}));
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains(message));
+    EXPECT_EQ(targets[0].Device().Register(41), 7) << "nothing of the configuration was sent";
+    EXPECT_EQ(targets[0].Device().Register(10), 9);
+}
+
+TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    ASSERT_NE(OpenBatchPage(path), nullptr);
+    PlugIn(targets[0]);
+    for (const char* entry : {"0", "256", "abc", "-1", "1.5", ""}) {
+        targets[0].Device().ClearFrames();
+        AnswerAddress("1", nullptr, entry);
+        window->FeaturesBar()->ButtonWrite->click();
+        Settle();
+        EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << entry;
+        EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry;
+    }
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    // 255 is taken; after a pass with 7 the next prompt suggests 8; cancelling ends the loop.
+    AnswerAddress("1", nullptr, "255");
+    Answer(true, 91);
+    AnswerAddress("256", nullptr, "7");
+    Answer(true, 91);
+    AnswerAddress("8", nullptr, "8", false);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_EQ(targets[0].Device().Register(10), 7);
+}
+
+TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    ASSERT_NE(OpenBatchPage(path), nullptr);
+    targets[0].Device().SetRegister(345, 4321);
+    auto passwordPrompt = [](const QString& typed, bool ok) {
+        UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
+            auto& prompt = dynamic_cast<TDialog&>(dialog);
+            EXPECT_EQ(prompt.LabelText->text(), GetString(116));
+            prompt.EditInput->setText(typed);
+            (ok ? prompt.ButtonPositive : prompt.ButtonNegative)->click();
+        });
+    };
+
+    AnswerAddress("1", &targets[0], "4");
+    passwordPrompt("1111", true);
+    passwordPrompt("1111", false);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_EQ(targets[0].Device().Register(10), 0) << "not even the address";
+
+    AnswerAddress("1", &targets[0], "4");
+    passwordPrompt("4321", true);
+    Answer(false, 91);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_EQ(targets[0].Device().Register(10), 4);
+    EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "1234")
+        << "the file's password was written to the device";
+}
+
+TEST_F(BatchPageTest, LeavingWithAutoWriteZeroWritesTheWholeBatchListAfterAnEdit) {
+    OpenWindow(0);
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    TFrameBatch* page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::pair<uint16_t, uint16_t>> words = ExpectedWords(path);
+    PlugIn(targets[0]);
+
+    // Nothing edited: leaving writes nothing.
+    window->ShowStartPage();
+    Settle();
+    EXPECT_EQ(targets[0].Device().FrameCount(), 0u);
+
+    page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const int row = RowOf(*page, "DAMPING");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(page->EditorScreen->EditValue(row, "4.5 s"));
+    window->ShowStartPage();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    for (auto [address, value] : words)
+        EXPECT_EQ(targets[0].Device().Register(address), address == 41 ? 45 : value) << address;
+}
+
+// The damping may be written only while the output is analogue; the operator switches the
+// batch to digital output. The first device stores that mode, but every device still gets the
+// damping of the file.
+TEST_F(BatchPageTest, EveryDeviceGetsTheSameConfigurationAlsoWhenAWriteConditionChanged) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    TFrameBatch* page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const int mode = RowOf(*page, "OUTPUT_MODE");
+    ASSERT_GE(mode, 0);
+    ASSERT_GE(RowOf(*page, "DAMPING"), 0);
+    ASSERT_TRUE(page->EditorScreen->EditValue(mode, "Digital only"));
+    AnswerAddress("1", &targets[0], "1");
+    Answer(true, 91);
+    AnswerAddress("2", &targets[1], "2");
+    Answer(false, 91);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    for (SimulatorThread& target : {std::ref(targets[0]), std::ref(targets[1])}) {
+        EXPECT_EQ(target.Device().Register(40), 2);
+        EXPECT_EQ(target.Device().Register(41), 35);
+    }
+}
+
+TEST_F(BatchPageTest, ChangingTheLanguageKeepsTheRowsAndEmptiesTheLog) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    TFrameBatch* page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const int row = RowOf(*page, "DAMPING");
+    ASSERT_TRUE(page->EditorScreen->EditValue(row, "9.9 s"));
+    Clogcontroller::Log("line");
+    Cconfigurationcontroller::SetLanguage(0);
+    window->TranslateCurrentPage();
+    EXPECT_EQ(page->GroupScreenRegisters->title(), Ctranslationcontroller::GetStringIn(9, 0));
+    EXPECT_EQ(page->EditorScreen->Value(row), "9.9 s");
+    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+}
+
+TEST_F(BatchPageTest, WithAutoSaveOneLeavingTheConfigurationPageAsksBeforeTheSaveDialog) {
+    OpenWindow();
+    Cconfigurationcontroller::SetAutoSave(1);
+    const QString path = Folder("asked.cfg");
+    ShowConfigurationPage();
+    Answer(false, 85);
+    window->FeaturesBar()->ButtonSearch->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << "no save dialog after No";
+
+    ShowConfigurationPage();
+    Answer(true, 85);
+    UserPrompts::SetNextFileName(path);
+    window->FeaturesBar()->ButtonSearch->click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_EQ(Files::ReadConfiguration(path).identification.identifier, 768);
+}
+
+TEST_F(BatchPageTest, ASaveThatFailsIsReportedAndLeavesNoFile) {
+    OpenWindow();
+    ShowConfigurationPage();
+    UserPrompts::TakeMessages();
+    SetTimeout(20);
+    SimulatorFaults silent;
+    silent.silent = true;
+    simulator.Device().SetFaults(silent);
+    const QString unread = Folder("unread.cfg");
+    UserPrompts::SetNextFileName(unread);
+    window->ShowStartPage();
+    Settle();
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(67), GetString(114)}));
+    EXPECT_FALSE(QFile::exists(unread));
+
+    simulator.Device().SetFaults(SimulatorFaults());
+    SetTimeout(5000);
+    window->ShowConfigurationPage();
+    Settle();
+    UserPrompts::TakeMessages();
+    const QString unwritable = Folder("no-such-folder/saved.cfg");
+    UserPrompts::SetNextFileName(unwritable);
+    window->ShowStartPage();
+    Settle();
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList({GetString(120) + QFileInfo(unwritable).absoluteFilePath()}));
+    EXPECT_FALSE(QFile::exists(unwritable));
+}
+
+// The feature bar's buttons take no focus: a value still being typed when Write is pressed
+// counts as entered.
+TEST_F(BatchPageTest, AValueStillBeingTypedIsWritten) {
+    OpenWindow();
+    const QString path = SaveFromConfigurationPage();
+    UserPrompts::TakeMessages();
+    TFrameBatch* page = OpenBatchPage(path);
+    ASSERT_NE(page, nullptr);
+    const int row = RowOf(*page, "DAMPING");
+    ASSERT_GE(row, 0);
+    page->EditorScreen->setCurrentCell(row, TRegisterGrid::ValueColumn);
+    page->EditorScreen->editItem(page->EditorScreen->item(row, TRegisterGrid::ValueColumn));
+    auto* editor = page->EditorScreen->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("6.5 s");
+    AnswerAddress("1", &targets[0], "1");
+    Answer(false, 91);
+    window->FeaturesBar()->ButtonWrite->click();
+    Settle();
+    EXPECT_EQ(targets[0].Device().Register(41), 65);
+    EXPECT_EQ(page->EditorScreen->Value(row), "6.5 s");
+}
+
+} // namespace
