@@ -33,6 +33,9 @@ namespace {
 using Ctranslationcontroller::GetString;
 namespace Files = Cconfigurationfilecontroller;
 
+// The address register of the sample description (ADDR).
+constexpr uint16_t AddressRegister = 10;
+
 // The program's window against simulated PT-300 transmitters on pseudo-terminals: the
 // simulator of the page tests is the source device whose configuration is saved, three more are
 // the devices of a batch. Plugging in the next device is a change of the settings' port.
@@ -176,7 +179,7 @@ TEST_F(BatchPageTest, ASavedConfigurationIsAppliedToThreeDevicesWithAddressesOne
                     << "device " << k + 1 << ", register " << address;
             }
         }
-        EXPECT_EQ(targets[k].Device().Register(10), k + 1) << "device " << k + 1;
+        EXPECT_EQ(targets[k].Device().Register(AddressRegister), k + 1) << "device " << k + 1;
     }
     // The source device was never written to.
     EXPECT_EQ(simulator.Device().Register(41), 35);
@@ -228,7 +231,7 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({message}));
     EXPECT_TRUE(page->MemoLog->toPlainText().contains(message));
     EXPECT_EQ(targets[0].Device().Register(41), 7) << "nothing of the configuration was sent";
-    EXPECT_EQ(targets[0].Device().Register(10), 9);
+    EXPECT_EQ(targets[0].Device().Register(AddressRegister), 9);
 }
 
 TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
@@ -255,7 +258,7 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
-    EXPECT_EQ(targets[0].Device().Register(10), 7);
+    EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
@@ -279,7 +282,7 @@ TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
-    EXPECT_EQ(targets[0].Device().Register(10), 0) << "not even the address";
+    EXPECT_EQ(targets[0].Device().Register(AddressRegister), 0) << "not even the address";
 
     AnswerAddress("1", &targets[0], "4");
     passwordPrompt("4321", true);
@@ -287,12 +290,12 @@ TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
-    EXPECT_EQ(targets[0].Device().Register(10), 4);
+    EXPECT_EQ(targets[0].Device().Register(AddressRegister), 4);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "1234")
         << "the file's password was written to the device";
 }
 
-TEST_F(BatchPageTest, LeavingWithAutoWriteZeroWritesTheWholeBatchListAfterAnEdit) {
+TEST_F(BatchPageTest, LeavingWithAutoWriteZeroWritesTheBatchListButNotTheAddressAfterAnEdit) {
     OpenWindow(0);
     const QString path = SaveFromConfigurationPage();
     UserPrompts::TakeMessages();
@@ -311,12 +314,17 @@ TEST_F(BatchPageTest, LeavingWithAutoWriteZeroWritesTheWholeBatchListAfterAnEdit
     const int row = RowOf(*page, "DAMPING");
     ASSERT_GE(row, 0);
     ASSERT_TRUE(page->EditorScreen->EditValue(row, "4.5 s"));
+    const uint16_t ownAddress = targets[0].Device().Register(AddressRegister);
     window->ShowStartPage();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    // The device keeps its own address: only the write command gives it one.
     for (auto [address, value] : words)
-        EXPECT_EQ(targets[0].Device().Register(address), address == 41 ? 45 : value) << address;
+        EXPECT_EQ(targets[0].Device().Register(address), address == AddressRegister ? ownAddress
+                                                         : address == 41            ? 45
+                                                                                    : value)
+            << address;
 }
 
 // The damping may be written only while the output is analogue; the operator switches the
