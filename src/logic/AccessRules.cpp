@@ -28,7 +28,9 @@ bool IsDynamic(const QString& identifier) {
 }
 
 bool InRange(const QString& identifier, RawValue value) {
-    const Range& range = FindRegister(identifier)->GetConstraints().GetRange();
+    // Held here: a register that is not found exists only as long as this pointer.
+    const RegisterPtr reg = FindRegister(identifier);
+    const Range& range = reg->GetConstraints().GetRange();
     if (IsStatementSet(range.GetLowerLimit()) &&
         EvaluateStatement(range.GetLowerLimit(), value) == 0)
         return false;

@@ -15,8 +15,10 @@
 namespace Cregisterslogiccontroller {
 
 bool ConfirmBeforeWrite(const QString& identifier) {
+    // Held here: a register that is not found exists only as long as this pointer.
+    const RegisterPtr reg = FindRegister(identifier);
     const auto* confirmation = dynamic_cast<const RequestUserConfirmation*>(
-        FindRegister(identifier)->GetSpecialDependency().GetBeforeWriteRule().get());
+        reg->GetSpecialDependency().GetBeforeWriteRule().get());
     if (!confirmation)
         return true;
     return WriteConfirmation::Ask(
@@ -24,8 +26,8 @@ bool ConfirmBeforeWrite(const QString& identifier) {
 }
 
 bool ApplyAfterWrite(const QString& identifier) {
-    const AfterWriteRule* rule =
-        FindRegister(identifier)->GetSpecialDependency().GetAfterWriteRule().get();
+    const RegisterPtr reg = FindRegister(identifier);
+    const AfterWriteRule* rule = reg->GetSpecialDependency().GetAfterWriteRule().get();
     if (const auto* registers = dynamic_cast<const RegistersList*>(rule)) {
         for (const QString& named : registers->GetIdentifiers())
             SetCachedValue(named, NoValue);

@@ -28,7 +28,8 @@ const QString Command = QStringLiteral("write");
 // types; on the command line they may be left out (DAMPING=2.5 for "2.5 s").
 RawValue EditedValue(const QString& identifier, const QString& text) {
     QString base = Ctranslationcontroller::TranslateTextToBase(text);
-    const AffixAppend& affixes = FindRegister(identifier)->GetVisualFormatting().GetAffixAppend();
+    const RegisterPtr reg = FindRegister(identifier);
+    const AffixAppend& affixes = reg->GetVisualFormatting().GetAffixAppend();
     if (!base.isEmpty()) {
         if (!base.startsWith(affixes.GetPrefix()))
             base.prepend(affixes.GetPrefix());
