@@ -242,7 +242,9 @@ TEST_F(SimulatedFaultTest, ADeviceThatFallsSilentHalfwayThroughAWriteListIsNotAS
     SimulatorFaults faults;
     faults.stopAfterRequests = 2;
     SetFaults(faults);
-    UsePort(simulator.PortPath(), 50);
+    // The first two answers must arrive however loaded the machine is: a long timeout, which
+    // the silence then takes three times over.
+    UsePort(simulator.PortPath(), 5000);
     StoreOldValues();
 
     EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {31, 32, 33, 34}), 5);
@@ -255,8 +257,10 @@ TEST_F(SimulatedFaultTest, ADeviceThatFallsSilentHalfwayThroughAWriteListIsNotAS
     EXPECT_EQ(simulator.Device().FrameCount(), size_t(2 + ModbusRTUPort::Attempts));
     ExpectOldValuesStored();
 
-    // The same for a read list: nothing of what was read before the silence is stored.
+    // The same for a read list: the two registers read before the silence are not stored.
+    SetFaults(faults);
     EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 4);
+    EXPECT_EQ(simulator.Device().FrameCount(), size_t(2 * (2 + ModbusRTUPort::Attempts)));
     ExpectOldValuesStored();
 }
 
