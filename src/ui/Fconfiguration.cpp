@@ -7,6 +7,7 @@
 #include "ui/CurrentScreen.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
+#include "ui/MonitoringList.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/RegisterPageSteps.h"
@@ -117,7 +118,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     Splitter5->addWidget(GroupDescription);
 
     // Shown only: no selection, no editing, no focus.
-    ListMonitoring = new TRegisterGrid(TRegisterGrid::Keys::Normal, nullptr);
+    ListMonitoring = new TMonitoringList(nullptr);
     ListMonitoring->setObjectName(QStringLiteral("ListMonitoring"));
     ListMonitoring->horizontalHeader()->hide();
     ListMonitoring->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -125,15 +126,6 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     ListMonitoring->setSelectionMode(QAbstractItemView::NoSelection);
     ListMonitoring->setFocusPolicy(Qt::NoFocus);
     ListMonitoring->horizontalHeader()->setDefaultSectionSize(90);
-    // The live value always shows; a long name is shortened at its start, so that the mnemonic
-    // at its end stays visible (the whole name is the tool tip).
-    ListMonitoring->horizontalHeader()->setStretchLastSection(false);
-    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::KeyColumn,
-                                                             QHeaderView::Stretch);
-    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::ValueColumn,
-                                                             QHeaderView::ResizeToContents);
-    ListMonitoring->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListMonitoring->setTextElideMode(Qt::ElideLeft);
     GroupMonitoring = MakeGroup(QStringLiteral("GroupMonitoring"), QStringLiteral("Monitoração"),
                                 ListMonitoring, Splitter5);
     Splitter5->addWidget(GroupMonitoring);

@@ -14,6 +14,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TCategoryPanels;
 class TFormMain;
+class TMonitoringList;
 class TRegisterGrid;
 class FixedPaneSplitter;
 
@@ -92,7 +93,7 @@ public:
     QGroupBox* GroupDescription;
     QTextEdit* EditDescription;
     QGroupBox* GroupMonitoring;
-    TRegisterGrid* ListMonitoring;
+    TMonitoringList* ListMonitoring;
     QGroupBox* GroupLog;
     QPlainTextEdit* MemoLog;
     QTimer* TimerMonitoring;

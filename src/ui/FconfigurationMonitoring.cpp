@@ -3,7 +3,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CurrentScreen.h"
-#include "ui/RegisterGrid.h"
+#include "ui/MonitoringList.h"
 #include "ui/RegisterPageSteps.h"
 
 #include <QTimer>

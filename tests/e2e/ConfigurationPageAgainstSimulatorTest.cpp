@@ -11,6 +11,7 @@
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
 #include "ui/LcdFont.h"
+#include "ui/MonitoringList.h"
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
