@@ -42,7 +42,8 @@ public:
     // The configuration of the device now connected, with the values of the grid.
     void BatchWrite();
     // One value per register of the batch list, taken from the rows in the same order: the
-    // text mapped back to the base language and parsed; NoValue where it does not parse.
+    // text mapped back to the base language and parsed; NoValue where it does not parse. A row
+    // without an editor (its text could not be made) gives the stored value.
     Cregisterslogiccontroller::RawValues EditedValues() const;
 
     void EditorSelectCell(TRegisterGrid& grid, int column, int row);

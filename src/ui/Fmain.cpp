@@ -10,10 +10,12 @@
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
+#include "ui/ErrorReport.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
 #include "ui/Fcontainerfeatures.h"
 #include "ui/Ffeatures.h"
+#include "ui/FirstError.h"
 #include "ui/Fsearch.h"
 #include "ui/Fstart.h"
 #include "ui/Pictures.h"
@@ -137,8 +139,16 @@ void TFormMain::CurrentPageBusyChanged(bool busy) {
 }
 
 void TFormMain::LeavePage() {
-    if (currentPage)
+    if (!currentPage)
+        return;
+    // A leaving step that fails (a pending write or a save whose rules cannot be evaluated) is
+    // shown, and the page is left all the same, as after a refused value or a failed read; so
+    // the window can always switch pages and close, and its settings are saved.
+    try {
         currentPage->LeavePage();
+    } catch (...) {
+        ErrorReport::ShowCurrent(this);
+    }
 }
 
 void TFormMain::StopMonitoring() {
@@ -223,12 +233,16 @@ void TFormMain::ShowConfigurationPage() {
     const InterfaceStructure structure =
         Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
     container->FeaturesBar->ButtonWrite->setEnabled(true);
-    page->BuildCategories(structure);
+    // The page is built whole even when its first screen cannot be shown; the first error is
+    // shown once it is.
+    FirstError failure;
+    failure.Run([&] { page->BuildCategories(structure); });
     page->StartMonitoring(structure);
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();
-    TranslateCurrentPage();
+    failure.Run([this] { TranslateCurrentPage(); });
+    failure.Rethrow();
 }
 
 void TFormMain::ShowBatchPage() {
@@ -243,11 +257,14 @@ void TFormMain::ShowBatchPage() {
         return;
     auto* page = new TFrameBatch(*this, nullptr);
     PutPage(page);
-    page->LoadBatch(configuration->registers, configuration->values);
+    // Built whole even when a register of the file cannot be shown; the error follows.
+    FirstError failure;
+    failure.Run([&] { page->LoadBatch(configuration->registers, configuration->values); });
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();
-    TranslateCurrentPage();
+    failure.Run([this] { TranslateCurrentPage(); });
+    failure.Rethrow();
 }
 
 void TFormMain::UpdateFeatureButtons() {
