@@ -3,6 +3,7 @@
 #include "interface/InterfaceStructure.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
+#include "ui/MonitoringList.h"
 
 #include <QString>
 #include <optional>
@@ -16,7 +17,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TCategoryPanels;
 class TFormMain;
-class TMonitoringList;
 class TRegisterGrid;
 class FixedPaneSplitter;
 

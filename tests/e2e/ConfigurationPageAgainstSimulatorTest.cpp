@@ -11,7 +11,6 @@
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
 #include "ui/LcdFont.h"
-#include "ui/MonitoringList.h"
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
