@@ -119,8 +119,7 @@ TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
             [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
 }
 
-void TFrameBatch::LoadBatch(const RegisterIdentifications& list, const Logic::RawValues& values) {
-    Cbatchcontroller::LoadBatch(list, values);
+void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
     FirstError failure;
     failure.Run([&] {
         RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,

@@ -1,5 +1,6 @@
 #include "ui/Fmain.h"
 
+#include "communication/Cbatchcontroller.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
@@ -255,11 +256,15 @@ void TFormMain::ShowBatchPage() {
     const auto configuration = ConfigurationFiles::LoadConfiguration(this);
     if (!configuration)
         return;
+    // The batch list is made before the page replaces the one shown: a file for which it
+    // cannot be made (a condition that cannot be evaluated) is refused, as one of another
+    // device is, rather than shown with a list that would write the address alone.
+    Cbatchcontroller::LoadBatch(configuration->registers, configuration->values);
     auto* page = new TFrameBatch(*this, nullptr);
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.
     FirstError failure;
-    failure.Run([&] { page->LoadBatch(configuration->registers, configuration->values); });
+    failure.Run([&] { page->ShowBatch(configuration->registers); });
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();

@@ -422,6 +422,28 @@ TEST_F(FailingDescriptionPagesTest, TheBatchPageLoadsAFileItCannotShowWholeAndWr
     ExpectPageSwitch();
 }
 
+// Which registers of the file the batch writes cannot be decided: the file is refused as one
+// of another device is, and the page before stays, so no device gets an address without its
+// configuration.
+TEST_F(FailingDescriptionPagesTest, AFileWhoseBatchListCannotBeMadeIsRefused) {
+    UseModel("undefinable", "XR-8", {{DivisorRegister, 4}});
+    FindDevice();
+    TFramePage* before = window->CurrentPage();
+    const QString path = Folder("xr8.cfg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[DEVICE]\nID=2048\nFIRMWARE=256\nHARDWARE=1\nVERSION=1\n"
+               "[REGISTERS]\nDIVISOR=7\nTAG-NO=3\n");
+    file.close();
+    UserPrompts::SetNextFileName(path);
+    Click(&TFrameFeatures::ButtonBatch);
+    ExpectNames(Errors(), {"TAG-NO"});
+    EXPECT_EQ(window->CurrentPage(), before);
+    EXPECT_EQ(qobject_cast<TFrameBatch*>(window->CurrentPage()), nullptr);
+    EXPECT_FALSE(before->IsBusy());
+    ExpectPageSwitch();
+}
+
 // Every rule is evaluated with all registers bound to their names, so with a name the
 // evaluator cannot define no register can be told displayable: each step says which name.
 TEST_F(FailingDescriptionPagesTest, AnIdentifierNoRuleCanNameIsNamedByEveryStepOfThePage) {
