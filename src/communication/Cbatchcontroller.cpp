@@ -3,6 +3,8 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 
+#include <utility>
+
 namespace {
 
 namespace Logic = Cregisterslogiccontroller;
@@ -24,12 +26,15 @@ void LoadBatch(const RegisterIdentifications& list, const RawValues& values) {
     for (size_t i = 0; i < list.size(); ++i)
         Logic::SetCachedValue(list[i].GetUniqueIdentifier(),
                               i < values.size() ? values[i] : Logic::NoValue);
-    batchList.clear();
+    // Made whole or not at all: a condition that cannot be evaluated must not leave a list
+    // that writes part of the configuration.
+    RegisterIdentifications made;
     for (const RegisterIdentification& item : list) {
         const QString& identifier = item.GetUniqueIdentifier();
         if (Logic::IsDisplayable(identifier) && Logic::IsWritable(identifier))
-            batchList.push_back(item);
+            made.push_back(item);
     }
+    batchList = std::move(made);
 }
 
 const RegisterIdentifications& BatchList() {

@@ -16,7 +16,8 @@ using Cregisterslogiccontroller::RawValues;
 // Stores every value of the file as it is (nothing is validated, nothing is read from the
 // device) and makes the batch list anew: the registers of list that are displayable and, of
 // those, writable under the stored values, in list order. A name of no register of the current
-// description drops out, although its value is stored.
+// description drops out, although its value is stored. A condition that cannot be evaluated
+// raises its error and leaves the batch list of the load before.
 void LoadBatch(const RegisterIdentifications& list, const RawValues& values);
 // The batch list of the last load: one list for the whole program, empty until a file is
 // loaded, kept when the page that loaded it goes away.

@@ -1,9 +1,7 @@
 #include "ui/BrevloApplication.h"
 
+#include "ui/ErrorReport.h"
 #include "ui/ProgramIdentity.h"
-#include "ui/UserPrompts.h"
-
-#include <exception>
 
 BrevloApplication::BrevloApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(ProgramIdentity::Title());
@@ -13,11 +11,9 @@ BrevloApplication::BrevloApplication(int& argc, char** argv) : QApplication(argc
 bool BrevloApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        UserPrompts::ShowError(activeWindow(), QString::fromUtf8(error.what()));
     } catch (...) {
-        // An error of another kind has no text to show.
-        UserPrompts::ShowError(activeWindow(), QString());
+        // A standard error shows its text; an error of another kind has none to show.
+        ErrorReport::ShowCurrent(activeWindow());
     }
     return false;
 }

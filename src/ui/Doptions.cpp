@@ -104,9 +104,11 @@ TFormOptions::TFormOptions(QWidget* owner) : QDialog(owner) {
 void TFormOptions::showEvent(QShowEvent* event) {
     SelectItem(ConfigurationItems, Cconfigurationcontroller::GetAutoWrite());
     SelectItem(FilesItems, Cconfigurationcontroller::GetAutoSave());
+    // A language number that names no language (a hand-edited default.ini) shows the first
+    // one, so that OK always stores a language the program has.
     const int language = Cconfigurationcontroller::GetLanguage();
     ComboLanguage->setCurrentIndex(language >= 0 && language < ComboLanguage->count() ? language
-                                                                                      : -1);
+                                                                                      : 0);
     EditPassword->setText(Cconfigurationcontroller::GetDevicePassword());
     TranslateCaptions();
     QDialog::showEvent(event);

@@ -4,6 +4,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Dgenericdialog.h"
+#include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
@@ -118,12 +119,17 @@ TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
             [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
 }
 
-void TFrameBatch::LoadBatch(const RegisterIdentifications& list, const Logic::RawValues& values) {
-    Cbatchcontroller::LoadBatch(list, values);
-    RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,
-                                  DynamicValues::Keep);
-    RegisterPageSteps::FillEditor(*EditorRelated, Logic::CollectDependencies(list, true),
-                                  Keys::Mnemonic, DynamicValues::Keep);
+void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
+    FirstError failure;
+    failure.Run([&] {
+        RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,
+                                      DynamicValues::Keep);
+    });
+    failure.Run([&] {
+        RegisterPageSteps::FillEditor(*EditorRelated, Logic::CollectDependencies(list, true),
+                                      Keys::Mnemonic, DynamicValues::Keep);
+    });
+    failure.Rethrow();
 }
 
 void TFrameBatch::TranslateCaptions() {
@@ -166,7 +172,10 @@ Logic::RawValues TFrameBatch::EditedValues() const {
     Logic::RawValues values;
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
         Logic::RawValue value = Logic::NoValue;
-        if (row < EditorScreen->rowCount()) {
+        if (row < EditorScreen->rowCount() && !EditorScreen->IsEditable(row)) {
+            // A row whose text could not be made holds no edit: the loaded value stands.
+            value = Logic::GetCachedValue(list[row].GetUniqueIdentifier());
+        } else if (row < EditorScreen->rowCount()) {
             try {
                 value = Logic::ParseText(
                     list[row].GetUniqueIdentifier(),
@@ -258,6 +267,9 @@ void TFrameBatch::PendingChanges() {
 
 void TFrameBatch::LeavePage() {
     PageBusyScope busy(*this);
-    PendingChanges();
+    // The value store is emptied also when the pending changes fail.
+    FirstError failure;
+    failure.Run([this] { PendingChanges(); });
     Cregisterslogiccontroller::ClearCachedValues();
+    failure.Rethrow();
 }

@@ -21,10 +21,10 @@ class TFrameBatch : public TFramePage {
 public:
     TFrameBatch(TFormMain& main, QWidget* parent);
 
-    // The loaded configuration: every value stored as it is, the batch list made anew and shown.
-    // Nothing is read from the device and nothing is validated.
-    void LoadBatch(const RegisterIdentifications& list,
-                   const Cregisterslogiccontroller::RawValues& values);
+    // Shows the loaded configuration whose values and batch list Cbatchcontroller::LoadBatch
+    // has made (list: the registers of the file): the batch list in the screen grid, what the
+    // file's rules refer to in the related grid. Nothing is read from the device.
+    void ShowBatch(const RegisterIdentifications& list);
 
     // Captions in the active language and an empty log; the rows keep the user's texts.
     void TranslateCaptions() override;
@@ -42,7 +42,8 @@ public:
     // The configuration of the device now connected, with the values of the grid.
     void BatchWrite();
     // One value per register of the batch list, taken from the rows in the same order: the
-    // text mapped back to the base language and parsed; NoValue where it does not parse.
+    // text mapped back to the base language and parsed; NoValue where it does not parse. A row
+    // without an editor (its text could not be made) gives the stored value.
     Cregisterslogiccontroller::RawValues EditedValues() const;
 
     void EditorSelectCell(TRegisterGrid& grid, int column, int row);

@@ -5,8 +5,10 @@
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CategoryPanels.h"
 #include "ui/CurrentScreen.h"
+#include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
+#include "ui/MonitoringList.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/RegisterPageSteps.h"
@@ -117,7 +119,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     Splitter5->addWidget(GroupDescription);
 
     // Shown only: no selection, no editing, no focus.
-    ListMonitoring = new TRegisterGrid(TRegisterGrid::Keys::Normal, nullptr);
+    ListMonitoring = new TMonitoringList(nullptr);
     ListMonitoring->setObjectName(QStringLiteral("ListMonitoring"));
     ListMonitoring->horizontalHeader()->hide();
     ListMonitoring->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -125,15 +127,6 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     ListMonitoring->setSelectionMode(QAbstractItemView::NoSelection);
     ListMonitoring->setFocusPolicy(Qt::NoFocus);
     ListMonitoring->horizontalHeader()->setDefaultSectionSize(90);
-    // The live value always shows; a long name is shortened at its start, so that the mnemonic
-    // at its end stays visible (the whole name is the tool tip).
-    ListMonitoring->horizontalHeader()->setStretchLastSection(false);
-    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::KeyColumn,
-                                                             QHeaderView::Stretch);
-    ListMonitoring->horizontalHeader()->setSectionResizeMode(TRegisterGrid::ValueColumn,
-                                                             QHeaderView::ResizeToContents);
-    ListMonitoring->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListMonitoring->setTextElideMode(Qt::ElideLeft);
     GroupMonitoring = MakeGroup(QStringLiteral("GroupMonitoring"), QStringLiteral("Monitoração"),
                                 ListMonitoring, Splitter5);
     Splitter5->addWidget(GroupMonitoring);
@@ -210,11 +203,13 @@ void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {
                 [this, tree] { UserChoseScreen(tree, tree->currentItem()); });
     }
     buildingCategories = false;
+    FirstError failure;
     if (first) {
         SelectNode(first);
-        TreeChange(first);
+        failure.Run([this, first] { TreeChange(first); });
     }
     PanelCategories->ScrollToFirst();
+    failure.Rethrow();
 }
 
 const InterfaceScreen* TFrameConfiguration::ScreenOf(const QTreeWidgetItem* node) const {
@@ -272,10 +267,14 @@ void TFrameConfiguration::UserChoseScreen(QTreeWidget* tree, QTreeWidgetItem* no
         return;
     }
     PageBusyScope busy(*this);
+    // Pending changes that fail are reported, and the screen chosen is shown all the same, as
+    // after a refused value.
+    FirstError failure;
     if (CurrentScreen::Has())
-        PendingChanges();
+        failure.Run([this] { PendingChanges(); });
     SelectNode(node);
-    TreeChange(node);
+    failure.Run([this, node] { TreeChange(node); });
+    failure.Rethrow();
 }
 
 void TFrameConfiguration::TreeChange(QTreeWidgetItem* node) {
@@ -310,12 +309,22 @@ void TFrameConfiguration::ShowScreen() {
     const RegisterIdentifications related = Logic::CollectDependencies(registers, true);
     const RegisterIdentifications shown = RegisterPageSteps::Displayable(registers);
     RegisterPageSteps::ReadMissing(LogPage::Configuration, shown);
-    RegisterPageSteps::FillEditor(*EditorScreen, shown, Keys::Mnemonic,
-                                  RegisterPageSteps::DynamicValues::Discard);
-    RegisterPageSteps::FillEditor(*EditorRelated, related, Keys::Mnemonic,
-                                  RegisterPageSteps::DynamicValues::Discard);
+    // Both grids and the description, even when a register of one cannot be shown.
+    FirstError failure;
+    failure.Run([&] {
+        RegisterPageSteps::FillEditor(*EditorScreen, shown, Keys::Mnemonic,
+                                      RegisterPageSteps::DynamicValues::Discard);
+    });
+    failure.Run([&] {
+        RegisterPageSteps::FillEditor(*EditorRelated, related, Keys::Mnemonic,
+                                      RegisterPageSteps::DynamicValues::Discard);
+    });
     if (!shown.empty())
-        RegisterPageSteps::DescribeRegister(*EditDescription, shown.front().GetUniqueIdentifier());
+        failure.Run([&] {
+            RegisterPageSteps::DescribeRegister(*EditDescription,
+                                                shown.front().GetUniqueIdentifier());
+        });
+    failure.Rethrow();
 }
 
 void TFrameConfiguration::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
@@ -348,25 +357,34 @@ void TFrameConfiguration::TranslateCaptions() {
 }
 
 void TFrameConfiguration::ApplyCaptions() {
+    // Every caption is set even when the screen cannot be shown whole.
+    FirstError failure;
     if (CurrentScreen::Has())
-        BuildCategories(
-            Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice()));
+        failure.Run([this] {
+            BuildCategories(Cdescriptionscontroller::SelectInterface(
+                Cconfigurationcontroller::GetCurrentDevice()));
+        });
     GroupScreenRegisters->setTitle(GetString(9));
     EditorScreen->SetTitles(GetString(10), GetString(11));
     EditorScreen->RemoveRows();
     GroupRelatedRegisters->setTitle(GetString(12));
     EditorRelated->SetTitles(GetString(10), GetString(11));
     EditorRelated->RemoveRows();
-    ShowScreen();
+    failure.Run([this] { ShowScreen(); });
     GroupDescription->setTitle(GetString(8));
     ShowDeviceDescription();
     GroupMonitoring->setTitle(GetString(62));
     MemoLog->clear();
+    failure.Rethrow();
 }
 
 void TFrameConfiguration::LeavePage() {
     PageBusyScope busy(*this);
-    PendingChanges();
-    SaveStep();
+    // Each step is done even when one before it fails, as after a refused value or a failed
+    // read: the page is left with its store emptied.
+    FirstError failure;
+    failure.Run([this] { PendingChanges(); });
+    failure.Run([this] { SaveStep(); });
     Cregisterslogiccontroller::ClearCachedValues();
+    failure.Rethrow();
 }

@@ -3,7 +3,10 @@
 #include "interface/InterfaceStructure.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
+#include "ui/MonitoringList.h"
 
+#include <QString>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -32,6 +35,8 @@ public:
     // The monitoring timer at the description's refresh interval, and one refresh at once.
     void StartMonitoring(const InterfaceStructure& structure);
     void StopMonitoring() override;
+    // One refresh of the monitoring list; an error it raises is shown here, once while it
+    // repeats from tick to tick.
     void MonitoringTick();
 
     // Captions in the active language; the categories are built again and the current screen
@@ -57,7 +62,8 @@ public:
     // The displayable, writable registers of the list whose value in the screen grid differs
     // from the stored one, with the raw values of those edits (NoValue where a text does not
     // parse). A register without a row in the screen grid (it became displayable after the
-    // screen was shown) counts as unchanged.
+    // screen was shown), or whose row has no editor (not writable when the screen was shown,
+    // or its text could not be made), counts as unchanged: the user cannot have edited it.
     RegisterIdentifications ChangedRegisters(
         const RegisterIdentifications& list,
         std::vector<Cregisterslogiccontroller::RawValue>* editedValues = nullptr) const;
@@ -92,7 +98,7 @@ public:
     QGroupBox* GroupDescription;
     QTextEdit* EditDescription;
     QGroupBox* GroupMonitoring;
-    TRegisterGrid* ListMonitoring;
+    TMonitoringList* ListMonitoring;
     QGroupBox* GroupLog;
     QPlainTextEdit* MemoLog;
     QTimer* TimerMonitoring;
@@ -111,10 +117,13 @@ private:
     void ShowDeviceDescription();
     void ApplyCaptions();
     bool WriteChangesNow(const RegisterIdentifications& list);
+    void RefreshMonitoring();
 
     TFormMain& main;
     // The interface description whose categories the panels show.
     InterfaceStructure shownStructure;
     bool buildingCategories = false;
     bool captionsWhenIdle = false;
+    // The error the last monitoring tick showed; none after a tick that went well.
+    std::optional<QString> monitoringError;
 };

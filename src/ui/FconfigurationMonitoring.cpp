@@ -3,8 +3,10 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CurrentScreen.h"
-#include "ui/RegisterGrid.h"
+#include "ui/ErrorReport.h"
+#include "ui/MonitoringList.h"
 #include "ui/RegisterPageSteps.h"
+#include "ui/UserPrompts.h"
 
 #include <QTimer>
 
@@ -45,6 +47,22 @@ void TFrameConfiguration::StopMonitoring() {
 }
 
 void TFrameConfiguration::MonitoringTick() {
+    // A failure is shown, and the timer keeps running; a failure that the tick before already
+    // showed is not shown again, or a register that cannot be shown would bring up a box at
+    // every tick (even while the last one waits for the user) and leave no time to mend it.
+    try {
+        RefreshMonitoring();
+        monitoringError.reset();
+    } catch (...) {
+        const QString text = ErrorReport::CurrentText();
+        if (monitoringError == text)
+            return;
+        monitoringError = text;
+        UserPrompts::ShowError(this, text);
+    }
+}
+
+void TFrameConfiguration::RefreshMonitoring() {
     if (!CurrentScreen::Has())
         return;
     const InterfaceStructure structure =

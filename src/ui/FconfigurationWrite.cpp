@@ -42,6 +42,10 @@ TFrameConfiguration::ChangedRegisters(const RegisterIdentifications& list,
         const int row = EditorScreen->FindRegister(id);
         if (row < 0)
             continue;
+        // Nor can a row without an editor (not writable when it was filled, or its text could
+        // not be made) hold an edit.
+        if (!EditorScreen->IsEditable(row))
+            continue;
         RawValue edited = Logic::NoValue;
         try {
             edited = Logic::ParseText(

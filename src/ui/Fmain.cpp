@@ -1,5 +1,6 @@
 #include "ui/Fmain.h"
 
+#include "communication/Cbatchcontroller.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
@@ -10,10 +11,12 @@
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
+#include "ui/ErrorReport.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
 #include "ui/Fcontainerfeatures.h"
 #include "ui/Ffeatures.h"
+#include "ui/FirstError.h"
 #include "ui/Fsearch.h"
 #include "ui/Fstart.h"
 #include "ui/Pictures.h"
@@ -137,8 +140,16 @@ void TFormMain::CurrentPageBusyChanged(bool busy) {
 }
 
 void TFormMain::LeavePage() {
-    if (currentPage)
+    if (!currentPage)
+        return;
+    // A leaving step that fails (a pending write or a save whose rules cannot be evaluated) is
+    // shown, and the page is left all the same, as after a refused value or a failed read; so
+    // the window can always switch pages and close, and its settings are saved.
+    try {
         currentPage->LeavePage();
+    } catch (...) {
+        ErrorReport::ShowCurrent(this);
+    }
 }
 
 void TFormMain::StopMonitoring() {
@@ -223,12 +234,16 @@ void TFormMain::ShowConfigurationPage() {
     const InterfaceStructure structure =
         Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
     container->FeaturesBar->ButtonWrite->setEnabled(true);
-    page->BuildCategories(structure);
+    // The page is built whole even when its first screen cannot be shown; the first error is
+    // shown once it is.
+    FirstError failure;
+    failure.Run([&] { page->BuildCategories(structure); });
     page->StartMonitoring(structure);
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();
-    TranslateCurrentPage();
+    failure.Run([this] { TranslateCurrentPage(); });
+    failure.Rethrow();
 }
 
 void TFormMain::ShowBatchPage() {
@@ -241,13 +256,20 @@ void TFormMain::ShowBatchPage() {
     const auto configuration = ConfigurationFiles::LoadConfiguration(this);
     if (!configuration)
         return;
+    // The batch list is made before the page replaces the one shown: a file for which it
+    // cannot be made (a condition that cannot be evaluated) is refused, as one of another
+    // device is, rather than shown with a list that would write the address alone.
+    Cbatchcontroller::LoadBatch(configuration->registers, configuration->values);
     auto* page = new TFrameBatch(*this, nullptr);
     PutPage(page);
-    page->LoadBatch(configuration->registers, configuration->values);
+    // Built whole even when a register of the file cannot be shown; the error follows.
+    FirstError failure;
+    failure.Run([&] { page->ShowBatch(configuration->registers); });
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();
-    TranslateCurrentPage();
+    failure.Run([this] { TranslateCurrentPage(); });
+    failure.Rethrow();
 }
 
 void TFormMain::UpdateFeatureButtons() {

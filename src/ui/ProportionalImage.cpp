@@ -7,8 +7,25 @@ ProportionalImage::ProportionalImage(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
+QImage ProportionalImage::WithTransparentBackground(const QImage& bitmap) {
+    if (bitmap.isNull() || bitmap.hasAlphaChannel())
+        return bitmap;
+    // As with transparent bitmaps elsewhere, the colour of the bottom left pixel is the
+    // background: the device stands on the page instead of on a white square.
+    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == background)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return image;
+}
+
 void ProportionalImage::SetPicture(const QImage& value) {
-    picture = value;
+    picture = WithTransparentBackground(value);
     update();
 }
 

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QWidget>
 
-// A picture scaled proportionally to fit the widget, centred, on a transparent background.
+// A picture scaled proportionally to fit the widget, centred, on a transparent background. A
+// picture without an alpha channel is transparent where it has the colour of its bottom left
+// pixel.
 class ProportionalImage : public QWidget {
     Q_OBJECT
 public:
@@ -13,6 +15,8 @@ public:
     const QImage& Picture() const { return picture; }
 
     QSize sizeHint() const override;
+
+    static QImage WithTransparentBackground(const QImage& bitmap);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -190,6 +190,11 @@ bool TRegisterGrid::IsReadOnly(int row) const {
            !valueItem->data(ChoicesRole).toStringList().isEmpty();
 }
 
+bool TRegisterGrid::IsEditable(int row) const {
+    const QTableWidgetItem* valueItem = item(row, ValueColumn);
+    return valueItem && (valueItem->flags() & Qt::ItemIsEditable);
+}
+
 QStringList TRegisterGrid::Choices(int row) const {
     const QTableWidgetItem* valueItem = item(row, ValueColumn);
     return valueItem ? valueItem->data(ChoicesRole).toStringList() : QStringList();

@@ -34,6 +34,8 @@ public:
     bool EditValue(int row, const QString& text);
     // Not typed into: a row without an editor, or one with a pick list.
     bool IsReadOnly(int row) const;
+    // Typed into or picked from a list: only such a row can hold a user's edit.
+    bool IsEditable(int row) const;
     QStringList Choices(int row) const;
     // The first data row whose key equals the text exactly; -1 when none.
     int FindKey(const QString& key) const;

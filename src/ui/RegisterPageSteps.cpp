@@ -8,6 +8,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Dgenericdialog.h"
+#include "ui/FirstError.h"
 #include "ui/LcdFont.h"
 #include "ui/RegisterGrid.h"
 #include "ui/RichText.h"
@@ -15,6 +16,7 @@
 
 #include <QTextEdit>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -80,20 +82,41 @@ QString RegisterKey(const QString& registerId, Keys keys) {
 void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys keys,
                 DynamicValues dynamicValues) {
     editor.RemoveRows();
+    // Every register gets its row even when a rule of another cannot be evaluated: the rows
+    // after it stay usable (the register that would mend it may be among them). A row whose
+    // text cannot be made stays empty and without an editor; the first error is raised again
+    // once the grid is whole.
+    FirstError failure;
+    std::vector<bool> shown;
     for (const RegisterIdentification& item : list) {
         const QString& id = item.GetUniqueIdentifier();
-        Logic::ComposeVirtualValue(id);
-        editor.AppendRow(RegisterKey(id, keys), TranslateText(Logic::DisplayText(id)), id);
+        QString text;
+        bool made = false;
+        failure.Run([&] {
+            Logic::ComposeVirtualValue(id);
+            text = TranslateText(Logic::DisplayText(id));
+            made = true;
+        });
+        editor.AppendRow(RegisterKey(id, keys), text, id);
+        shown.push_back(made);
     }
     for (int row = 0; row < editor.rowCount(); ++row) {
         const QString id = editor.RegisterId(row);
-        QStringList choices;
-        for (const QString& choice : Logic::EnumerationTexts(id))
-            choices << TranslateText(choice);
-        editor.SetRowEditor(row, Logic::IsWritable(id), choices);
-        if (dynamicValues == DynamicValues::Discard && Logic::IsDynamic(id))
-            Logic::SetCachedValue(id, Logic::NoValue);
+        editor.SetRowEditor(row, false, {});
+        if (shown[static_cast<size_t>(row)])
+            failure.Run([&] {
+                QStringList choices;
+                for (const QString& choice : Logic::EnumerationTexts(id))
+                    choices << TranslateText(choice);
+                editor.SetRowEditor(row, Logic::IsWritable(id), choices);
+            });
+        if (dynamicValues == DynamicValues::Discard)
+            failure.Run([&] {
+                if (Logic::IsDynamic(id))
+                    Logic::SetCachedValue(id, Logic::NoValue);
+            });
     }
+    failure.Rethrow();
 }
 
 void DescribeRegister(QTextEdit& box, const QString& registerId) {

@@ -33,7 +33,9 @@ RegisterIdentifications Displayable(const RegisterIdentifications& list);
 // name followed by the mnemonic in brackets, with the translated display text. Writable
 // enumerations get a pick list of their translated texts, other writable registers are typed
 // into, the rest are read-only. The stored values of dynamic registers are discarded after
-// display (configuration page and monitoring) or kept (batch page).
+// display (configuration page and monitoring) or kept (batch page). A register whose text
+// cannot be made (a rule that cannot be evaluated) gets an empty row without an editor; the
+// error is raised once every row is there.
 void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys keys,
                 DynamicValues dynamicValues);
 QString RegisterKey(const QString& registerId, Keys keys);

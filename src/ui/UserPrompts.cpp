@@ -30,16 +30,8 @@ void CaptionButton(QMessageBox& box, QMessageBox::StandardButton which, int stri
         box.button(which)->setText(caption);
 }
 
-int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-           QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, ProgramIdentity::Title(), text, buttons, parent);
-    if (buttons & QMessageBox::Ok)
-        CaptionButton(box, QMessageBox::Ok, 36);
-    if (buttons & QMessageBox::Cancel) {
-        CaptionButton(box, QMessageBox::Cancel, 37);
-        box.setEscapeButton(QMessageBox::Cancel);
-    }
-    return box.exec();
+int RunBox(QWidget* parent, UserPrompts::PromptKind kind, const QString& text) {
+    return UserPrompts::MakeMessageBox(parent, kind, text)->exec();
 }
 
 QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& defaultSuffix,
@@ -69,12 +61,30 @@ QString NextFileName(UserPrompts::PromptKind kind) {
 
 namespace UserPrompts {
 
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, const QString& text) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (kind == PromptKind::Error)
+        icon = QMessageBox::Critical;
+    if (kind == PromptKind::Warning) {
+        icon = QMessageBox::Warning;
+        buttons |= QMessageBox::Cancel;
+    }
+    auto box = std::make_unique<QMessageBox>(icon, ProgramIdentity::Title(), text, buttons, parent);
+    CaptionButton(*box, QMessageBox::Ok, 36);
+    if (buttons & QMessageBox::Cancel) {
+        CaptionButton(*box, QMessageBox::Cancel, 37);
+        box->setEscapeButton(QMessageBox::Cancel);
+    }
+    return box;
+}
+
 void ShowMessage(QWidget* parent, const QString& text) {
     if (scripted) {
         Record(PromptKind::Message, text);
         return;
     }
-    RunBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
+    RunBox(parent, PromptKind::Message, text);
 }
 
 void ShowError(QWidget* parent, const QString& text) {
@@ -82,7 +92,7 @@ void ShowError(QWidget* parent, const QString& text) {
         Record(PromptKind::Error, text);
         return;
     }
-    RunBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
+    RunBox(parent, PromptKind::Error, text);
 }
 
 bool ConfirmWarning(QWidget* parent, const QString& text) {
@@ -96,8 +106,7 @@ bool ConfirmWarning(QWidget* parent, const QString& text) {
         answers.pop_front();
         return answer;
     }
-    return RunBox(parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return RunBox(parent, PromptKind::Warning, text) == QMessageBox::Ok;
 }
 
 QString OpenFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter) {

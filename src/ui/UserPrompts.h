@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // Every modal question, message box, file dialog and modal form of the program goes through
@@ -25,6 +27,9 @@ void ShowMessage(QWidget* parent, const QString& text);
 void ShowError(QWidget* parent, const QString& text);
 // A warning with OK and Cancel; true for OK.
 bool ConfirmWarning(QWidget* parent, const QString& text);
+// The box that ShowMessage (Message), ShowError (Error) and ConfirmWarning (Warning) show, with
+// its captions; other kinds give a message box.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, const QString& text);
 // File dialogs; the empty text when the user cancels.
 QString OpenFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter);
 QString SaveFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter);

@@ -223,6 +223,23 @@ TEST_F(DialogsTest, OptionsCancelLeavesEveryValueAsItWas) {
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), QStringLiteral("77"));
 }
 
+// A LANGUAGE of default.ini that names no language shows the first language, and OK stores
+// it: never a position of "no item".
+TEST_F(DialogsTest, OptionsWithALanguageOutOfRangeStoreTheFirstLanguage) {
+    for (int stored : {7, 4, -1, -3}) {
+        WriteFile(QStringLiteral("default.ini"),
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\n").arg(stored).toUtf8());
+        Cconfigurationcontroller::LoadSettings();
+        ASSERT_EQ(Cconfigurationcontroller::GetLanguage(), stored);
+        TFormOptions dialog(nullptr);
+        Run(dialog, [stored](TFormOptions& shown) {
+            EXPECT_EQ(shown.ComboLanguage->currentIndex(), 0) << stored;
+            shown.ButtonOk->click();
+        });
+        EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 0) << stored;
+    }
+}
+
 TEST_F(DialogsTest, OptionsOpenedAgainSpeakTheNewLanguageButKeepTheLanguageNames) {
     Cconfigurationcontroller::SetLanguage(3);
     TFormOptions dialog(nullptr);

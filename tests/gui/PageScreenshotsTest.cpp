@@ -9,13 +9,16 @@
 #include "ui/Fconfiguration.h"
 #include "ui/Fmain.h"
 #include "ui/Fsearch.h"
+#include "ui/MonitoringList.h"
 #include "ui/RegisterGrid.h"
 
 #include <QDir>
 #include <QTreeWidget>
+#include <utility>
 
-// Pictures of the search page in both views and of the configuration page, with the simulated
-// PT-300 on the line, in English and in Portuguese, saved in the build folder's "screenshots".
+// Pictures of the search page in both views and of the configuration page, with a simulated
+// sample transmitter on the line, in English and in Portuguese, saved in the build folder's
+// "screenshots".
 namespace {
 
 class PageScreenshotsTest : public GuiTest {
@@ -27,12 +30,50 @@ protected:
         CopyFolder(TestPaths::Bin(QStringLiteral("images")), QStringLiteral("images"));
         CopyFolder(TestPaths::Bin(QStringLiteral("descriptors")), QStringLiteral("descriptors"));
         QDir().mkpath(TestPaths::Bin(QStringLiteral("screenshots")));
-        const Device model = Cdevicedescriptioncontroller::ReadDescriptionFile(
-            TestPaths::Bin(QStringLiteral("descriptors/PT-300.dsx")));
+    }
+
+    // The simulated device becomes the model, with the values of its sample file if it has one.
+    void Simulate(const QString& model, const QString& values = QString()) {
+        const Device description = Cdevicedescriptioncontroller::ReadDescriptionFile(
+            TestPaths::Bin(QStringLiteral("descriptors/%1.dsx").arg(model)));
         QString error;
-        ASSERT_TRUE(DeviceModel::Load(
-            simulator.Device(), model,
-            TestPaths::Source(QStringLiteral("tools/sim/samples/PT-300.cfg")), {}, &error));
+        ASSERT_TRUE(DeviceModel::Load(simulator.Device(), description, values, {}, &error))
+            << error.toStdString();
+    }
+
+    void WriteSettings(int languageNumber) {
+        WriteFile(QStringLiteral("default.ini"),
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\nAUTOSAVE=2\n[COMMUNICATION]\nPORT=%2\n"
+                                 "STOPBITS=0\nTIMEOUT=5000\n")
+                      .arg(languageNumber)
+                      .arg(simulator.PortPath())
+                      .toUtf8());
+    }
+
+    // The configuration page with its monitoring list filled; the monitoring pane keeps its
+    // narrow restored width.
+    void SaveConfiguration(TFormMain& window, const QString& language, const QString& name) {
+        window.resize(1000, 680);
+        window.ShowConfigurationPage();
+        Settle();
+        auto* page = static_cast<TFrameConfiguration*>(window.CurrentPage());
+        page->MonitoringTick();
+        Save(window, language, name);
+        ExpectMonitoringReadable(*page);
+    }
+
+    // Every monitored row shows at least its mnemonic and its whole value.
+    static void ExpectMonitoringReadable(TFrameConfiguration& page) {
+        TMonitoringList& list = *page.ListMonitoring;
+        const QFontMetrics metrics = list.fontMetrics();
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QString key = list.Key(row);
+            const QString mnemonic = key.mid(key.lastIndexOf(QStringLiteral(" (")) + 2).chopped(1);
+            EXPECT_TRUE(list.ShownKey(row).contains(mnemonic)) << key.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(list.Value(row)),
+                      list.TextWidth(TRegisterGrid::ValueColumn))
+                << list.Value(row).toStdString();
+        }
     }
 
     static void Save(QWidget& widget, const QString& language, const QString& name) {
@@ -43,12 +84,9 @@ protected:
     }
 
     void TakeAll(int languageNumber, const QString& language) {
-        WriteFile(QStringLiteral("default.ini"),
-                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\nAUTOSAVE=2\n[COMMUNICATION]\nPORT=%2\n"
-                                 "STOPBITS=0\nTIMEOUT=5000\n")
-                      .arg(languageNumber)
-                      .arg(simulator.PortPath())
-                      .toUtf8());
+        Simulate(QStringLiteral("PT-300"),
+                 TestPaths::Source(QStringLiteral("tools/sim/samples/PT-300.cfg")));
+        WriteSettings(languageNumber);
         TFormMain window;
         window.show();
         Settle();
@@ -78,7 +116,28 @@ protected:
         page->EditorScreen->setCurrentCell(1, TRegisterGrid::ValueColumn);
         page->MonitoringTick();
         Save(window, language, QStringLiteral("configuration"));
+        EXPECT_EQ(page->ListMonitoring->rowCount(), 3);
+        ExpectMonitoringReadable(*page);
         window.close();
+    }
+
+    // Another sample model: its picture on the search page and its configuration page.
+    void TakeModel(const QString& model) {
+        Simulate(model);
+        const QString lower = model.toLower();
+        for (const auto& [languageNumber, language] :
+             {std::pair{1, QStringLiteral("en")}, std::pair{0, QStringLiteral("pt")}}) {
+            WriteSettings(languageNumber);
+            TFormMain window;
+            window.show();
+            Settle();
+            window.ShowSearchPage();
+            auto* search = static_cast<TFrameSearch*>(window.CurrentPage());
+            ASSERT_NE(search->SearchDeviceView(), nullptr) << model.toStdString();
+            Save(window, language, QStringLiteral("search-device-") + lower);
+            SaveConfiguration(window, language, QStringLiteral("configuration-") + lower);
+            window.close();
+        }
     }
 
     SimulatorThread simulator;
@@ -90,6 +149,14 @@ TEST_F(PageScreenshotsTest, English) {
 
 TEST_F(PageScreenshotsTest, Portuguese) {
     TakeAll(0, QStringLiteral("pt"));
+}
+
+TEST_F(PageScreenshotsTest, TemperatureTransmitter) {
+    TakeModel(QStringLiteral("TT-100"));
+}
+
+TEST_F(PageScreenshotsTest, FlowTransmitter) {
+    TakeModel(QStringLiteral("FT-50"));
 }
 
 } // namespace

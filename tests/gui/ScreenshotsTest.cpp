@@ -1,7 +1,9 @@
 #include "GuiTest.h"
 
 #include "TestPaths.h"
+#include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
@@ -13,7 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QToolBar>
+#include <exception>
+#include <memory>
 
 // Pictures of what a user sees, in English and in Portuguese, saved in the build folder's
 // "screenshots" so that anyone can look at them after a test run.
@@ -41,6 +46,28 @@ protected:
     void SaveDialog(QDialog& dialog, const QString& language, const QString& name) {
         UserPrompts::SetNextDialogHandler([&](QDialog& shown) { Save(shown, language, name); });
         UserPrompts::Exec(dialog);
+    }
+
+    void SaveBox(QWidget& window, UserPrompts::PromptKind kind, const QString& text,
+                 const QString& language, const QString& name) {
+        ASSERT_FALSE(text.isEmpty()) << name.toStdString();
+        const std::unique_ptr<QMessageBox> box = UserPrompts::MakeMessageBox(&window, kind, text);
+        box->show();
+        Save(*box, language, name);
+        box->close();
+    }
+
+    // What the general error handler shows for a description file cut short.
+    QString DescriptionError() {
+        WriteFile(QStringLiteral("broken/XT-9.dsx"),
+                  "<?xml version=\"1.0\"?>\n<Device version=\"6\">\n  <Identification>\n");
+        try {
+            Cdevicedescriptioncontroller::ReadDescriptionFile(
+                Folder(QStringLiteral("broken/XT-9.dsx")));
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
     }
 
     void TakeAll(int languageNumber, const QString& language) {
@@ -74,6 +101,13 @@ protected:
         prompt.SetTextIds(6, 116, 61);
         prompt.SetInput(QStringLiteral("1234"));
         SaveDialog(prompt, language, QStringLiteral("prompt"));
+
+        SaveBox(window, UserPrompts::PromptKind::Message, Ctranslationcontroller::GetString(115),
+                language, QStringLiteral("message"));
+        SaveBox(window, UserPrompts::PromptKind::Warning, Ctranslationcontroller::GetString(118),
+                language, QStringLiteral("warning"));
+        SaveBox(window, UserPrompts::PromptKind::Error, DescriptionError(), language,
+                QStringLiteral("error"));
         window.close();
     }
 };

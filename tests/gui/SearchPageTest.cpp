@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 
 #include "TestPaths.h"
+#include "description/Cdevicedescriptioncontroller.h"
 #include "description/Device.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -130,6 +131,41 @@ TEST_F(SearchPageTest, APictureFallsBackToGenericAndThenToTheProgramsDrawing) {
     EXPECT_EQ(TContainerSearchDevice::DevicePicture(QString()).size(), QSize(16, 16));
     QFile::remove(Folder(QStringLiteral("images/generic.bmp")));
     EXPECT_FALSE(TContainerSearchDevice::DevicePicture(QStringLiteral("XT-9")).isNull());
+}
+
+// Every sample description that the program ships names a picture that it ships too.
+TEST_F(SearchPageTest, EveryShippedModelHasItsOwnPicture) {
+    CopyFolder(TestPaths::Bin(QStringLiteral("images")), QStringLiteral("images"));
+    const QImage generic(Folder(QStringLiteral("images/generic.bmp")));
+    ASSERT_FALSE(generic.isNull());
+    const QDir descriptors(TestPaths::Bin(QStringLiteral("descriptors")));
+    const QStringList files = descriptors.entryList({QStringLiteral("*.dsx")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString product =
+            Cdevicedescriptioncontroller::ReadDescriptionFile(descriptors.filePath(file))
+                .GetAbout()
+                .GetProductName();
+        const QImage picture = TContainerSearchDevice::DevicePicture(product);
+        EXPECT_EQ(picture.size(), generic.size()) << file.toStdString();
+        EXPECT_NE(picture, generic) << file.toStdString();
+    }
+}
+
+// A bitmap stands on the page: its background colour, that of its bottom left pixel, becomes
+// transparent; a picture with an alpha channel of its own stays as it is.
+TEST_F(SearchPageTest, ABitmapsBackgroundIsTransparent) {
+    QImage bitmap(8, 8, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    bitmap.setPixel(4, 4, qRgb(0, 0, 255));
+    const QImage shown = ProportionalImage::WithTransparentBackground(bitmap);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 7)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(7, 0)), 0);
+    EXPECT_EQ(shown.pixel(4, 4), qRgba(0, 0, 255, 255));
+
+    QImage own(8, 8, QImage::Format_ARGB32);
+    own.fill(qRgba(255, 255, 255, 255));
+    EXPECT_EQ(ProportionalImage::WithTransparentBackground(own), own);
 }
 
 TEST_F(SearchPageTest, RetryReturnsToTheSearchViewAndSearchesAtOnce) {

@@ -11,6 +11,8 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 
+#include <exception>
+
 namespace {
 
 namespace Files = Cconfigurationfilecontroller;
@@ -29,8 +31,14 @@ int Save(const QStringList& given) {
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
         return CliSession::Fail(Command, options, failure);
-    const Files::SaveOutcome outcome =
-        Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
+    Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString()};
+    try {
+        outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
+    } catch (const std::exception& error) {
+        // A rule of the description that cannot be evaluated (a virtual register that cannot
+        // be composed): nothing is written.
+        return CliSession::Fail(Command, options, QString::fromUtf8(error.what()));
+    }
     switch (outcome.result) {
     case Files::SaveResult::Saved:
         if (options.json)

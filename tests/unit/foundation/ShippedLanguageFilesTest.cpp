@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 namespace Strings = Ctranslationcontroller;
@@ -131,6 +133,51 @@ TEST_F(ShippedLanguageFilesTest, TextsJoinedWithDataKeepTheirBlanks) {
     EXPECT_EQ(Strings::GetStringIn(109, 1) + QStringLiteral("PV") + Strings::GetStringIn(110, 1) +
                   QStringLiteral("12"),
               QStringLiteral("Writing parameter PV with the value 12"));
+}
+
+// The names and descriptions of the sample models show in every language. Their enumeration
+// options stay out of the tables: a picked option is mapped back to the base language before
+// it is matched against the description, which is written in English.
+TEST_F(ShippedLanguageFilesTest, SampleDescriptionsSpeakEveryLanguage) {
+    const QStringList translated = {QStringLiteral("ComercialName"), QStringLiteral("Description"),
+                                    QStringLiteral("ExpandedName"), QStringLiteral("Message")};
+    const QDir folder(TestPaths::Source(QStringLiteral("data/descriptors")));
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.dsx"), QStringLiteral("*.isx")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(&file));
+        std::vector<QDomElement> pending{document.documentElement()};
+        int checked = 0;
+        while (!pending.empty()) {
+            const QDomElement element = pending.back();
+            pending.pop_back();
+            for (QDomElement child = element.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                pending.push_back(child);
+            if (element.childNodes().size() != 1 || !element.firstChild().isText())
+                continue;
+            const QString text = element.text();
+            const StringsList::String id = Strings::FindStringId(text);
+            if (element.tagName() == QStringLiteral("Representation")) {
+                EXPECT_EQ(id, StringsList::NoText)
+                    << name.toStdString() << ": " << text.toStdString();
+                continue;
+            }
+            if (!translated.contains(element.tagName()))
+                continue;
+            ++checked;
+            EXPECT_NE(id, StringsList::NoText) << name.toStdString() << ": " << text.toStdString();
+            for (int language = 0; language < Strings::LanguageCount; ++language)
+                EXPECT_FALSE(Strings::GetStringIn(id, language).isEmpty())
+                    << name.toStdString() << ": " << text.toStdString() << ", " << language;
+            EXPECT_EQ(Strings::GetStringIn(id, 1), text) << name.toStdString();
+        }
+        EXPECT_GT(checked, 0) << name.toStdString();
+    }
 }
 
 TEST_F(ShippedLanguageFilesTest, CommandLinePrintsTheTableOfALanguage) {

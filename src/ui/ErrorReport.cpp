@@ -1,0 +1,23 @@
+#include "ui/ErrorReport.h"
+
+#include "ui/UserPrompts.h"
+
+#include <exception>
+
+namespace ErrorReport {
+
+QString CurrentText() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+void ShowCurrent(QWidget* parent) {
+    UserPrompts::ShowError(parent, CurrentText());
+}
+
+} // namespace ErrorReport
