@@ -80,6 +80,12 @@ TMonitoringList::TMonitoringList(QWidget* parent) : TRegisterGrid(Keys::Normal, 
     connect(rows, &QAbstractItemModel::modelReset, this, &TMonitoringList::ScheduleArrange);
 }
 
+TMonitoringList::~TMonitoringList() {
+    // The grid's model outlives this part of the object and resets itself as it goes: its
+    // signals must no longer reach a list that is half destroyed.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 QString TMonitoringList::ShortenedKey(const QString& key, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(key) <= width)
         return key;

@@ -13,6 +13,7 @@ class TMonitoringList : public TRegisterGrid {
     Q_OBJECT
 public:
     explicit TMonitoringList(QWidget* parent);
+    ~TMonitoringList() override;
 
     // The key as drawn in a cell with room for width pixels of text.
     static QString ShortenedKey(const QString& key, const QFontMetrics& metrics, int width);
