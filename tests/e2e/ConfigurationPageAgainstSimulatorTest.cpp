@@ -37,6 +37,7 @@ constexpr uint16_t SlaveAddressRegister = 10;
 constexpr uint16_t DecimalsRegister = 21;
 constexpr uint16_t RangeHighRegister = 31;
 constexpr uint16_t PressureRegister = 32;
+constexpr uint16_t SensorTemperatureRegister = 33;
 constexpr uint16_t OutputModeRegister = 40;
 constexpr uint16_t DampingRegister = 41;
 
@@ -398,6 +399,10 @@ TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
     ASSERT_EQ(Keys(*page->ListMonitoring),
               (QStringList{"Pressure (PV)", "Sensor temperature (TEMP)", "Status flags (STATUS)"}));
     const QString log = page->MemoLog->toPlainText();
+    // The simulated temperature swings with time from 652 on: held there, so that the figure
+    // does not depend on how long the test has run.
+    simulator.Device().SetMovingRegister(SensorTemperatureRegister,
+                                         [](auto) { return uint16_t(652); });
     simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(1111); });
     page->MonitoringTick();
     EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
