@@ -47,6 +47,11 @@ void TFrameConfiguration::StopMonitoring() {
 }
 
 void TFrameConfiguration::MonitoringTick() {
+    // A tick can come while a read or write of this page lets events through; that operation
+    // holds the port, so a refresh now would only blank the values shown. The next tick shows
+    // them.
+    if (IsBusy())
+        return;
     // A failure is shown, and the timer keeps running; a failure that the tick before already
     // showed is not shown again, or a register that cannot be shown would bring up a box at
     // every tick (even while the last one waits for the user) and leave no time to mend it.

@@ -11,6 +11,7 @@
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
 #include "ui/LcdFont.h"
+#include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
@@ -427,6 +428,22 @@ TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
     EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
     EXPECT_TRUE(Cconfigurationcontroller::GetLogEnabled());
     EXPECT_TRUE(Cconfigurationcontroller::GetMessagesEnabled());
+}
+
+TEST_F(ConfigurationPageTest, AMonitoringTickDuringAnOperationOfThePageKeepsTheValuesShown) {
+    simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(1111); });
+    page->MonitoringTick();
+    ASSERT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
+    simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(2222); });
+    simulator.Device().ClearFrames();
+    {
+        PageBusyScope busy(*page);
+        page->MonitoringTick();
+        EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
+        EXPECT_EQ(simulator.Device().FrameCount(), 0u);
+    }
+    page->MonitoringTick();
+    EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("222.2"));
 }
 
 TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEmptyValues) {
