@@ -6,6 +6,7 @@
 #include "CliCommand.h"
 #include "CliSession.h"
 #include "DeviceConnection.h"
+#include "RegisterRows.h"
 
 #include "communication/Cbatchcontroller.h"
 #include "communication/Ccommunicationcontroller.h"
@@ -40,21 +41,6 @@ struct Request {
     QString reportPath;
     QString serialRegister;
 };
-
-// The display text a value would have, with the store's other values.
-QString TextOf(const QString& identifier, RawValue value) {
-    if (value == NoValue)
-        return QString();
-    const RawValue stored = GetCachedValue(identifier);
-    SetCachedValue(identifier, value);
-    QString text;
-    try {
-        text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
-    } catch (const std::exception&) {
-    }
-    SetCachedValue(identifier, stored);
-    return text;
-}
 
 // Asks on the terminal for the next device; false when the user stops the batch.
 bool NextDeviceConnected(int number, int count, int address) {
@@ -108,8 +94,8 @@ void Verify(ApplyReport::Unit& unit, const RegisterIdentifications& list, const 
     const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
     for (const ReadBackVerification::Check& check : outcome.checks)
         unit.rows.push_back({check.identifier, check.expected,
-                             TextOf(check.identifier, check.expected), check.actual,
-                             TextOf(check.identifier, check.actual),
+                             RegisterRows::TextOf(check.identifier, check.expected), check.actual,
+                             RegisterRows::TextOf(check.identifier, check.actual),
                              ApplyReport::ResultText(check.result)});
     Cconfigurationcontroller::SetConnectionSettings(settings);
 }
@@ -183,7 +169,7 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
                                   : written.invalidEntry.isEmpty();
             unit.rows.push_back(
                 {list[i].GetUniqueIdentifier(), values[i],
-                 TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue, QString(),
+                 RegisterRows::TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue, QString(),
                  sent ? QStringLiteral("written, not read back") : QStringLiteral("not written")});
         }
     }

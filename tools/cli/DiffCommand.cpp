@@ -5,6 +5,7 @@
 #include "CliSession.h"
 #include "DeviceConnection.h"
 #include "DeviceReport.h"
+#include "RegisterRows.h"
 
 #include "communication/Cconfigurationfilecontroller.h"
 #include "communication/ReadBackVerification.h"
@@ -23,20 +24,6 @@ using namespace Cregisterslogiccontroller;
 using Ctranslationcontroller::GetString;
 
 const QString Command = QStringLiteral("diff");
-
-QString TextOf(const QString& identifier, RawValue value) {
-    if (value == NoValue)
-        return QString();
-    const RawValue stored = GetCachedValue(identifier);
-    SetCachedValue(identifier, value);
-    QString text;
-    try {
-        text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
-    } catch (const std::exception&) {
-    }
-    SetCachedValue(identifier, stored);
-    return text;
-}
 
 QString Word(ReadBackVerification::Result result) {
     switch (result) {
@@ -119,8 +106,8 @@ int Diff(const QStringList& given) {
         QJsonArray registers;
         const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
         for (const ReadBackVerification::Check& check : outcome.checks) {
-            const QString deviceText = TextOf(check.identifier, check.actual);
-            const QString fileText = TextOf(check.identifier, check.expected);
+            const QString deviceText = RegisterRows::TextOf(check.identifier, check.actual);
+            const QString fileText = RegisterRows::TextOf(check.identifier, check.expected);
             QString result = Word(check.result);
             // apply gives every device its own address instead of the file's.
             if (writableOnly && check.identifier == addressRegister &&

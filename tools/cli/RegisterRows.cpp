@@ -2,8 +2,10 @@
 
 #include "description/RegisterInformation.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "logic/Cregisterslogiccontroller.h"
 
 #include <QJsonObject>
+#include <exception>
 
 namespace RegisterRows {
 
@@ -41,6 +43,21 @@ QJsonArray Json(const std::vector<ScreenReading::Row>& rows) {
         array.append(object);
     }
     return array;
+}
+
+QString TextOf(const QString& identifier, qint64 value) {
+    namespace Logic = Cregisterslogiccontroller;
+    if (value == Logic::NoValue)
+        return QString();
+    const Logic::RawValue stored = Logic::GetCachedValue(identifier);
+    Logic::SetCachedValue(identifier, value);
+    QString text;
+    try {
+        text = Ctranslationcontroller::TranslateText(Logic::DisplayText(identifier));
+    } catch (const std::exception&) {
+    }
+    Logic::SetCachedValue(identifier, stored);
+    return text;
 }
 
 } // namespace RegisterRows

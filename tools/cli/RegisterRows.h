@@ -17,4 +17,8 @@ QJsonArray Json(const std::vector<ScreenReading::Row>& rows);
 QString Mnemonic(const QString& identifier);
 QString Name(const QString& identifier);
 
+// The display text a value would have with the store's other values; empty for no value or
+// a value that cannot be shown. The store is left as it was.
+QString TextOf(const QString& identifier, qint64 value);
+
 } // namespace RegisterRows
