@@ -3,6 +3,8 @@
 // What the program does with a description right after loading it, short of talking to a
 // device: make it the current device and evaluate the rules of its first registers. A
 // description may make an evaluation fail, but only with an error whose text can be shown.
+#include "FuzzSupport.h"
+#include "description/Cdevicedescriptioncontroller.h"
 #include "description/DescriptionError.h"
 #include "description/Device.h"
 #include "description/Register.h"
@@ -72,6 +74,24 @@ inline void Exercise(const Device& device) {
 inline void Reset() {
     Cregisterslogiccontroller::ResetForTests();
     Cconfigurationcontroller::ResetForTests();
+}
+
+// One fuzz input through a device description reader (ReadDevice of one format): a Device or
+// a DescriptionError, and what was read exercised.
+template <typename Reader>
+int ReadAndExercise(const std::uint8_t* data, std::size_t size, const Reader& readDevice) {
+    QDomDocument document;
+    const QDomElement root = FuzzSupport::ParseRoot(FuzzSupport::Bytes(data, size), document);
+    if (root.isNull())
+        return 0;
+    // The register pools would otherwise grow from one input to the next.
+    Cdevicedescriptioncontroller::ResetForTests();
+    Reset();
+    try {
+        Exercise(readDevice(root));
+    } catch (const DescriptionError&) {
+    }
+    return 0;
 }
 
 } // namespace DeviceExercise
