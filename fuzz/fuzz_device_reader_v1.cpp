@@ -5,5 +5,7 @@
 #include "description/Cdevicedescriptionv1parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return DeviceExercise::ReadAndExercise(data, size, Cdevicedescriptionv1parser::ReadDevice);
+    return DeviceExercise::ReadAndExercise(data, size, [](const QDomElement& root) {
+        return Cdevicedescriptionv1parser::ReadDevice(root);
+    });
 }

@@ -5,5 +5,7 @@
 #include "description/Cdevicedescriptionv5parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return DeviceExercise::ReadAndExercise(data, size, Cdevicedescriptionv5parser::ReadDevice);
+    return DeviceExercise::ReadAndExercise(data, size, [](const QDomElement& root) {
+        return Cdevicedescriptionv5parser::ReadDevice(root);
+    });
 }
