@@ -31,7 +31,19 @@ void LogText(StringsList::String id) {
     Clogcontroller::Log(Text(id));
 }
 
+ModbusRTUPort::EchoMode EchoModeOf(int setting) {
+    switch (setting) {
+    case 1:
+        return ModbusRTUPort::EchoMode::On;
+    case 2:
+        return ModbusRTUPort::EchoMode::Off;
+    default:
+        return ModbusRTUPort::EchoMode::Auto;
+    }
+}
+
 int OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
+    link.SetEchoMode(EchoModeOf(settings.echo));
     return link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
                      settings.parityIndex, settings.stopBits, settings.timeout);
 }
@@ -254,6 +266,7 @@ void SetSerialPortFactory(SerialPortFactory factory) {
 
 void ResetForTests() {
     portFactory = nullptr;
+    ModbusRTUPort::ForgetLineEchoes();
 }
 
 } // namespace Ccommunicationcontroller

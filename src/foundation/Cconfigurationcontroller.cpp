@@ -21,6 +21,7 @@ const QString ParityKey = QStringLiteral("PARITY");
 const QString StopBitsKey = QStringLiteral("STOPBITS");
 const QString TimeoutKey = QStringLiteral("TIMEOUT");
 const QString AddressKey = QStringLiteral("ADDRESS");
+const QString EchoKey = QStringLiteral("ECHO");
 
 constexpr int DefaultAutoWrite = 2;
 constexpr int DefaultAutoSave = 1;
@@ -79,6 +80,7 @@ void LoadSettings() {
     settings.stopBits = file.ReadInteger(CommunicationSection, StopBitsKey, DefaultStopBits);
     settings.timeout = file.ReadInteger(CommunicationSection, TimeoutKey, DefaultTimeout);
     settings.slaveAddress = file.ReadInteger(CommunicationSection, AddressKey, DefaultSlaveAddress);
+    settings.echo = file.ReadInteger(CommunicationSection, EchoKey, 0);
     state.connection = settings;
 }
 
@@ -97,6 +99,9 @@ bool SaveSettings() {
     file.WriteInteger(CommunicationSection, StopBitsKey, settings.stopBits);
     file.WriteInteger(CommunicationSection, TimeoutKey, settings.timeout);
     file.WriteInteger(CommunicationSection, AddressKey, settings.slaveAddress);
+    // Only a file that says something about the echo gets the key: finding out is the default.
+    if (settings.echo != 0 || file.SectionKeys(CommunicationSection).contains(EchoKey))
+        file.WriteInteger(CommunicationSection, EchoKey, settings.echo);
     return file.Save();
 }
 
