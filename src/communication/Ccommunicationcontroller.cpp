@@ -16,6 +16,7 @@ namespace {
 using Cregisterslogiccontroller::RawValue;
 
 Ccommunicationcontroller::SerialPortFactory portFactory;
+CommunicationFailure lastFailure;
 
 std::unique_ptr<ModbusRTUPort> NewLink() {
     if (portFactory)
@@ -42,10 +43,23 @@ ModbusRTUPort::EchoMode EchoModeOf(int setting) {
     }
 }
 
+// Opens the link; on failure the reason is kept for LastFailure.
 int OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
+    lastFailure = {};
     link.SetEchoMode(EchoModeOf(settings.echo));
-    return link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
-                     settings.parityIndex, settings.stopBits, settings.timeout);
+    const int result = link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                                 settings.parityIndex, settings.stopBits, settings.timeout);
+    if (result != ModbusRTUPort::Opened)
+        lastFailure = CommunicationFailure::OfOpen(link, result, settings.portName);
+    return result;
+}
+
+// One request; on failure the reason is kept for LastFailure.
+int Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
+    const int result = link.Request(slave, command, address, 1, word);
+    if (result != 0)
+        lastFailure = CommunicationFailure::OfRequest(link, slave);
+    return result;
 }
 
 // The read and write commands of the description's first Modbus RTU parameters; 3 and 6
@@ -123,7 +137,7 @@ bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 
             continue;
         Clogcontroller::Log(Text(106) + physical->GetMnemonic());
         quint16 word = 0;
-        const int result = link.Request(slave, command, physical->GetAddress(), 1, &word);
+        const int result = Send(link, slave, command, physical->GetAddress(), &word);
         const qint16 value = static_cast<qint16>(word);
         Clogcontroller::Log(Text(107) + QString::number(value) + QStringLiteral(". ") + Text(108) +
                             QString::number(result));
@@ -149,7 +163,7 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
                             QString::number(value));
         const qint32 sent = static_cast<qint32>(value);
         quint16 word = static_cast<quint16>(sent);
-        const int result = link.Request(slave, command, physical->GetAddress(), 1, &word);
+        const int result = Send(link, slave, command, physical->GetAddress(), &word);
         Clogcontroller::Log(Text(111) + QString::number(sent) + QStringLiteral(". ") + Text(112) +
                             QString::number(result));
         if (result != 0)
@@ -163,6 +177,7 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
 namespace Ccommunicationcontroller {
 
 int ReadRegisters(const RegisterIdentifications& registers) {
+    lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
@@ -197,6 +212,7 @@ int ReadRegisters(const RegisterIdentifications& registers) {
 }
 
 int WriteRegisters(const RegisterIdentifications& registers, const std::vector<qint64>& values) {
+    lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
@@ -232,16 +248,29 @@ int WriteRegisters(const RegisterIdentifications& registers, const std::vector<q
     return Success;
 }
 
-qint16 ReadDevicePassword() {
+std::optional<qint16> TryReadDevicePassword() {
+    lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) != ModbusRTUPort::Opened)
-        return 0;
+        return std::nullopt;
     quint16 word = 0;
-    const int result = link->Request(PasswordSlaveAddress, 70, PasswordAddress, 1, &word);
+    const int result = Send(*link, PasswordSlaveAddress, 70, PasswordAddress, &word);
     const int closed = link->Close();
     if (result != 0 || closed != 0)
-        return 0;
+        return std::nullopt;
     return static_cast<qint16>(word);
+}
+
+qint16 ReadDevicePassword() {
+    return TryReadDevicePassword().value_or(0);
+}
+
+const CommunicationFailure& LastFailure() {
+    return lastFailure;
+}
+
+QString LastFailureText() {
+    return lastFailure.Text();
 }
 
 int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
@@ -251,10 +280,10 @@ int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
     if (!current || !unlock)
         return 1;
     quint16 presented = static_cast<quint16>(*current & 0xFFFF);
-    if (port.Request(PasswordSlaveAddress, 71, unlock->GetAddress(), 1, &presented) != 0)
+    if (Send(port, PasswordSlaveAddress, 71, unlock->GetAddress(), &presented) != 0)
         return 1;
     quint16 next = newPassword;
-    if (port.Request(PasswordSlaveAddress, 71, PasswordAddress, 1, &next) != 0)
+    if (Send(port, PasswordSlaveAddress, 71, PasswordAddress, &next) != 0)
         return 1;
     Cconfigurationcontroller::SetDevicePassword(QString::number(static_cast<qint16>(newPassword)));
     return 0;
@@ -266,6 +295,7 @@ void SetSerialPortFactory(SerialPortFactory factory) {
 
 void ResetForTests() {
     portFactory = nullptr;
+    lastFailure = {};
     ModbusRTUPort::ForgetLineEchoes();
 }
 

@@ -1,6 +1,7 @@
 #include "communication/ConfigurationWrite.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/DevicePassword.h"
 #include "foundation/Cconfigurationcontroller.h"
 
 namespace ConfigurationWrite {
@@ -42,9 +43,8 @@ Result WriteChanges(const RegisterIdentifications& changed, const RawValues& val
     return result;
 }
 
-bool DevicePasswordMatches() {
-    return QString::number(Ccommunicationcontroller::ReadDevicePassword()) ==
-           Cconfigurationcontroller::GetDevicePassword();
+DevicePassword::Check DevicePasswordMatches() {
+    return DevicePassword::AgainstDevice();
 }
 
 } // namespace ConfigurationWrite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/DevicePassword.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -38,8 +39,8 @@ struct Result {
 Result WriteChanges(const RegisterIdentifications& changed,
                     const Cregisterslogiccontroller::RawValues& values);
 
-// The device password check before an explicit write: true when the password the device holds
-// equals the device password the program presents (compared as decimal texts).
-bool DevicePasswordMatches();
+// The device password check before an explicit write: whether the password the device holds
+// is the device password the program presents, or could not be read.
+DevicePassword::Check DevicePasswordMatches();
 
 } // namespace ConfigurationWrite

@@ -232,7 +232,7 @@ void TFrameBatch::WriteCommand() {
     int next = 0;
     for (;;) {
         const std::optional<int> address = AskAddress(next + 1);
-        if (!address || !RegisterPageSteps::PasswordGate(this))
+        if (!address || !RegisterPageSteps::PasswordGate(this, LogPage::Batch))
             return;
         BatchWrite();
         // Whatever came of the configuration, the device gets its new address.

@@ -1,6 +1,7 @@
 #include "ui/RegisterPageSteps.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/DevicePassword.h"
 #include "description/Device.h"
 #include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -47,7 +48,10 @@ bool ReportCode(LogPage page, int code) {
     const auto found = texts.find(code);
     if (found == texts.end())
         return false;
-    Report(page, GetString(found->second));
+    // What went wrong, after the code's own text: the port, the line or the device.
+    const QString reason = Ccommunicationcontroller::LastFailureText();
+    Report(page, reason.isEmpty() ? GetString(found->second)
+                                  : GetString(found->second) + QLatin1Char(' ') + reason);
     return true;
 }
 
@@ -142,18 +146,18 @@ void DescribeRegister(QTextEdit& box, const QString& registerId) {
     box.moveCursor(QTextCursor::Start);
 }
 
-bool PasswordMatches(const QString& devicePassword, qint16 deviceWord) {
-    if (devicePassword == QString::number(deviceWord))
-        return true;
-    // The device keeps 16 bits: a password above 32767 is read back as a negative number.
-    bool isNumber = false;
-    const qlonglong number = devicePassword.toLongLong(&isNumber);
-    return isNumber && static_cast<quint16>(number) == static_cast<quint16>(deviceWord);
-}
-
-bool PasswordGate(QWidget* owner) {
-    while (!PasswordMatches(Cconfigurationcontroller::GetDevicePassword(),
-                            Ccommunicationcontroller::ReadDevicePassword())) {
+bool PasswordGate(QWidget* owner, LogPage page) {
+    for (;;) {
+        switch (DevicePassword::AgainstDevice()) {
+        case DevicePassword::Check::Matches:
+            return true;
+        case DevicePassword::Check::NotRead:
+            // No answer is no password: nothing is written.
+            ReportCode(page, Ccommunicationcontroller::RegisterNotRead);
+            return false;
+        case DevicePassword::Check::Differs:
+            break;
+        }
         TDialog prompt(owner, 1, 0);
         prompt.SetTextIds(6, 116, 61);
         prompt.SetInput(Cconfigurationcontroller::GetDevicePassword());
@@ -161,7 +165,6 @@ bool PasswordGate(QWidget* owner) {
             return false;
         Cconfigurationcontroller::SetDevicePassword(prompt.GetInput());
     }
-    return true;
 }
 
 } // namespace RegisterPageSteps

@@ -28,7 +28,7 @@ struct Reading {
         if (code == 0)
             return;
         CliSession::Err() << "brevlo-cli read: "
-                          << Ctranslationcontroller::GetString(ResultCodeTexts::MessageFor(code))
+                          << ResultCodeTexts::Explained(code)
                           << " (code " << code << ")" << Qt::endl;
         status = 1;
     }

@@ -51,7 +51,7 @@ int Save(const QStringList& given) {
         return 0;
     case Files::SaveResult::NotRead:
         return CliSession::Fail(Command, options,
-                                GetString(ResultCodeTexts::MessageFor(outcome.readCode)) +
+                                ResultCodeTexts::Explained(outcome.readCode) +
                                     QLatin1Char(' ') + GetString(114));
     case Files::SaveResult::NotWritten:
         return CliSession::Fail(Command, options, GetString(120) + outcome.fullPath);

@@ -5,6 +5,7 @@
 #include "DeviceConnection.h"
 #include "DeviceReport.h"
 
+#include "communication/Ccommunicationcontroller.h"
 #include "communication/ConfigurationWrite.h"
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
@@ -95,7 +96,7 @@ int Write(const QStringList& given) {
         const ScreenReading::Screen screen = ScreenReading::ReadScreen(list);
         if (screen.code != 0)
             return CliSession::Fail(Command, options,
-                                    GetString(ResultCodeTexts::MessageFor(screen.code)));
+                                    ResultCodeTexts::Explained(screen.code));
         for (const RegisterIdentification& item : list) {
             const QString& identifier = item.GetUniqueIdentifier();
             if (!IsDisplayable(identifier))
@@ -107,7 +108,12 @@ int Write(const QStringList& given) {
                 return CliSession::Fail(Command, options,
                                         QStringLiteral("%1: %2").arg(identifier, GetString(18)));
         }
-        if (!ConfigurationWrite::DevicePasswordMatches())
+        const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
+        if (password == DevicePassword::Check::NotRead)
+            return CliSession::Fail(Command, options,
+                                    ResultCodeTexts::Explained(
+                                        Ccommunicationcontroller::RegisterNotRead));
+        if (password != DevicePassword::Check::Matches)
             return CliSession::Fail(
                 Command, options,
                 GetString(116).section(QLatin1Char('.'), 0, 0) +
@@ -132,7 +138,7 @@ int Write(const QStringList& given) {
                     .arg(result.refused));
         case ConfigurationWrite::Outcome::NotWritten:
             return CliSession::Fail(Command, options,
-                                    GetString(ResultCodeTexts::MessageFor(result.code)));
+                                    ResultCodeTexts::Explained(result.code));
         case ConfigurationWrite::Outcome::Written:
             break;
         }
