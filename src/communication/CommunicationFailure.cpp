@@ -51,8 +51,8 @@ CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link, int
         failure.kind = Kind::NotSerial;
         break;
     default:
-        failure.kind = openResult == ModbusRTUPort::SettingsNotRead ? Kind::NotSerial
-                                                                     : Kind::PortNotOpened;
+        failure.kind =
+            openResult == ModbusRTUPort::SettingsNotRead ? Kind::NotSerial : Kind::PortNotOpened;
         break;
     }
     return failure;

@@ -19,7 +19,7 @@ Check AgainstDevice() {
     if (!word)
         return Check::NotRead;
     return Matches(Cconfigurationcontroller::GetDevicePassword(), *word) ? Check::Matches
-                                                                          : Check::Differs;
+                                                                         : Check::Differs;
 }
 
 } // namespace DevicePassword

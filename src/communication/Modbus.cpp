@@ -188,13 +188,13 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
     Reception reception;
     while (received < response_.size()) {
         const size_t before = received;
-        const size_t count = port_->Read(
-            response_.data() + before, response_.size() - before,
-            [this, before](const uint8_t*, size_t n) {
-                const Reception seen = Examine(response_.data(), before + n);
-                return seen.state != Reception::Incomplete ||
-                       (seen.echoSeen && seen.answerFrom == before + n);
-            });
+        const size_t count =
+            port_->Read(response_.data() + before, response_.size() - before,
+                        [this, before](const uint8_t*, size_t n) {
+                            const Reception seen = Examine(response_.data(), before + n);
+                            return seen.state != Reception::Incomplete ||
+                                   (seen.echoSeen && seen.answerFrom == before + n);
+                        });
         received += count;
         reception = Examine(response_.data(), received);
         if (reception.state != Reception::Incomplete || count == 0)

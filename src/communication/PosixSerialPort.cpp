@@ -142,8 +142,8 @@ bool PosixSerialPort::ReadSettings() {
         return false;
     settingsRead_ = tcgetattr(fileDescriptor_, &driverSettings_) == 0;
     if (!settingsRead_)
-        failure_.kind = errno == ENOTTY ? SerialOpenFailure::Kind::NotSerial
-                                        : SerialOpenFailure::Kind::Other;
+        failure_.kind =
+            errno == ENOTTY ? SerialOpenFailure::Kind::NotSerial : SerialOpenFailure::Kind::Other;
     return settingsRead_;
 }
 

@@ -21,9 +21,9 @@ QString Identify(const CliOptions::LineOptions& options) {
         [&last](StringsList::String text, int) { last = text; }, 100);
     if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
         const QString reason = Ccommunicationcontroller::LastFailureText();
-        return reason.isEmpty() ? Ctranslationcontroller::GetString(last)
-                                : Ctranslationcontroller::GetString(last) + QLatin1Char(' ') +
-                                      reason;
+        return reason.isEmpty()
+                   ? Ctranslationcontroller::GetString(last)
+                   : Ctranslationcontroller::GetString(last) + QLatin1Char(' ') + reason;
     }
     if (outcome != Ccommunicationcontroller::IdentificationOutcome::Found)
         return Ctranslationcontroller::GetString(last);

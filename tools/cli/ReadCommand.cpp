@@ -27,9 +27,8 @@ struct Reading {
     void ReportCode(int code) {
         if (code == 0)
             return;
-        CliSession::Err() << "brevlo-cli read: "
-                          << ResultCodeTexts::Explained(code)
-                          << " (code " << code << ")" << Qt::endl;
+        CliSession::Err() << "brevlo-cli read: " << ResultCodeTexts::Explained(code) << " (code "
+                          << code << ")" << Qt::endl;
         status = 1;
     }
 

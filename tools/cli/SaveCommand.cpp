@@ -51,8 +51,8 @@ int Save(const QStringList& given) {
         return 0;
     case Files::SaveResult::NotRead:
         return CliSession::Fail(Command, options,
-                                ResultCodeTexts::Explained(outcome.readCode) +
-                                    QLatin1Char(' ') + GetString(114));
+                                ResultCodeTexts::Explained(outcome.readCode) + QLatin1Char(' ') +
+                                    GetString(114));
     case Files::SaveResult::NotWritten:
         return CliSession::Fail(Command, options, GetString(120) + outcome.fullPath);
     }

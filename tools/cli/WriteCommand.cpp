@@ -95,8 +95,7 @@ int Write(const QStringList& given) {
     try {
         const ScreenReading::Screen screen = ScreenReading::ReadScreen(list);
         if (screen.code != 0)
-            return CliSession::Fail(Command, options,
-                                    ResultCodeTexts::Explained(screen.code));
+            return CliSession::Fail(Command, options, ResultCodeTexts::Explained(screen.code));
         for (const RegisterIdentification& item : list) {
             const QString& identifier = item.GetUniqueIdentifier();
             if (!IsDisplayable(identifier))
@@ -110,9 +109,9 @@ int Write(const QStringList& given) {
         }
         const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
         if (password == DevicePassword::Check::NotRead)
-            return CliSession::Fail(Command, options,
-                                    ResultCodeTexts::Explained(
-                                        Ccommunicationcontroller::RegisterNotRead));
+            return CliSession::Fail(
+                Command, options,
+                ResultCodeTexts::Explained(Ccommunicationcontroller::RegisterNotRead));
         if (password != DevicePassword::Check::Matches)
             return CliSession::Fail(
                 Command, options,
@@ -137,8 +136,7 @@ int Write(const QStringList& given) {
                 QStringLiteral("nothing written: %1 asks for a confirmation; give --yes")
                     .arg(result.refused));
         case ConfigurationWrite::Outcome::NotWritten:
-            return CliSession::Fail(Command, options,
-                                    ResultCodeTexts::Explained(result.code));
+            return CliSession::Fail(Command, options, ResultCodeTexts::Explained(result.code));
         case ConfigurationWrite::Outcome::Written:
             break;
         }
