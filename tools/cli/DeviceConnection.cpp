@@ -31,4 +31,19 @@ QString Identify(const CliOptions::LineOptions& options) {
     return QString();
 }
 
+int FailureStatus() {
+    using Kind = CommunicationFailure::Kind;
+    switch (Ccommunicationcontroller::LastFailure().kind) {
+    case Kind::PortMissing:
+    case Kind::PermissionDenied:
+    case Kind::PortHeld:
+    case Kind::NotSerial:
+    case Kind::SettingsRefused:
+    case Kind::PortNotOpened:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 } // namespace DeviceConnection

@@ -22,7 +22,7 @@ int Identify(const QStringList& given) {
                                 QStringLiteral("unexpected \"%1\"").arg(arguments.first()), 2);
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure);
+        return CliSession::Fail(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     if (options.json) {
         CliSession::PrintJson({{"ok", true}, {"device", DeviceReport::Json(device)}});

@@ -97,7 +97,8 @@ int Read(const QStringList& given) {
     arguments.removeAll(QStringLiteral("--"));
     const QString failure = DeviceConnection::Identify(reading.options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, reading.options, failure);
+        return CliSession::Fail(Command, reading.options, failure,
+                                DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : arguments) {

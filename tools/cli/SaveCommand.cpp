@@ -30,7 +30,7 @@ int Save(const QStringList& given) {
         return CliSession::Fail(Command, options, QStringLiteral("give one FILE"), 2);
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure);
+        return CliSession::Fail(Command, options, failure, DeviceConnection::FailureStatus());
     Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString()};
     try {
         outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());

@@ -79,7 +79,7 @@ int Write(const QStringList& given) {
 
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure);
+        return CliSession::Fail(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : identifiers) {
