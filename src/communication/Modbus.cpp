@@ -185,6 +185,7 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
     response_.assign(expectedLength_ + EchoAllowance, 0);
     lastError_ = NoError;
     size_t received = 0;
+    size_t traced = 0;
     Reception reception;
     while (received < response_.size()) {
         const size_t before = received;
@@ -197,13 +198,15 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
                         });
         received += count;
         reception = Examine(response_.data(), received);
+        if (reception.echoSeen && traced <= reception.echoAt)
+            traced = TraceEcho(reception);
         if (reception.state != Reception::Incomplete || count == 0)
             break;
         // A whole answer's worth after the echo that is not an answer: spoilt, no use waiting.
         if (received - reception.answerFrom >= expectedLength_)
             break;
     }
-    Trace(reception, received);
+    LinkTrace::Report(LinkTrace::Direction::Received, response_.data() + traced, received - traced);
     Learn(reception, received);
     if (reception.state == Reception::Answer) {
         StoreAnswer(response_.data() + reception.answerAt);
@@ -295,18 +298,13 @@ void ModbusRTUPort::Learn(const Reception& reception, size_t received) {
         LearntEchoes()[portName_] = false;
 }
 
-void ModbusRTUPort::Trace(const Reception& reception, size_t received) const {
-    if (!LinkTrace::IsActive())
-        return;
+// The echo is traced as soon as it is whole, with whatever came before it; returns where the
+// bytes not yet traced begin.
+size_t ModbusRTUPort::TraceEcho(const Reception& reception) const {
     const uint8_t* bytes = response_.data();
-    if (!reception.echoSeen) {
-        LinkTrace::Report(LinkTrace::Direction::Received, bytes, received);
-        return;
-    }
     LinkTrace::Report(LinkTrace::Direction::Received, bytes, reception.echoAt);
     LinkTrace::Report(LinkTrace::Direction::Echo, bytes + reception.echoAt, request_.size());
-    LinkTrace::Report(LinkTrace::Direction::Received, bytes + reception.answerFrom,
-                      received - reception.answerFrom);
+    return reception.answerFrom;
 }
 
 void ModbusRTUPort::Transmit() {

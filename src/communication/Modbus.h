@@ -91,7 +91,7 @@ private:
     bool AnswersThisRequest(const uint8_t* answer) const;
     bool IsThisRequestsException(const uint8_t* bytes, size_t available) const;
     void Learn(const Reception& reception, size_t received);
-    void Trace(const Reception& reception, size_t received) const;
+    size_t TraceEcho(const Reception& reception) const;
     void StoreAnswer(const uint8_t* answer);
 
     std::unique_ptr<SerialPort> port_;

@@ -5,6 +5,8 @@
 namespace {
 
 const QStringList ParityNames = {"even", "odd", "none", "mark", "space"};
+// In the order of the ECHO setting's values.
+const QStringList EchoNames = {"auto", "on", "off"};
 
 std::optional<int> BaudIndex(const QString& rate) {
     for (int index = 0; index < LineSettingTables::BaudIndexCount; ++index)
@@ -97,8 +99,10 @@ bool TakeLineOptions(QStringList& arguments, bool addressIsSlave, LineOptions* o
             slave = address;
     }
     const auto password = TakeValue(arguments, "--password", &missing);
+    const auto echo = TakeValue(arguments, "--echo", &missing);
     options->json = TakeFlag(arguments, "--json");
     options->log = TakeFlag(arguments, "--log");
+    options->trace = TakeFlag(arguments, "--trace");
     if (missing) {
         *error = QStringLiteral("an option is missing its value");
         return false;
@@ -141,6 +145,14 @@ bool TakeLineOptions(QStringList& arguments, bool addressIsSlave, LineOptions* o
             return false;
         }
     }
+    if (echo) {
+        const int index = int(EchoNames.indexOf(echo->toLower()));
+        if (index < 0) {
+            *error = QStringLiteral("--echo takes auto, on or off");
+            return false;
+        }
+        options->echo = index;
+    }
     if (slave) {
         options->slaveAddress = Number(*slave, 1, 255);
         if (!options->slaveAddress) {
@@ -172,12 +184,15 @@ ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settin
         settings.timeout = *options.timeout;
     if (options.slaveAddress)
         settings.slaveAddress = *options.slaveAddress;
+    if (options.echo)
+        settings.echo = *options.echo;
     return settings;
 }
 
 QString LineOptionsUsage(bool addressIsSlave) {
     return QStringLiteral("[--port P] [--baud RATE] [--parity even|odd|none|mark|space] "
-                          "[--stop-bits 1|2] [--timeout MS] [%1] [--password N] [--json] [--log]")
+                          "[--stop-bits 1|2] [--timeout MS] [--echo auto|on|off] [%1] [--password N] "
+                          "[--json] [--log] [--trace]")
         .arg(addressIsSlave ? QStringLiteral("--address N") : QStringLiteral("--slave N"));
 }
 

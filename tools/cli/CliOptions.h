@@ -22,11 +22,15 @@ struct LineOptions {
     std::optional<int> slaveAddress;
     // The device password to present, instead of the description's default password.
     std::optional<QString> password;
-    bool json = false; // one JSON document on standard output instead of lines
-    bool log = false;  // the communication log on standard error
+    // Whether the line echoes requests: 0 find out, 1 it does, 2 it does not (ECHO).
+    std::optional<int> echo;
+    bool json = false;  // one JSON document on standard output instead of lines
+    bool log = false;   // the communication log on standard error
+    bool trace = false; // every frame on the line, in hex, on standard error
 };
 
-// Takes --port, --baud, --parity, --stop-bits, --timeout, --password, --json, --log and the
+// Takes --port, --baud, --parity, --stop-bits, --timeout, --echo, --password, --json, --log,
+// --trace and the
 // slave address out of arguments. The slave address is --address unless the command uses
 // --address for something else (addressIsSlave false); --slave always names it. False, with
 // the reason in error, for a missing or unfit value.
