@@ -190,9 +190,10 @@ ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settin
 }
 
 QString LineOptionsUsage(bool addressIsSlave) {
-    return QStringLiteral("[--port P] [--baud RATE] [--parity even|odd|none|mark|space] "
-                          "[--stop-bits 1|2] [--timeout MS] [--echo auto|on|off] [%1] [--password N] "
-                          "[--json] [--log] [--trace]")
+    return QStringLiteral(
+               "[--port P] [--baud RATE] [--parity even|odd|none|mark|space] "
+               "[--stop-bits 1|2] [--timeout MS] [--echo auto|on|off] [%1] [--password N] "
+               "[--json] [--log] [--trace]")
         .arg(addressIsSlave ? QStringLiteral("--address N") : QStringLiteral("--slave N"));
 }
 

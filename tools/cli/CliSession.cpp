@@ -34,10 +34,9 @@ void TraceToErrorStream() {
                                                                      : "recv";
         const QByteArray hex =
             QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)).toHex(' ');
-        CliSession::Err() << QString::number(double(clock.nsecsElapsed()) / 1e6, 'f', 3)
-                                 .rightJustified(10)
-                          << " ms " << what << ' ' << QString::fromLatin1(hex).toUpper()
-                          << Qt::endl;
+        CliSession::Err()
+            << QString::number(double(clock.nsecsElapsed()) / 1e6, 'f', 3).rightJustified(10)
+            << " ms " << what << ' ' << QString::fromLatin1(hex).toUpper() << Qt::endl;
     });
 }
 
