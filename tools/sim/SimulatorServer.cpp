@@ -91,7 +91,11 @@ void SimulatorServer::Send(const std::vector<uint8_t>& bytes) {
 
 bool SimulatorServer::AnswerFrames(Clock::time_point firstByte) {
     while (auto frame = framer_.TakeFrame()) {
-        const SimulatorAnswer answer = device_.Handle(*frame);
+        SimulatorAnswer answer;
+        if (expectation_.Matches(terminal_.MasterDescriptor()))
+            answer = device_.Handle(*frame);
+        else if (expectation_.garbage)
+            answer.reply = LineExpectation::Noise(*frame);
         const auto requestEnd = firstByte + WireTime(frame->size());
         if (WireTime(1) == Clock::duration::zero() && answer.delayMs == 0) {
             // Unpaced: echo and answer leave together, as they would follow each other

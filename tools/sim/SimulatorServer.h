@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameHandler.h"
+#include "LineExpectation.h"
 #include "PseudoTerminal.h"
 #include "RequestFramer.h"
 
@@ -26,6 +27,8 @@ public:
 
     // 0 answers at once; a positive rate paces at that rate; PaceAtLineRate follows the line.
     void SetPacing(int bitRate) { pacing_ = bitRate; }
+    // The device's own line settings; a master with others is not answered. Set before Serve().
+    void SetLineExpectation(const LineExpectation& expectation) { expectation_ = expectation; }
 
     // Runs on the calling thread until Stop().
     void Serve();
@@ -45,6 +48,7 @@ private:
     PseudoTerminal terminal_;
     RequestFramer framer_;
     std::atomic<int> pacing_{0};
+    LineExpectation expectation_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 };
