@@ -133,8 +133,12 @@ bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* s
                 (std::chrono::duration_cast<std::chrono::microseconds>(slice).count() % 1000 ? 1
                                                                                              : 0)));
         port_.SetReadTimeouts({0, 0, sliceMs});
-        const size_t n =
-            port_.Read(chunk, sizeof chunk, [](const uint8_t*, size_t count) { return count > 0; });
+        // The read ends as soon as an answer is whole, not only when the slice is over.
+        const size_t n = port_.Read(chunk, sizeof chunk, [&](const uint8_t* bytes, size_t count) {
+            std::vector<uint8_t> sofar = received;
+            sofar.insert(sofar.end(), bytes, bytes + count);
+            return LineScan::HoldsAnswer(sofar, request_.probe, address);
+        });
         if (n == 0)
             continue;
         received.insert(received.end(), chunk, chunk + n);
