@@ -169,6 +169,14 @@ LineScan::Result Scanner::Run() {
         }
         result.settingsTried.push_back(setting);
         for (const int address : addresses) {
+            // A device answers at each setting its receiver accepts (8N1 and 8N2 alike): once
+            // found it is not looked for again.
+            if (std::any_of(
+                    result.found.begin(), result.found.end(),
+                    [address](const LineScan::Find& find) { return find.address == address; })) {
+                ++done;
+                continue;
+            }
             if (!KeepGoing()) {
                 stopped = true;
                 break;
