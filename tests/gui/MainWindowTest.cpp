@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "GuiTest.h"
 
 #include "TestPaths.h"
@@ -370,6 +371,28 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
     EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
     EXPECT_TRUE(shown[0].text.endsWith(Folder(QStringLiteral("default.ini"))));
+}
+
+// On a full disk the settings file was once left empty and nothing was said.
+TEST_F(MainWindowTest, SettingsThatDoNotFitOnTheDiskAreReportedAndTheOldFileStays) {
+    const QByteArray old = "[USER]\nmine=1\n[COMMUNICATION]\nPORT=/dev/ttyS1\nTIMEOUT=900\n";
+    {
+        QFile file(Folder(QStringLiteral("default.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const auto window = OpenWindow();
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Active());
+        window->close();
+    }
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
+    QFile file(Folder(QStringLiteral("default.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }
 
 TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
