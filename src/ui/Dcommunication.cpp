@@ -24,6 +24,7 @@ constexpr int SlaveAddress = 1;
 QComboBox* AddRow(QFormLayout* form, QWidget* parent, const QString& name, QLabel*& label,
                   const QString& designCaption) {
     label = new QLabel(designCaption, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("Label") + name);
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("Combo") + name);
@@ -67,6 +68,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     auto* modbusForm = new QFormLayout(GroupModbus);
     modbusForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     LabelTimeout = new QLabel(QStringLiteral("Timeout (ms):"), GroupModbus);
+    LabelTimeout->setTextFormat(Qt::PlainText);
     LabelTimeout->setObjectName(QStringLiteral("LabelTimeout"));
     EditTimeout = new QLineEdit(GroupModbus);
     EditTimeout->setObjectName(QStringLiteral("EditTimeout"));

@@ -6,6 +6,8 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "ui/Dabout.h"
+#include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
 #include "ui/Fbatch.h"
@@ -15,6 +17,7 @@
 #include "ui/Fmain.h"
 #include "ui/Fpage.h"
 #include "ui/Fstart.h"
+#include "ui/ProgramIdentity.h"
 #include "ui/UserPrompts.h"
 
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -393,6 +397,34 @@ TEST_F(MainWindowTest, SettingsThatDoNotFitOnTheDiskAreReportedAndTheOldFileStay
     QFile file(Folder(QStringLiteral("default.ini")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
+}
+
+// A text from a file once showed as markup: a link in a description's value made a clickable
+// link in the start-up error box. Every label and message shows its text as it is; the one
+// composed link of the start page escapes its data.
+TEST_F(MainWindowTest, TextsFromFilesAreShownAsPlainText) {
+    const QString link = QStringLiteral("<a href=\"file:///etc/passwd\">passwd</a>");
+    const auto box = UserPrompts::MakeMessageBox(nullptr, UserPrompts::PromptKind::Error,
+                                                 QStringLiteral("line 9: ") + link);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+
+    const auto window = OpenWindow();
+    TDialogAbout about(window.get());
+    TFormOptions options(window.get());
+    TFormConnectionParameters connection(window.get());
+    TDialog dialog(window.get(), 1, 0);
+    for (QWidget* top :
+         std::initializer_list<QWidget*>{window.get(), &about, &options, &connection, &dialog}) {
+        for (const QLabel* label : top->findChildren<QLabel*>()) {
+            // The program's own title and version, and its one composed link, are no data.
+            if (label->objectName() == QLatin1String("LinkLabel1") || !label->pixmap().isNull() ||
+                label->text().isEmpty() || label->text() == ProgramIdentity::Title() ||
+                label->text() == ProgramIdentity::Version())
+                continue;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText)
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
