@@ -76,6 +76,6 @@ QString XmlDocument::Describe(const QDomNode& node) {
     }
     const QString path = names.join(QLatin1Char('/'));
     if (node.lineNumber() > 0)
-        return QStringLiteral("line %1: %2").arg(node.lineNumber()).arg(path);
+        return QStringLiteral("line %1: %2").arg(QString::number(node.lineNumber()), path);
     return path;
 }

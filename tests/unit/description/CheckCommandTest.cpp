@@ -67,3 +67,28 @@ TEST(CheckCommand, ReportsTheLoadErrorWithStatusOne) {
                     .toString()
                     .contains(QStringLiteral("b-malformed.dsx")));
 }
+
+#include "DescriptionFolder.h"
+
+// Chained arg() calls once replaced "%N" inside names: a file PT%2-300.dsx was reported as
+// PT632-300.dsx, and an identifier DEC%1IMALS printed as DEC21IMALS.
+TEST(CheckCommand, NamesHoldingPercentSignsArePrintedAsTheyAre) {
+    DescriptionParts parts;
+    parts.physical = RegisterElement("A", 1) + RegisterElement("DEC%1IMALS", 21);
+    DescriptionFolder folder;
+    folder.Write(QStringLiteral("PT%2-300.dsx"), parts.Text());
+    const CliRun good = Check({folder.Path()});
+    EXPECT_EQ(good.status, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.out.contains("DEC%1IMALS at address 21")) << good.out.toStdString();
+
+    parts.identification.replace(QStringLiteral("<Version>1</Version>"),
+                                 QStringLiteral("<Version>x%1</Version>"));
+    folder.Write(QStringLiteral("PT%2-300.dsx"), parts.Text());
+    const CliRun bad = Check({folder.Path()});
+    EXPECT_NE(bad.status, 0);
+    const QString error = QString::fromUtf8(bad.out + bad.err);
+    EXPECT_TRUE(error.contains(QDir(folder.Path()).filePath(QStringLiteral("PT%2-300.dsx")) +
+                               QStringLiteral(": line ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("x%1"))) << error.toStdString();
+}
