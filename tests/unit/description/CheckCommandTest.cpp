@@ -111,7 +111,7 @@ TEST(CheckCommand, WarnsAboutAddressesThatWrapAndRegistersThatCollide) {
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QString out = QString::fromUtf8(run.out);
     for (const char* warning : {
-             "T-1.dsx: line 6: "
+             "T-1.dsx: line 7: "
              "Device/Registers/PhysicalRegisters/R[1]/PhysicalInformation/Address: "
              "address 65536 lies outside 0 to 65535 and is taken as 0",
              "address -5 lies outside 0 to 65535 and is taken as 65531",
