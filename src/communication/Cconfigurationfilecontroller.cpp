@@ -136,10 +136,12 @@ QString ValueProblem(const SavedConfiguration& saved, const Device& device) {
         if (isNumber && (value == -1 || (value >= range.lowest && value <= range.highest)))
             continue;
         const int line = i < saved.lines.size() ? saved.lines[i] : 0;
-        return QStringLiteral("%1, line %2: the value \"%3\" of %4 is not an integer from %5 to "
-                              "%6. Nothing was written.")
-            .arg(saved.path, QString::number(line), text, identifier, QString::number(range.lowest),
-                 QString::number(range.highest));
+        const QString where = QStringLiteral("%1, line %2: the value \"%3\" of %4")
+                                  .arg(saved.path, QString::number(line), text, identifier);
+        if (!isNumber)
+            return where + QStringLiteral(" is not an integer. Nothing was written.");
+        return where + QStringLiteral(" does not fit the register (%1 to %2). Nothing was written.")
+                           .arg(QString::number(range.lowest), QString::number(range.highest));
     }
     return QString();
 }

@@ -232,7 +232,7 @@ TEST_F(BatchPageTest, AFileWithAValueThatDoesNotFitItsRegisterIsRefused) {
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.last().kind, UserPrompts::PromptKind::Error);
         EXPECT_TRUE(shown.last().text.contains(
-            QStringLiteral(", line 8: the value \"%1\" of DAMPING is not an integer").arg(text)))
+            QStringLiteral(", line 8: the value \"%1\" of DAMPING").arg(text)))
             << shown.last().text.toStdString();
         EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << text;
     }
