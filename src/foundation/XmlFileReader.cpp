@@ -71,6 +71,8 @@ QString Offence(const QByteArray& data) {
     if (!attributes.isEmpty())
         return attributes;
     QXmlStreamReader reader(data);
+    // As the document's parser reads these files, so that both stop at the same faults.
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
