@@ -19,6 +19,7 @@
 #include "ui/Fpage.h"
 #include "ui/Fstart.h"
 #include "ui/ProgramIdentity.h"
+#include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
 #include <QComboBox>
@@ -413,6 +414,10 @@ TEST_F(MainWindowTest, TextsFromFilesAreShownAsPlainText) {
     const auto box = UserPrompts::MakeMessageBox(nullptr, UserPrompts::PromptKind::Error,
                                                  QStringLiteral("line 9: ") + link);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    TRegisterGrid grid(TRegisterGrid::Keys::Normal, nullptr);
+    const int row = grid.AppendRow(link, QStringLiteral("1"), QStringLiteral("R"));
+    EXPECT_FALSE(grid.item(row, TRegisterGrid::KeyColumn)->toolTip().contains(link));
+    EXPECT_TRUE(grid.item(row, TRegisterGrid::KeyColumn)->toolTip().contains(link.toHtmlEscaped()));
 
     const auto window = OpenWindow();
     TDialogAbout about(window.get());
