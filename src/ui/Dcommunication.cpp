@@ -41,6 +41,7 @@ int NumberOrMinusOne(const QString& text) {
 QComboBox* AddRow(QFormLayout* form, QWidget* parent, const QString& name, QLabel*& label,
                   const QString& designCaption) {
     label = new QLabel(designCaption, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("Label") + name);
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("Combo") + name);
@@ -89,6 +90,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     EditAddress->setMaxLength(3);
     modbusForm->addRow(LabelAddress, EditAddress);
     LabelTimeout = new QLabel(QStringLiteral("Timeout (ms):"), GroupModbus);
+    LabelTimeout->setTextFormat(Qt::PlainText);
     LabelTimeout->setObjectName(QStringLiteral("LabelTimeout"));
     EditTimeout = DigitsEdit(GroupModbus, QStringLiteral("EditTimeout"));
     modbusForm->addRow(LabelTimeout, EditTimeout);
