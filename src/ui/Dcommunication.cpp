@@ -86,6 +86,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     modbusForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     LabelAddress = new QLabel(QStringLiteral("Endereço do escravo:"), GroupModbus);
     LabelAddress->setObjectName(QStringLiteral("LabelAddress"));
+    LabelAddress->setTextFormat(Qt::PlainText);
     EditAddress = DigitsEdit(GroupModbus, QStringLiteral("EditAddress"));
     EditAddress->setMaxLength(3);
     modbusForm->addRow(LabelAddress, EditAddress);
