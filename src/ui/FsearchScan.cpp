@@ -7,7 +7,9 @@
 #include "communication/ScanCatalogue.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
+#include "ui/Psearchbutton.h"
 #include "ui/Psearchprogress.h"
 
 #include <QCommandLinkButton>
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -55,6 +59,12 @@ void TFrameSearch::ButtonScanClick() {
         progress->ButtonCancelScan->show();
         progress->ButtonCancelScan->setFocus();
         scanCancelled = false;
+        // The search waits for the scan: its button must not look as if it could start now.
+        QPointer<QWidget> searchButton;
+        if (TContainerSearchButton* view = SearchButtonView())
+            searchButton = view->ButtonSearch;
+        if (searchButton)
+            searchButton->setEnabled(false);
 
         LineScan::Request request;
         request.portName = stored.portName;
@@ -78,6 +88,8 @@ void TFrameSearch::ButtonScanClick() {
         if (!self)
             return;
         progress->ButtonCancelScan->hide();
+        if (searchButton)
+            searchButton->setEnabled(true);
     }
 
     TContainerProgress* progress = ContainerProgress1;
@@ -109,4 +121,12 @@ void TFrameSearch::ButtonScanClick() {
         break;
     }
     progress->ButtonScan->show();
+    if (restartWhenIdle) {
+        // A change of language asked for during the scan restarts the page now.
+        restartWhenIdle = false;
+        QTimer::singleShot(0, this, [this] {
+            if (main.CurrentPage() == this)
+                Restart(this);
+        });
+    }
 }

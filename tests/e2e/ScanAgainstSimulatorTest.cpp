@@ -9,6 +9,7 @@
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
 #include "ui/Fsearch.h"
+#include "ui/Psearchbutton.h"
 #include "ui/Psearchdevice.h"
 #include "ui/Psearchprogress.h"
 #include "ui/RegisterGrid.h"
@@ -60,11 +61,13 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     // What the page shows while it scans.
     QString shownWhileScanning;
     bool cancelShown = false;
+    bool searchEnabled = true;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (shownWhileScanning.isEmpty()) {
             shownWhileScanning = progress->LabelStatus->text();
             cancelShown = progress->ButtonCancelScan->isVisible();
+            searchEnabled = page->SearchButtonView()->ButtonSearch->isEnabled();
         }
     });
     watcher.start(50);
@@ -74,6 +77,7 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     EXPECT_TRUE(shownWhileScanning.startsWith(GetString(242).left(8)))
         << shownWhileScanning.toStdString();
     EXPECT_TRUE(cancelShown);
+    EXPECT_FALSE(searchEnabled);
 
     ASSERT_NE(page->SearchDeviceView(), nullptr) << progress->LabelStatus->text().toStdString();
     EXPECT_EQ(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetProductName(),
