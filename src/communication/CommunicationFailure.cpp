@@ -86,25 +86,25 @@ QString CommunicationFailure::Text() const {
     case Kind::None:
         return QString();
     case Kind::PortMissing:
-        return Filled(240, port);
+        return Filled(247, port);
     case Kind::PermissionDenied:
-        return Filled(241, port);
+        return Filled(248, port);
     case Kind::PortHeld:
-        return Filled(242, port, holders.isEmpty() ? QStringLiteral("?") : holders);
+        return Filled(249, port, holders.isEmpty() ? QStringLiteral("?") : holders);
     case Kind::NotSerial:
-        return Filled(243, port);
+        return Filled(250, port);
     case Kind::SettingsRefused:
-        return Filled(244, port);
+        return Filled(251, port);
     case Kind::PortNotOpened:
-        return Filled(245, port);
+        return Filled(252, port);
     case Kind::NoAnswer:
-        return Filled(246, slaveText, QString::number(baudRate));
+        return Filled(253, slaveText, QString::number(baudRate));
     case Kind::BadCrc:
-        return Filled(247, slaveText);
+        return Filled(254, slaveText);
     case Kind::WrongAnswer:
-        return Filled(248, slaveText);
+        return Filled(255, slaveText);
     case Kind::Exception:
-        return Filled(249, slaveText, QString::number(exceptionCode));
+        return Filled(256, slaveText, QString::number(exceptionCode));
     }
     return QString();
 }

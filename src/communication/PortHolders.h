@@ -1,24 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <vector>
+#include <QStringList>
 
-// Other processes that have a device node open, found through /proc/*/fd as fuser finds
-// them. flock is advisory and TIOCEXCL only guards a port that was opened first, so a program
-// that opened the port before us (and shares the line with us unnoticed) shows up only here.
+// Which other programs have a serial port open. The port's own lock and exclusive mode only
+// keep out those who come after us; a program that opened the port first is found through
+// the open files that the system lists for each process.
 namespace PortHolders {
 
-struct Holder {
-    long pid = 0;
-    QString program; // the process's command name
-};
-
-// The processes other than this one that hold the device at path open. On a pseudo-terminal
-// the process that holds its master side is the far end of the line (a simulated device), not
-// a rival, and is left out. Processes whose descriptors cannot be read are not seen.
-std::vector<Holder> Find(const QString& path);
-
-// "mbpoll (process 1234)", several joined by ", ".
-QString Describe(const std::vector<Holder>& holders);
+// "name (pid N)" for every other process with the device open; empty when there is none or
+// the port is no device file.
+QStringList OtherHolders(const QString& devicePath);
 
 } // namespace PortHolders

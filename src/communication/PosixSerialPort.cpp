@@ -116,9 +116,9 @@ bool PosixSerialPort::Open(const QString& portName) {
     // Two masters on one line take each other's answers: a terminal another program has open
     // is not ours to use, whatever locks it took.
     if (isatty(descriptor)) {
-        const auto holders = PortHolders::Find(devicePath);
-        if (!holders.empty()) {
-            failure_.holders = PortHolders::Describe(holders);
+        const QStringList holders = PortHolders::OtherHolders(devicePath);
+        if (!holders.isEmpty()) {
+            failure_.holders = holders.join(QStringLiteral(", "));
             return Fail(SerialOpenFailure::Kind::Held, descriptor);
         }
     }
@@ -164,6 +164,11 @@ bool PosixSerialPort::ApplySettings(const SerialLineSettings& settings) {
     line.c_cc[VTIME] = 0;
     line.c_cc[VSTART] = 0;
     line.c_cc[VSTOP] = 0;
+    // A rate left behind by SerialBaudRate::Set (BOTHER) makes the C library compare the
+    // whole setting after the change; a pseudo-terminal drops the parity bit and the change
+    // would count as failed. The rate is set right below in any case.
+    cfsetispeed(&line, B9600);
+    cfsetospeed(&line, B9600);
     if (tcsetattr(fileDescriptor_, TCSANOW, &line) != 0)
         return false;
     if (!SerialBaudRate::Set(fileDescriptor_, settings.baudRate))

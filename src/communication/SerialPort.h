@@ -18,7 +18,7 @@ struct SerialOpenFailure {
         Other,
     };
     Kind kind = Kind::None;
-    // The programs that hold the port, when they are known ("mbpoll (process 812)").
+    // The programs that hold the port, when they are known ("mbpoll (pid 812)").
     QString holders;
 };
 

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,6 +77,15 @@ TFrameSearch::TFrameSearch(TFormMain& main, QWidget* parent)
 
     connect(ContainerProgress1->ButtonRetry, &QCommandLinkButton::clicked, this,
             &TFrameSearch::ButtonRetryClick);
+    connect(ContainerProgress1->ButtonScan, &QCommandLinkButton::clicked, this,
+            &TFrameSearch::ButtonScanClick);
+    connect(ContainerProgress1->ButtonCancelScan, &QPushButton::clicked, this,
+            &TFrameSearch::ButtonCancelScanClick);
+}
+
+void TFrameSearch::HideScanButtons() {
+    ContainerProgress1->ButtonScan->hide();
+    ContainerProgress1->ButtonCancelScan->hide();
 }
 
 TContainerSearchButton* TFrameSearch::SearchButtonView() const {
@@ -107,6 +117,7 @@ void TFrameSearch::EnterSearchView() {
     ContainerProgress1->LabelStatus->clear();
     ContainerProgress1->ButtonConfigure->hide();
     ContainerProgress1->ButtonRetry->hide();
+    HideScanButtons();
     main.UpdateFeatureButtons();
 }
 
@@ -117,6 +128,7 @@ void TFrameSearch::EnterDeviceView() {
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->maximum());
     ContainerProgress1->ButtonRetry->setText(Ctranslationcontroller::GetString(49));
     ContainerProgress1->ButtonRetry->show();
+    HideScanButtons();
     main.UpdateFeatureButtons();
 }
 
@@ -164,6 +176,10 @@ void TFrameSearch::Search(QWidget* starter) {
             ContainerProgress1->ProgressStatus->maximum());
         if (!self)
             return;
+        if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
+            ContainerProgress1->ButtonScan->setText(Ctranslationcontroller::GetString(241));
+            ContainerProgress1->ButtonScan->show();
+        }
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)
             EnterDeviceView();
         else

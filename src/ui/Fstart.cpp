@@ -57,6 +57,7 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
     versionBox->addStretch(1);
     auto* versionRow = new QHBoxLayout;
     LabelVersionCaption = new QLabel(QStringLiteral("Versão"), PanelTitle);
+    LabelVersionCaption->setTextFormat(Qt::PlainText);
     LabelVersionCaption->setObjectName(QStringLiteral("LabelVersionCaption"));
     LabelVersionCaption->setVisible(false);
     versionRow->addWidget(LabelVersionCaption);
@@ -92,9 +93,11 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
 
     LinkLabel1 = new QLabel(this);
     LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
-    const QString address = ProgramIdentity::MakerAddress();
-    LinkLabel1->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                            .arg(address.toHtmlEscaped(), QUrl(address).host().toHtmlEscaped()));
+    const QString address = ProgramIdentity::GuideAddress();
+    LinkLabel1->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(address.toHtmlEscaped(), QUrl(address).fileName().toHtmlEscaped()));
+    LinkLabel1->setAccessibleName(QUrl(address).fileName());
     LinkLabel1->setTextFormat(Qt::RichText);
     LinkLabel1->setOpenExternalLinks(false);
     LinkLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -121,6 +124,7 @@ QWidget* TFrameStart::MakeTask(const QString& name, QToolButton*& button, QLabel
     button->setCursor(Qt::PointingHandCursor);
     column->addWidget(button, 0, Qt::AlignHCenter);
     label = new QLabel(panel);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("Label") + name + QStringLiteral("Button"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -211,6 +211,33 @@ TEST_F(BatchPageTest, AFileOfAnotherModelIsRefusedAndAnotherVersionNeedsTheUsers
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
 }
 
+// A hand-edited value that is no integer, or one its register cannot hold, once became -1 and
+// was written as 65535. The file is refused, naming the line, and no device hears anything.
+TEST_F(BatchPageTest, AFileWithAValueThatDoesNotFitItsRegisterIsRefused) {
+    OpenWindow();
+    Cconfigurationcontroller::SetAutoSave(2);
+    window->ShowConfigurationPage();
+    Settle();
+    TFramePage* configuration = window->CurrentPage();
+    PlugIn(targets[0]);
+    const QString path = Folder("edited.cfg");
+    for (const char* text : {"abc", "0x1234", "4661 ; note", "99999999999", "", "65536"}) {
+        targets[0].Device().ClearFrames();
+        WriteFile(path, QByteArray("[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=1\n"
+                                   "[REGISTERS]\nALARM_LEVEL=1\nDAMPING=") +
+                            text + "\n");
+        EXPECT_EQ(OpenBatchPage(path), nullptr) << text;
+        EXPECT_EQ(window->CurrentPage(), configuration);
+        const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last().kind, UserPrompts::PromptKind::Error);
+        EXPECT_TRUE(shown.last().text.contains(
+            QStringLiteral(", line 8: the value \"%1\" of DAMPING").arg(text)))
+            << shown.last().text.toStdString();
+        EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << text;
+    }
+}
+
 TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAddress) {
     OpenWindow();
     const QString path = SaveFromConfigurationPage();

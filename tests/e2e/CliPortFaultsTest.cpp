@@ -27,7 +27,7 @@ TEST_F(CliPortFaultsTest, EachCauseIsNamed) {
         {folder.filePath("missing"),
          "The serial port " + folder.filePath("missing") + " does not exist."},
         {plain.fileName(), plain.fileName() + " is not a serial port."},
-        {link, "The serial port " + link + " is in use by another program: sleep (process " +
+        {link, "The serial port " + link + " is in use by another program: sleep (pid " +
                    *holderPid + ")."},
     };
     for (const Case& c : cases) {
