@@ -15,6 +15,7 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <tuple>
 
 namespace {
@@ -38,6 +39,18 @@ constexpr int NewDamping = 7;
 constexpr int TimeoutMs = 100;
 
 using Case = std::tuple<Rate, Echo, int, WriteAnswer>;
+
+// Readable parameters in the test's listing.
+void PrintTo(const Rate& rate, std::ostream* out) {
+    *out << rate.name << " bit/s";
+}
+void PrintTo(Echo echo, std::ostream* out) {
+    *out << (echo == Echo::Adapter ? "echo" : "no echo");
+}
+void PrintTo(WriteAnswer answer, std::ostream* out) {
+    static const char* names[] = {"value", "exception", "no answer"};
+    *out << names[int(answer)];
+}
 
 class LineModelTableTest : public ::testing::TestWithParam<Case> {
 protected:
