@@ -1,5 +1,6 @@
 #include "communication/Ccommunicationcontroller.h"
 
+#include "communication/LinkTrace.h"
 #include "communication/PosixSerialPort.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
@@ -8,6 +9,8 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 
+#include <QElapsedTimer>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -54,8 +57,41 @@ int OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
     return result;
 }
 
+// The request's frames for the log, when the settings ask for them and nobody else traces the
+// line. They are logged once the request is over: a log line lets the window handle events,
+// which must not happen in the middle of an exchange.
+class LogTrace {
+public:
+    LogTrace() {
+        if (!Cconfigurationcontroller::GetTraceInLog() || LinkTrace::IsActive())
+            return;
+        active_ = true;
+        clock_.start();
+        LinkTrace::SetSink([this](LinkTrace::Direction direction, const uint8_t* bytes,
+                                  size_t length) {
+            lines_ << QStringLiteral("%1 ms ").arg(double(clock_.nsecsElapsed()) / 1e6, 0, 'f', 3) +
+                          LinkTrace::Text(direction, bytes, length);
+        });
+    }
+    ~LogTrace() {
+        if (!active_)
+            return;
+        LinkTrace::SetSink(nullptr);
+        for (const QString& line : lines_)
+            Clogcontroller::Log(line);
+    }
+    LogTrace(const LogTrace&) = delete;
+    LogTrace& operator=(const LogTrace&) = delete;
+
+private:
+    bool active_ = false;
+    QElapsedTimer clock_;
+    QStringList lines_;
+};
+
 // One request; on failure the reason is kept for LastFailure.
 int Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
+    LogTrace trace;
     const int result = link.Request(slave, command, address, 1, word);
     if (result != 0)
         lastFailure = CommunicationFailure::OfRequest(link, slave);

@@ -1,5 +1,6 @@
 #include "LinkTrace.h"
 
+#include <QByteArray>
 #include <utility>
 
 namespace LinkTrace {
@@ -19,6 +20,15 @@ bool IsActive() {
 void Report(Direction direction, const uint8_t* bytes, size_t length) {
     if (sink && length > 0)
         sink(direction, bytes, length);
+}
+
+QString Text(Direction direction, const uint8_t* bytes, size_t length) {
+    const char* what = direction == Direction::Sent   ? "sent "
+                       : direction == Direction::Echo ? "echo "
+                                                      : "recv ";
+    const QByteArray hex =
+        QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)).toHex(' ').toUpper();
+    return QLatin1String(what) + QString::fromLatin1(hex);
 }
 
 } // namespace LinkTrace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,5 +21,8 @@ using Sink = std::function<void(Direction direction, const uint8_t* bytes, size_
 void SetSink(Sink sink);
 bool IsActive();
 void Report(Direction direction, const uint8_t* bytes, size_t length);
+
+// "sent 01 03 00 00 00 01 84 0A", "echo ...", "recv ...".
+QString Text(Direction direction, const uint8_t* bytes, size_t length);
 
 } // namespace LinkTrace

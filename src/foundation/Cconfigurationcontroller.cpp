@@ -23,6 +23,7 @@ const QString StopBitsKey = QStringLiteral("STOPBITS");
 const QString TimeoutKey = QStringLiteral("TIMEOUT");
 const QString AddressKey = QStringLiteral("ADDRESS");
 const QString EchoKey = QStringLiteral("ECHO");
+const QString TraceKey = QStringLiteral("TRACE");
 
 constexpr int DefaultAutoWrite = 2;
 constexpr int DefaultAutoSave = 1;
@@ -54,6 +55,7 @@ struct State {
     QString devicePassword;
     bool messagesEnabled = true;
     bool logEnabled = true;
+    bool traceInLog = false;
 };
 
 State state;
@@ -82,6 +84,7 @@ void LoadSettings() {
     settings.timeout = file.ReadInteger(CommunicationSection, TimeoutKey, DefaultTimeout);
     settings.slaveAddress = file.ReadInteger(CommunicationSection, AddressKey, DefaultSlaveAddress);
     settings.echo = file.ReadInteger(CommunicationSection, EchoKey, 0);
+    state.traceInLog = file.ReadInteger(CommunicationSection, TraceKey, 0) != 0;
     state.connection = settings;
 }
 
@@ -103,6 +106,8 @@ bool SaveSettings() {
     // Only a file that says something about the echo gets the key: finding out is the default.
     if (settings.echo != 0 || file.SectionKeys(CommunicationSection).contains(EchoKey))
         file.WriteInteger(CommunicationSection, EchoKey, settings.echo);
+    if (state.traceInLog || file.SectionKeys(CommunicationSection).contains(TraceKey))
+        file.WriteInteger(CommunicationSection, TraceKey, state.traceInLog ? 1 : 0);
     return file.Save();
 }
 
@@ -169,6 +174,13 @@ bool GetMessagesEnabled() {
 void SetMessagesEnabled(bool enabled) {
     state.messagesEnabled = enabled;
 }
+bool GetTraceInLog() {
+    return state.traceInLog;
+}
+void SetTraceInLog(bool enabled) {
+    state.traceInLog = enabled;
+}
+
 bool GetLogEnabled() {
     return state.logEnabled;
 }
