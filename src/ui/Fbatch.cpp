@@ -1,9 +1,11 @@
 #include "ui/Fbatch.h"
 
 #include "communication/Cbatchcontroller.h"
+#include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Dgenericdialog.h"
+#include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
@@ -18,7 +20,6 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
@@ -113,10 +114,12 @@ TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
     Splitter3->SetFixedPaneSize(DescriptionWidth);
     Splitter4->SetFixedPaneSize(RelatedHeight);
 
-    connect(EditorScreen, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorScreen, column, row); });
-    connect(EditorRelated, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
+    connect(EditorScreen, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorScreen, column, row); });
+    });
+    connect(EditorRelated, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorRelated, column, row); });
+    });
 }
 
 void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
@@ -125,6 +128,13 @@ void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
         RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,
                                       DynamicValues::Keep);
     });
+    // Each device's address comes from the address prompt, never from this row.
+    const int addressRow = EditorScreen->FindRegister(Cconfigurationcontroller::GetCurrentDevice()
+                                                          .GetRegisters()
+                                                          .GetCommunication()
+                                                          .GetAddress());
+    if (addressRow >= 0)
+        EditorScreen->SetRowEditor(addressRow, false, {});
     failure.Run([&] {
         RegisterPageSteps::FillEditor(*EditorRelated, Logic::CollectDependencies(list, true),
                                       Keys::Mnemonic, DynamicValues::Keep);
@@ -157,47 +167,33 @@ void TFrameBatch::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
     RegisterPageSteps::DescribeRegister(*EditDescription, grid.RegisterId(row));
 }
 
-void TFrameBatch::CommitOpenEditor() const {
-    // The feature bar's buttons take no focus, so a cell still being typed into keeps its
-    // editor open when Write is pressed; the view's editors are the children of its viewport.
-    const QList<QWidget*> editors =
-        EditorScreen->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* editor : editors)
-        QMetaObject::invokeMethod(EditorScreen, "commitData", Qt::DirectConnection,
-                                  Q_ARG(QWidget*, editor));
-}
-
 Logic::RawValues TFrameBatch::EditedValues() const {
     const RegisterIdentifications& list = Cbatchcontroller::BatchList();
+    const Logic::RawValues& standing = Cbatchcontroller::BatchValues();
     Logic::RawValues values;
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-        Logic::RawValue value = Logic::NoValue;
-        if (row < EditorScreen->rowCount() && !EditorScreen->IsEditable(row)) {
-            // A row whose text could not be made holds no edit: the loaded value stands.
-            value = Logic::GetCachedValue(list[row].GetUniqueIdentifier());
-        } else if (row < EditorScreen->rowCount()) {
-            try {
-                value = Logic::ParseText(
-                    list[row].GetUniqueIdentifier(),
-                    Ctranslationcontroller::TranslateTextToBase(EditorScreen->Value(row)));
-            } catch (const std::exception&) {
-                // Reported as an invalid entry by the validation.
-                value = Logic::NoValue;
-            }
-        }
+        // A row the user has not changed stands for the batch's value, also where its text
+        // cannot be read back (a value without a display text shows an empty cell).
+        Logic::RawValue value =
+            static_cast<size_t>(row) < standing.size() ? standing[row] : Logic::NoValue;
+        if (row < EditorScreen->rowCount() && EditorScreen->IsEditable(row) &&
+            EditorScreen->IsEdited(row))
+            value = ConfigurationWrite::EditedValue(list[row].GetUniqueIdentifier(),
+                                                    EditorScreen->Value(row));
         values.push_back(value);
     }
     return values;
 }
 
-void TFrameBatch::BatchWrite() {
-    CommitOpenEditor();
+bool TFrameBatch::BatchWrite() {
     const Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    // The batch stands for these values now: nothing is pending after a pass.
+    EditorScreen->AcceptEdits();
     if (!outcome.invalidEntry.isEmpty()) {
         RegisterPageSteps::Report(LogPage::Batch, outcome.invalidEntry);
-        return;
+        return false;
     }
-    RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
+    return !RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
 }
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {
@@ -218,9 +214,9 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
     return address;
 }
 
-bool TFrameBatch::AskToContinue() {
+bool TFrameBatch::AskToContinue(bool configured) {
     TDialog question(this, 0, 1);
-    question.SetTextIds(6, 91, 61);
+    question.SetTextIds(6, configured ? 91 : 240, 61);
     return UserPrompts::Exec(question) != TDialog::ResultNegative;
 }
 
@@ -228,16 +224,20 @@ void TFrameBatch::WriteCommand() {
     // One loop at a time: a Write pressed while the loop lets the window handle input waits.
     if (IsBusy())
         return;
+    if (Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier() == 0)
+        return;
     PageBusyScope busy(*this);
+    Cbatchcontroller::RestoreValues();
     int next = 0;
     for (;;) {
         const std::optional<int> address = AskAddress(next + 1);
         if (!address || !RegisterPageSteps::PasswordGate(this))
             return;
-        BatchWrite();
+        const bool configured = BatchWrite();
         // Whatever came of the configuration, the device gets its new address.
-        RegisterPageSteps::ReportCode(LogPage::Batch, Cbatchcontroller::WriteAddress(*address));
-        if (!AskToContinue())
+        const bool addressed = !RegisterPageSteps::ReportCode(
+            LogPage::Batch, Cbatchcontroller::WriteAddress(*address));
+        if (!AskToContinue(configured && addressed))
             return;
         next = *address;
     }
@@ -246,9 +246,9 @@ void TFrameBatch::WriteCommand() {
 void TFrameBatch::PendingChanges() {
     if (Cbatchcontroller::BatchList().empty() || Cconfigurationcontroller::GetAutoWrite() == 1)
         return;
-    CommitOpenEditor();
     if (!Cbatchcontroller::HasPendingChanges(EditedValues()))
         return;
+    Cbatchcontroller::RestoreValues();
     switch (Cconfigurationcontroller::GetAutoWrite()) {
     case 0:
         BatchWrite();

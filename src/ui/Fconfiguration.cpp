@@ -5,6 +5,7 @@
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CategoryPanels.h"
 #include "ui/CurrentScreen.h"
+#include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
@@ -148,10 +149,12 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
     connect(TimerMonitoring, &QTimer::timeout, this, &TFrameConfiguration::MonitoringTick);
 
-    connect(EditorScreen, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorScreen, column, row); });
-    connect(EditorRelated, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
+    connect(EditorScreen, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorScreen, column, row); });
+    });
+    connect(EditorRelated, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorRelated, column, row); });
+    });
     // A caption step asked for during an operation follows when it has ended.
     connect(this, &TFramePage::BusyChanged, this, [this](bool busy) {
         if (busy || !captionsWhenIdle)
@@ -159,7 +162,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
         captionsWhenIdle = false;
         QTimer::singleShot(0, this, [this] {
             if (this->main.CurrentPage() == this)
-                TranslateCaptions();
+                ErrorReport::AtSlot(this, [this] { TranslateCaptions(); });
         });
     });
 }
@@ -198,9 +201,12 @@ void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {
                 first = node;
         }
         connect(tree, &QTreeWidget::currentItemChanged, this,
-                [this, tree](QTreeWidgetItem* current) { UserChoseScreen(tree, current); });
-        connect(tree, &QTreeWidget::itemClicked, this,
-                [this, tree] { UserChoseScreen(tree, tree->currentItem()); });
+                [this, tree](QTreeWidgetItem* current) {
+                    ErrorReport::AtSlot(this, [&] { UserChoseScreen(tree, current); });
+                });
+        connect(tree, &QTreeWidget::itemClicked, this, [this, tree] {
+            ErrorReport::AtSlot(this, [&] { UserChoseScreen(tree, tree->currentItem()); });
+        });
     }
     buildingCategories = false;
     FirstError failure;

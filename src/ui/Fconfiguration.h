@@ -59,11 +59,12 @@ public:
     // piece of work, in FconfigurationSave.cpp.
     void SaveStep();
 
-    // The displayable, writable registers of the list whose value in the screen grid differs
-    // from the stored one, with the raw values of those edits (NoValue where a text does not
-    // parse). A register without a row in the screen grid (it became displayable after the
-    // screen was shown), or whose row has no editor (not writable when the screen was shown,
-    // or its text could not be made), counts as unchanged: the user cannot have edited it.
+    // The displayable, writable registers of the list whose text in the screen grid the user
+    // changed and whose value there differs from the stored one, with the raw values of those edits
+    // (NoValue where a text does not parse). A register without a row in the screen grid (it became
+    // displayable after the screen was shown), or whose row has no editor (not writable when the
+    // screen was shown, or its text could not be made), counts as unchanged: the user cannot have
+    // edited it.
     RegisterIdentifications ChangedRegisters(
         const RegisterIdentifications& list,
         std::vector<Cregisterslogiccontroller::RawValue>* editedValues = nullptr) const;

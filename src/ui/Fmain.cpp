@@ -135,7 +135,7 @@ void TFormMain::CurrentPageBusyChanged(bool busy) {
             return;
         auto request = std::move(deferredRequest);
         deferredRequest = nullptr;
-        request();
+        ErrorReport::AtSlot(this, request);
     });
 }
 
@@ -181,9 +181,12 @@ void TFormMain::ShowStartPage() {
     setWindowTitle(ProgramIdentity::Title());
     auto* page = new TFrameStart(PanelFrame);
     page->TranslateCaptions();
-    connect(page, &TFrameStart::CommunicationRequested, this, &TFormMain::ShowConnectionDialog);
-    connect(page, &TFrameStart::ConfigureRequested, this, &TFormMain::ShowSearchPage);
-    connect(page, &TFrameStart::BatchRequested, this, &TFormMain::BatchCommand);
+    connect(page, &TFrameStart::CommunicationRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowConnectionDialog(); }); });
+    connect(page, &TFrameStart::ConfigureRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowSearchPage(); }); });
+    connect(page, &TFrameStart::BatchRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { BatchCommand(); }); });
     ReplaceFrameContent(page);
     startPage = page;
 }
@@ -227,6 +230,12 @@ void TFormMain::ShowSearchPage() {
 void TFormMain::ShowConfigurationPage() {
     if (DeferWhileBusy([this] { ShowConfigurationPage(); }))
         return;
+    // Checked when the switch runs, not when it was asked for: a request that waited for a
+    // search finds the device that search left, none when it failed.
+    if (CurrentDeviceIdentifier() == 0) {
+        UpdateFeatureButtons();
+        return;
+    }
     LeavePage();
     StopMonitoring();
     auto* page = new TFrameConfiguration(*this, nullptr);
@@ -249,6 +258,10 @@ void TFormMain::ShowConfigurationPage() {
 void TFormMain::ShowBatchPage() {
     if (DeferWhileBusy([this] { ShowBatchPage(); }))
         return;
+    if (CurrentDeviceIdentifier() == 0) {
+        UpdateFeatureButtons();
+        return;
+    }
     LeavePage();
     if (RefuseWithoutPort())
         return;
@@ -319,6 +332,9 @@ void TFormMain::WriteCommand() {
 }
 
 void TFormMain::BatchCommand() {
+    if (DeferWhileBusy([this] { BatchCommand(); }))
+        return;
+    // Decided when it runs: a request that waited for a search sees that search's outcome.
     if (CurrentDeviceIdentifier() != 0)
         ShowBatchPage();
     else
@@ -333,7 +349,7 @@ void TFormMain::QueueSearchPageRebuild() {
     QTimer::singleShot(0, this, [this] {
         searchRebuildQueued = false;
         if (currentPage && currentPage->PageKind() == TFramePage::Kind::Search)
-            ShowSearchPage();
+            ErrorReport::AtSlot(this, [this] { ShowSearchPage(); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "ui/ErrorReport.h"
 #include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"
@@ -75,7 +76,7 @@ TFrameSearch::TFrameSearch(TFormMain& main, QWidget* parent)
     layout->addWidget(PanelBottom);
 
     connect(ContainerProgress1->ButtonRetry, &QCommandLinkButton::clicked, this,
-            &TFrameSearch::ButtonRetryClick);
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonRetryClick(); }); });
 }
 
 TContainerSearchButton* TFrameSearch::SearchButtonView() const {
@@ -101,7 +102,8 @@ void TFrameSearch::ReplaceBody(QWidget* content) {
 void TFrameSearch::EnterSearchView() {
     auto* view = new TContainerSearchButton(PanelBody);
     view->LabelSearch->setText(Ctranslationcontroller::GetString(48));
-    connect(view->ButtonSearch, &QToolButton::clicked, this, &TFrameSearch::ButtonSearchClick);
+    connect(view->ButtonSearch, &QToolButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonSearchClick(); }); });
     ReplaceBody(view);
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->minimum());
     ContainerProgress1->LabelStatus->clear();
@@ -176,7 +178,7 @@ void TFrameSearch::Search(QWidget* starter) {
         // After what the main window may have queued meanwhile (a page switch wins).
         QTimer::singleShot(0, this, [this] {
             if (main.CurrentPage() == this)
-                Restart(this);
+                ErrorReport::AtSlot(this, [this] { Restart(this); });
         });
     }
 }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int ChoicesRole = Qt::UserRole + 1;
 constexpr int RegisterRole = Qt::UserRole + 2;
+constexpr int PageTextRole = Qt::UserRole + 3;
 constexpr qreal KeyPointSize = 12;
 constexpr int KeyOffset = 2;
 
@@ -134,6 +135,7 @@ int TRegisterGrid::AppendRow(const QString& key, const QString& value, const QSt
     keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(row, KeyColumn, keyItem);
     auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setData(PageTextRole, value);
     valueItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     setItem(row, ValueColumn, valueItem);
     return row;
@@ -169,8 +171,43 @@ int TRegisterGrid::FindRegister(const QString& registerId) const {
 }
 
 QString TRegisterGrid::Value(int row) const {
+    CommitOpenEditor();
     const QTableWidgetItem* valueItem = item(row, ValueColumn);
     return valueItem ? valueItem->text() : QString();
+}
+
+bool TRegisterGrid::IsEdited(int row) const {
+    CommitOpenEditor();
+    const QTableWidgetItem* valueItem = item(row, ValueColumn);
+    return valueItem && valueItem->text() != valueItem->data(PageTextRole).toString();
+}
+
+void TRegisterGrid::AcceptEdits() {
+    CommitOpenEditor();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (QTableWidgetItem* valueItem = item(row, ValueColumn))
+            valueItem->setData(PageTextRole, valueItem->text());
+    }
+}
+
+void TRegisterGrid::CommitOpenEditor() const {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The view's editors are the children of its viewport; the one open is the one not
+    // hidden (a closed editor is hidden until it is deleted). Committing changes the model,
+    // not what the grid is, hence the cast.
+    auto* self = const_cast<TRegisterGrid*>(this);
+    QWidget* editor = nullptr;
+    const QList<QWidget*> children =
+        viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* candidate : children) {
+        if (!candidate->isHidden())
+            editor = candidate;
+    }
+    if (!editor)
+        return;
+    self->commitData(editor);
+    self->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool TRegisterGrid::EditValue(int row, const QString& text) {

@@ -223,9 +223,11 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
     targets[0].Device().SetRegister(41, 7);
 
     AnswerAddress("1", &targets[0], "9");
-    Answer(false, 91);
+    // The question that follows says the device was not configured.
+    Answer(false, 240);
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     QString message = GetString(71);
     message.replace("[PARAM]", "DAMPING");
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({message}));

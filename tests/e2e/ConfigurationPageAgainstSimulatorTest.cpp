@@ -165,11 +165,11 @@ TEST_F(ConfigurationPageTest, AConditionThatNamesAnotherRegisterDecidesTheRows) 
     EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"OUT", "DAMP"}));
     EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("DAMP")));
     // Its condition holds again, but the grid has no row for it: unchanged, never written.
-    // (The output mode's row, showing the device's 2, differs from the 0 stored now.)
+    // Nor is the output mode's row an edit, though it shows the device's 2 and 0 is stored
+    // now: the user did not change its text.
     Logic::SetCachedValue("OUTPUT_MODE", 0);
     EXPECT_TRUE(Logic::IsDisplayable("ALARM_LEVEL"));
-    EXPECT_EQ(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()),
-              RegisterIdentifications{RegisterIdentification("OUTPUT_MODE")});
+    EXPECT_TRUE(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()).empty());
 }
 
 TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelated) {

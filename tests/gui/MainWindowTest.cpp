@@ -279,9 +279,10 @@ TEST_F(MainWindowTest, ResizingTheSearchPageRebuildsIt) {
 TEST_F(MainWindowTest, LogLinesReachOnlyTheConfigurationAndBatchPages) {
     const auto window = OpenWindow();
     SetPort(QStringLiteral("/dev/ttyS0"));
-    SetDevice(5);
     window->ShowSearchPage();
     Clogcontroller::Log(QStringLiteral("dropped"));
+    // The search found nothing on that port; a device is known all the same.
+    SetDevice(5);
     window->ShowConfigurationPage();
     Clogcontroller::Log(QStringLiteral("kept"));
     auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Fmain.h"
@@ -66,7 +67,7 @@ TEST_F(RegisterPageStepsTest, ThePasswordMatchesTheWordTheDeviceHolds) {
         {"-25536", -25536, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RegisterPageSteps::PasswordMatches(QString::fromLatin1(c.password), c.word),
+        EXPECT_EQ(ConfigurationWrite::PasswordMatches(QString::fromLatin1(c.password), c.word),
                   c.matches)
             << c.password << " / " << c.word;
 }
