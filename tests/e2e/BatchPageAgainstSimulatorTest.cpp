@@ -1,5 +1,7 @@
 #include "PagesAgainstSimulator.h"
 
+#include "GridInput.h"
+
 #include "TestPaths.h"
 #include "communication/Cbatchcontroller.h"
 #include "communication/Cconfigurationfilecontroller.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -440,6 +443,197 @@ TEST_F(BatchPageTest, AValueStillBeingTypedIsWritten) {
     Settle();
     EXPECT_EQ(targets[0].Device().Register(41), 65);
     EXPECT_EQ(page->EditorScreen->Value(row), "6.5 s");
+}
+
+} // namespace
+
+namespace {
+
+using GridInput::Finish;
+
+// The batch page with the sample configuration of the PT-300 (output 4-20 mA, damping 2.0 s,
+// address 1), opened from the search page.
+class BatchInputTest : public BatchPageTest {
+protected:
+    TFrameBatch* OpenSampleBatch(int autoWrite) {
+        OpenWindow(autoWrite);
+        const QString path = Folder("sample.cfg");
+        EXPECT_TRUE(QFile::copy(TestPaths::Source("tools/sim/samples/PT-300.cfg"), path));
+        TFrameBatch* page = OpenBatchPage(path);
+        UserPrompts::TakeShown();
+        return page;
+    }
+
+    // One pass of the write loop, with real clicks, giving the device the address.
+    void Pass(SimulatorThread& device, const QString& address) {
+        AnswerAddress("1", &device, address);
+        UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
+            GridInput::Click(dynamic_cast<TDialog&>(dialog).ButtonNegative);
+        });
+        GridInput::Click(window->FeaturesBar()->ButtonWrite);
+        Settle();
+    }
+};
+
+enum class BatchEdit { TypeDamping, PickVoltageOutput };
+enum class BatchPath { WritePass, StartButton, CloseWindow };
+
+struct BatchInputCase {
+    const char* name;
+    BatchEdit edit;
+    Finish finish;
+    BatchPath path;
+    uint16_t modeAfter;
+    uint16_t dampingAfter;
+};
+
+class BatchRealInputTest : public BatchInputTest,
+                           public ::testing::WithParamInterface<BatchInputCase> {};
+
+// A pass writes the whole list with the edit; leaving or closing with AUTOWRITE 0 writes it
+// too, to the device at the settings' address. An edit dropped with Escape is no change:
+// leaving then writes nothing at all.
+TEST_P(BatchRealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
+    const BatchInputCase& c = GetParam();
+    TFrameBatch* page = OpenSampleBatch(0);
+    ASSERT_NE(page, nullptr);
+    TRegisterGrid& grid = *page->EditorScreen;
+    if (c.edit == BatchEdit::TypeDamping)
+        ASSERT_TRUE(GridInput::Type(grid, RowOf(*page, "DAMPING"), "4.5", c.finish));
+    else
+        ASSERT_TRUE(GridInput::Pick(grid, RowOf(*page, "OUTPUT_MODE"), "0-10 V", c.finish));
+    SimulatorThread& device = targets[0];
+    device.Device().SetRegister(41, 99);
+    switch (c.path) {
+    case BatchPath::WritePass:
+        Pass(device, "5");
+        EXPECT_EQ(device.Device().Register(AddressRegister), 5);
+        break;
+    case BatchPath::StartButton:
+        PlugIn(device);
+        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        break;
+    case BatchPath::CloseWindow:
+        PlugIn(device);
+        window->close();
+        break;
+    }
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    if (c.path != BatchPath::WritePass && c.finish == Finish::Escape) {
+        EXPECT_EQ(device.Device().FrameCount(), 0u);
+        return;
+    }
+    EXPECT_EQ(device.Device().Register(40), c.modeAfter);
+    EXPECT_EQ(device.Device().Register(41), c.dampingAfter);
+}
+
+constexpr BatchInputCase BatchInputCases[] = {
+    {"TypedPassWithoutEnter", BatchEdit::TypeDamping, Finish::LeaveOpen, BatchPath::WritePass, 0,
+     45},
+    {"TypedPassAfterEscape", BatchEdit::TypeDamping, Finish::Escape, BatchPath::WritePass, 0, 20},
+    {"PickedPassWithoutEnter", BatchEdit::PickVoltageOutput, Finish::LeaveOpen,
+     BatchPath::WritePass, 1, 20},
+    {"TypedStartWithoutEnter", BatchEdit::TypeDamping, Finish::LeaveOpen, BatchPath::StartButton, 0,
+     45},
+    {"PickedStartAfterEnter", BatchEdit::PickVoltageOutput, Finish::Enter, BatchPath::StartButton,
+     1, 20},
+    {"TypedStartAfterEscape", BatchEdit::TypeDamping, Finish::Escape, BatchPath::StartButton, 0,
+     99},
+    {"PickedCloseWithoutEnter", BatchEdit::PickVoltageOutput, Finish::LeaveOpen,
+     BatchPath::CloseWindow, 1, 20},
+    {"TypedCloseAfterEscape", BatchEdit::TypeDamping, Finish::Escape, BatchPath::CloseWindow, 0,
+     99},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, BatchRealInputTest, ::testing::ValuesIn(BatchInputCases),
+                         [](const ::testing::TestParamInfo<BatchInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After a pass that gave the device a new address, another device is plugged in. Leaving the
+// page, choosing Batch again (and cancelling the file dialog or taking the same file), or
+// closing the window sends nothing to it and asks nothing, whatever AUTOWRITE says.
+enum class Exit { StartButton, BatchCancelled, BatchSameFile, CloseWindow };
+
+struct AfterPassCase {
+    const char* name;
+    int autoWrite;
+    Exit exit;
+};
+
+class AfterPassTest : public BatchInputTest, public ::testing::WithParamInterface<AfterPassCase> {};
+
+TEST_P(AfterPassTest, NothingReachesTheNextDevice) {
+    const AfterPassCase& c = GetParam();
+    TFrameBatch* page = OpenSampleBatch(c.autoWrite);
+    ASSERT_NE(page, nullptr);
+    // The address row shows the file's address; each device's comes from the prompt.
+    EXPECT_FALSE(page->EditorScreen->IsEditable(RowOf(*page, "SLAVE_ADDRESS")));
+    Pass(targets[0], "7");
+    ASSERT_EQ(targets[0].Device().Register(AddressRegister), 7);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    UserPrompts::TakeShown();
+    PlugIn(targets[1]);
+    switch (c.exit) {
+    case Exit::StartButton:
+        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        break;
+    case Exit::BatchCancelled:
+        GridInput::Click(window->FeaturesBar()->ButtonBatch);
+        break;
+    case Exit::BatchSameFile:
+        UserPrompts::SetNextFileName(Folder("sample.cfg"));
+        GridInput::Click(window->FeaturesBar()->ButtonBatch);
+        break;
+    case Exit::CloseWindow:
+        window->close();
+        break;
+    }
+    Settle();
+    EXPECT_EQ(targets[1].Device().FrameCount(), 0u);
+    int questions = 0;
+    for (const UserPrompts::ShownPrompt& shown : UserPrompts::TakeShown())
+        questions += shown.kind == UserPrompts::PromptKind::Dialog ? 1 : 0;
+    EXPECT_EQ(questions, 0);
+    if (c.exit == Exit::BatchCancelled) {
+        // The page stays; leaving it later still writes nothing.
+        ASSERT_EQ(window->CurrentPage(), page);
+        window->ShowStartPage();
+        Settle();
+        EXPECT_EQ(targets[1].Device().FrameCount(), 0u);
+    }
+}
+
+constexpr AfterPassCase AfterPassCases[] = {
+    {"StartAutoWrite0", 0, Exit::StartButton},
+    {"StartAutoWrite2", 2, Exit::StartButton},
+    {"BatchCancelledAutoWrite0", 0, Exit::BatchCancelled},
+    {"BatchCancelledAutoWrite2", 2, Exit::BatchCancelled},
+    {"BatchSameFileAutoWrite0", 0, Exit::BatchSameFile},
+    {"CloseAutoWrite0", 0, Exit::CloseWindow},
+    {"CloseAutoWrite2", 2, Exit::CloseWindow},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exits, AfterPassTest, ::testing::ValuesIn(AfterPassCases),
+                         [](const ::testing::TestParamInfo<AfterPassCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After the batch page was left and the switch then refused (file dialog cancelled), the value
+// store is empty; the next pass still configures the device with the batch's values.
+TEST_F(BatchInputTest, APassAfterARefusedSwitchUsesTheBatchsValues) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    GridInput::Click(window->FeaturesBar()->ButtonBatch);
+    Settle();
+    ASSERT_EQ(window->CurrentPage(), page);
+    targets[0].Device().SetRegister(41, 99);
+    Pass(targets[0], "3");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    EXPECT_EQ(targets[0].Device().Register(41), 20);
+    EXPECT_EQ(targets[0].Device().Register(AddressRegister), 3);
 }
 
 } // namespace

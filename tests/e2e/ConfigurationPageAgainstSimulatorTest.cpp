@@ -1,5 +1,7 @@
 #include "PagesAgainstSimulator.h"
 
+#include "GridInput.h"
+
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
@@ -27,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <optional>
+#include <string>
 
 using Ctranslationcontroller::GetString;
 namespace Logic = Cregisterslogiccontroller;
@@ -477,6 +480,121 @@ TEST_F(VersionOneInterfaceTest, HasAnEmptyMonitoringListThatPracticallyNeverTick
     EXPECT_EQ(page->ListMonitoring->rowCount(), 0);
     EXPECT_EQ(page->TimerMonitoring->interval(), 2147483647);
     EXPECT_GT(page->EditorScreen->rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using GridInput::Finish;
+
+// How the user edits a cell of the Analogue output screen, with real input.
+enum class EditKind { TypeDamping, PickDigitalOutput };
+// What reads the grid afterwards.
+enum class ReadPath { WriteButton, OtherScreen, StartButton, CloseWindow };
+
+struct RealInputCase {
+    const char* name;
+    EditKind edit;
+    Finish finish;
+    ReadPath path;
+    uint16_t modeAfter;
+    uint16_t dampingAfter;
+};
+
+class RealInputTest : public ConfigurationPageTest,
+                      public ::testing::WithParamInterface<RealInputCase> {};
+
+// An edit reaches the device whether or not the user pressed Enter before the grid is read;
+// Escape drops it. Leaving and closing write as AUTOWRITE 0 says, without a question.
+TEST_P(RealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
+    const RealInputCase& c = GetParam();
+    Cconfigurationcontroller::SetAutoWrite(0);
+    Cconfigurationcontroller::SetAutoSave(2);
+    ChooseScreen(1, 0);
+    TRegisterGrid& grid = *page->EditorScreen;
+    if (c.edit == EditKind::TypeDamping)
+        ASSERT_TRUE(GridInput::Type(grid, grid.FindKey("DAMP"), "3.5", c.finish));
+    else
+        ASSERT_TRUE(GridInput::Pick(grid, grid.FindKey("OUT"), "Digital only", c.finish));
+    simulator.Device().ClearFrames();
+    switch (c.path) {
+    case ReadPath::WriteButton:
+        GridInput::Click(window->FeaturesBar()->ButtonWrite);
+        break;
+    case ReadPath::OtherScreen:
+        GridInput::Click(page->PanelCategories->Tree(0),
+                         page->PanelCategories->Tree(0)->topLevelItem(0));
+        break;
+    case ReadPath::StartButton:
+        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        break;
+    case ReadPath::CloseWindow:
+        window->close();
+        break;
+    }
+    Settle();
+    EXPECT_EQ(simulator.Device().Register(OutputModeRegister), c.modeAfter);
+    EXPECT_EQ(simulator.Device().Register(DampingRegister), c.dampingAfter);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(Messages().isEmpty());
+    if (c.finish == Finish::Escape) {
+        EXPECT_EQ(FramesWithCode(6), 0u);
+    }
+}
+
+constexpr RealInputCase RealInputCases[] = {
+    {"TypedWriteWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::WriteButton, 0,
+     35},
+    {"TypedWriteAfterEnter", EditKind::TypeDamping, Finish::Enter, ReadPath::WriteButton, 0, 35},
+    {"TypedWriteAfterEscape", EditKind::TypeDamping, Finish::Escape, ReadPath::WriteButton, 0, 20},
+    {"PickedWriteWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::WriteButton, 2, 20},
+    {"PickedWriteAfterEscape", EditKind::PickDigitalOutput, Finish::Escape, ReadPath::WriteButton,
+     0, 20},
+    {"TypedOtherScreenWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen,
+     ReadPath::OtherScreen, 0, 35},
+    {"PickedOtherScreenWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::OtherScreen, 2, 20},
+    {"TypedStartWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::StartButton, 0,
+     35},
+    {"PickedStartWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::StartButton, 2, 20},
+    {"TypedStartAfterEscape", EditKind::TypeDamping, Finish::Escape, ReadPath::StartButton, 0, 20},
+    {"TypedCloseWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::CloseWindow, 0,
+     35},
+    {"PickedCloseWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::CloseWindow, 2, 20},
+    {"PickedCloseAfterEscape", EditKind::PickDigitalOutput, Finish::Escape, ReadPath::CloseWindow,
+     0, 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, RealInputTest, ::testing::ValuesIn(RealInputCases),
+                         [](const ::testing::TestParamInfo<RealInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A fresh TT-100 holds a wiring (0) that has no display text: its cell is empty. That is no
+// edit of the user's, so the sensor type picked on the same screen is written on its own.
+TEST_F(VersionOneInterfaceTest, AValueWithoutDisplayTextIsNoEdit) {
+    LoadModel(QStringLiteral("TT-100"));
+    OpenWindow();
+    ShowSearchPage();
+    TFrameConfiguration* page = ShowConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    UserPrompts::TakeShown();
+    TRegisterGrid& grid = *page->EditorScreen;
+    const int wires = grid.FindKey("WIRES");
+    ASSERT_GE(wires, 0);
+    ASSERT_EQ(grid.Value(wires), QString());
+    Cconfigurationcontroller::SetAutoWrite(2);
+    EXPECT_TRUE(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()).empty());
+    ASSERT_TRUE(GridInput::Pick(grid, grid.FindKey("SENSOR"), "Pt1000", Finish::LeaveOpen));
+    GridInput::Click(window->FeaturesBar()->ButtonWrite);
+    Settle();
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    EXPECT_EQ(simulator.Device().Register(20), 1);
+    EXPECT_EQ(simulator.Device().Register(21), 0);
 }
 
 } // namespace
