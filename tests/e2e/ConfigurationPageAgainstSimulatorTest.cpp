@@ -489,7 +489,8 @@ namespace {
 using GridInput::Finish;
 
 // How the user edits a cell of the Analogue output screen, with real input.
-enum class EditKind { TypeDamping, PickDigitalOutput };
+// The damping is typed as a number ("3.5", the unit shown beside it) or as the cell shows it.
+enum class EditKind { TypeDamping, TypeDampingWithUnit, PickDigitalOutput };
 // What reads the grid afterwards.
 enum class ReadPath { WriteButton, OtherScreen, StartButton, CloseWindow };
 
@@ -515,6 +516,8 @@ TEST_P(RealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
     TRegisterGrid& grid = *page->EditorScreen;
     if (c.edit == EditKind::TypeDamping)
         ASSERT_TRUE(GridInput::Type(grid, grid.FindKey("DAMP"), "3.5", c.finish));
+    else if (c.edit == EditKind::TypeDampingWithUnit)
+        ASSERT_TRUE(GridInput::Type(grid, grid.FindKey("DAMP"), "3.5 s", c.finish));
     else
         ASSERT_TRUE(GridInput::Pick(grid, grid.FindKey("OUT"), "Digital only", c.finish));
     simulator.Device().ClearFrames();
@@ -546,6 +549,10 @@ TEST_P(RealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
 constexpr RealInputCase RealInputCases[] = {
     {"TypedWriteWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::WriteButton, 0,
      35},
+    {"TypedWithUnitWriteWithoutEnter", EditKind::TypeDampingWithUnit, Finish::LeaveOpen,
+     ReadPath::WriteButton, 0, 35},
+    {"TypedWithUnitWriteAfterEnter", EditKind::TypeDampingWithUnit, Finish::Enter,
+     ReadPath::WriteButton, 0, 35},
     {"TypedWriteAfterEnter", EditKind::TypeDamping, Finish::Enter, ReadPath::WriteButton, 0, 35},
     {"TypedWriteAfterEscape", EditKind::TypeDamping, Finish::Escape, ReadPath::WriteButton, 0, 20},
     {"PickedWriteWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
