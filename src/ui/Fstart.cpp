@@ -92,9 +92,11 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
 
     LinkLabel1 = new QLabel(this);
     LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
-    const QString address = ProgramIdentity::MakerAddress();
-    LinkLabel1->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                            .arg(address.toHtmlEscaped(), QUrl(address).host().toHtmlEscaped()));
+    const QString address = ProgramIdentity::GuideAddress();
+    LinkLabel1->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(address.toHtmlEscaped(), QUrl(address).fileName().toHtmlEscaped()));
+    LinkLabel1->setAccessibleName(QUrl(address).fileName());
     LinkLabel1->setTextFormat(Qt::RichText);
     LinkLabel1->setOpenExternalLinks(false);
     LinkLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

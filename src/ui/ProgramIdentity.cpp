@@ -1,13 +1,21 @@
 #include "ui/ProgramIdentity.h"
 
+#include "BrevloVersion.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
 namespace ProgramIdentity {
 QString Title() {
     return QStringLiteral("Brevlo");
 }
 QString Version() {
-    return QStringLiteral("1.1.2");
+    return QStringLiteral(BREVLO_VERSION);
 }
-QString MakerAddress() {
-    return QStringLiteral("https://brevlo.example/");
+QString GuideAddress() {
+    // The README is copied beside the program by the build and by the installation.
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/README.md"))
+        .toString();
 }
 } // namespace ProgramIdentity

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The program's own title, version and the maker's address, shown by the start page, the
+// The program's own title, version and the address of its guide, shown by the start page, the
 // about dialog and the window captions.
 namespace ProgramIdentity {
 QString Title();
 QString Version();
-QString MakerAddress();
+// A file URL of the README beside the executable.
+QString GuideAddress();
 } // namespace ProgramIdentity

@@ -22,7 +22,7 @@ TEST(InstallTest, TheInstalledFolderRunsByItself) {
     const QDir folder(prefix.path());
     for (const char* file :
          {"brevlo", "brevlo-cli", "brevlo-sim", "descriptors/PT-300.dsx", "descriptors/PT-300.isx",
-          "strings/english.lsx", "images/generic.bmp",
+          "strings/english.lsx", "images/generic.bmp", "README.md",
           "share/icons/hicolor/256x256/apps/brevlo.png", "share/applications/brevlo.desktop"})
         EXPECT_TRUE(QFileInfo::exists(folder.filePath(file))) << file;
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("default.ini")))

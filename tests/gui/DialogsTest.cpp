@@ -1,3 +1,4 @@
+#include "BrevloVersion.h"
 #include "GuiTest.h"
 
 #include "foundation/Cconfigurationcontroller.h"
@@ -259,7 +260,7 @@ TEST_F(DialogsTest, AboutShowsTitleVersionAndCaptions) {
     TDialogAbout dialog(nullptr);
     Run(dialog, [](TDialogAbout& shown) {
         EXPECT_EQ(shown.LabelName->text(), QStringLiteral("Brevlo"));
-        EXPECT_EQ(shown.LabelVersionNumber->text(), QStringLiteral("1.1.2"));
+        EXPECT_EQ(shown.LabelVersionNumber->text(), QStringLiteral(BREVLO_VERSION));
         EXPECT_EQ(shown.windowTitle(), GetString(8));
         EXPECT_EQ(shown.LabelVersion->text(), GetString(41));
         EXPECT_EQ(shown.GroupDevices->title(), GetString(59));

@@ -1,3 +1,4 @@
+#include "BrevloVersion.h"
 #include "GuiTest.h"
 
 #include "TestPaths.h"
@@ -18,9 +19,11 @@
 #include "ui/UserPrompts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -79,7 +82,7 @@ TEST_F(MainWindowTest, OpensOnTheStartPageInTheLanguageOfTheSettings) {
     EXPECT_EQ(window->FeaturesBar(), nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brevlo"));
     EXPECT_EQ(start->LabelTitle->text(), QStringLiteral("Brevlo"));
-    EXPECT_EQ(start->LabelVersionNumber->text(), QStringLiteral("1.1.2"));
+    EXPECT_EQ(start->LabelVersionNumber->text(), QStringLiteral(BREVLO_VERSION));
     EXPECT_FALSE(start->LabelVersionCaption->isVisible());
     const QList<QLabel*> captioned = {start->LabelVersionCaption,
                                       start->LabelCommButton,
@@ -339,16 +342,19 @@ TEST_F(MainWindowTest, CancelledOptionsStillReCaptionThePage) {
     EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
 }
 
-TEST_F(MainWindowTest, TheLinkOpensTheMakersAddressWithTheDesktopsHandler) {
+TEST_F(MainWindowTest, TheLinkOpensTheGuideBesideTheProgramWithTheDesktopsHandler) {
     UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
     const auto window = OpenWindow();
     QLabel* link = window->StartPage()->LinkLabel1;
-    emit link->linkActivated(QStringLiteral("https://brevlo.example/"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    const QUrl guide =
+        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
+    EXPECT_TRUE(QFileInfo(guide.toLocalFile()).isFile()) << "the build copies the README";
+    EXPECT_TRUE(link->text().contains(guide.toString()));
+    emit link->linkActivated(guide.toString());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(recorder.opened.size(), 1);
-    EXPECT_EQ(recorder.opened[0], QUrl(QStringLiteral("https://brevlo.example/")));
-    EXPECT_TRUE(link->text().contains(QStringLiteral("https://brevlo.example/")));
+    EXPECT_EQ(recorder.opened[0], guide);
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheSettings) {
