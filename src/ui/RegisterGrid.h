@@ -22,6 +22,9 @@ public:
     // A writable row without choices is typed into, a writable one with choices offers them in
     // a pick list (never typed into), any other row is read-only.
     void SetRowEditor(int row, bool writable, const QStringList& choices);
+    // The prefix and suffix of a typed row's value (a unit): its editor shows them beside the
+    // text being typed, and puts them back around it.
+    void SetRowAffixes(int row, const QString& prefix, const QString& suffix);
 
     QString Key(int row) const;
     // The register the row was filled for.

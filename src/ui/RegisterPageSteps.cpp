@@ -2,6 +2,7 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/ConfigurationWrite.h"
+#include "description/AffixAppend.h"
 #include "description/Device.h"
 #include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -111,6 +112,12 @@ void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys
                 for (const QString& choice : Logic::EnumerationTexts(id))
                     choices << TranslateText(choice);
                 editor.SetRowEditor(row, Logic::IsWritable(id), choices);
+                const AffixAppend& affixes = Cconfigurationcontroller::GetCurrentDevice()
+                                                 .FindRegister(id)
+                                                 ->GetVisualFormatting()
+                                                 .GetAffixAppend();
+                editor.SetRowAffixes(row, TranslateText(affixes.GetPrefix()),
+                                     TranslateText(affixes.GetSuffix()));
             });
         if (dynamicValues == DynamicValues::Discard)
             failure.Run([&] {

@@ -42,7 +42,11 @@ QWidget* OpenEditor(TRegisterGrid& grid, int row) {
 }
 
 bool Type(TRegisterGrid& grid, int row, const QString& text, Finish finish) {
-    auto* editor = qobject_cast<QLineEdit*>(OpenEditor(grid, row));
+    QWidget* opened = OpenEditor(grid, row);
+    // A value with a unit is typed into the text field beside it.
+    auto* editor = qobject_cast<QLineEdit*>(opened);
+    if (!editor && opened)
+        editor = opened->findChild<QLineEdit*>();
     if (!editor)
         return false;
     // The editor opens with its text selected: typing replaces it.
