@@ -103,6 +103,41 @@ int WriteAddress(int address) {
                                                     {address});
 }
 
+void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentifications* list,
+                       RawValues* values) {
+    const QString addressRegister =
+        Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
+    bool addressListed = false;
+    for (size_t i = 0; i < written.written.size(); ++i) {
+        const QString& identifier = written.written[i].GetUniqueIdentifier();
+        const bool isAddress = identifier == addressRegister;
+        addressListed = addressListed || isAddress;
+        list->push_back(written.written[i]);
+        values->push_back(isAddress ? address : written.writtenValues[i]);
+    }
+    if (!addressListed && !addressRegister.isEmpty()) {
+        list->emplace_back(addressRegister);
+        values->push_back(address);
+    }
+}
+
+ReadBackVerification::Outcome VerifyPass(const RegisterIdentifications& list,
+                                         const RawValues& values, int address) {
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    ConnectionSettings atNewAddress = settings;
+    atNewAddress.slaveAddress = address;
+    Cconfigurationcontroller::SetConnectionSettings(atNewAddress);
+    ReadBackVerification::Outcome outcome;
+    try {
+        outcome = ReadBackVerification::Verify(list, values);
+    } catch (...) {
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        throw;
+    }
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    return outcome;
+}
+
 bool HasPendingChanges(const RawValues& editedValues) {
     const RawValues values = LinedUp(editedValues);
     return values != batchValues;

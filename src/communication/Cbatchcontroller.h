@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/ReadBackVerification.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -47,6 +48,17 @@ WriteOutcome BatchWrite(const RawValues& editedValues);
 // Writes the address into the register that the description names as its address register.
 // The traffic goes to the slave address of the connection settings, like all other traffic.
 int WriteAddress(int address);
+
+// What the device should hold after a pass that gave it address: everything written, and the
+// address in the address register (which the batch list may also hold with the file's value).
+// When nothing was sent (a value failed the validation), the registers the pass would have
+// written.
+void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentifications* list,
+                       RawValues* values);
+// Reads the list back from the device at its new address and compares it with the values
+// (the settings' slave address is used again afterwards).
+ReadBackVerification::Outcome VerifyPass(const RegisterIdentifications& list,
+                                         const RawValues& values, int address);
 
 // True when an edited value differs from the value its register has in the batch.
 bool HasPendingChanges(const RawValues& editedValues);

@@ -86,6 +86,7 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
 SavedConfiguration ReadConfiguration(const QString& path) {
     const IniFile file(path);
     SavedConfiguration saved;
+    saved.path = path;
     saved.identification.identifier = file.ReadInteger(DeviceSection, IdentifierKey, -1);
     saved.identification.firmware = file.ReadInteger(DeviceSection, FirmwareKey, -1);
     saved.identification.hardware = file.ReadInteger(DeviceSection, HardwareKey, -1);

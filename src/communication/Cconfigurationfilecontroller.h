@@ -24,6 +24,8 @@ struct SavedIdentification {
 // What a file holds: the keys of "REGISTERS" in file order and their values, widened to 64
 // bits (-1 for a value that is no integer; a -1 stays -1, it does not mean "no value").
 struct SavedConfiguration {
+    // The file it was read from.
+    QString path;
     SavedIdentification identification;
     RegisterIdentifications registers;
     Cregisterslogiccontroller::RawValues values;

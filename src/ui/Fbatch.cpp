@@ -1,7 +1,9 @@
 #include "ui/Fbatch.h"
 
+#include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
 #include "communication/ConfigurationWrite.h"
+#include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Dgenericdialog.h"
@@ -14,12 +16,14 @@
 #include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
 
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -185,8 +189,10 @@ Logic::RawValues TFrameBatch::EditedValues() const {
     return values;
 }
 
-bool TFrameBatch::BatchWrite() {
+bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteOutcome* written) {
     const Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    if (written)
+        *written = outcome;
     // The batch stands for these values now: nothing is pending after a pass.
     EditorScreen->AcceptEdits();
     if (!outcome.invalidEntry.isEmpty()) {
@@ -194,6 +200,66 @@ bool TFrameBatch::BatchWrite() {
         return false;
     }
     return !RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
+}
+
+bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
+                                  const QString& failure) {
+    const Device& device = Cconfigurationcontroller::GetCurrentDevice();
+    BatchRecord::Unit unit;
+    unit.time = QDateTime::currentDateTime();
+    unit.model = device.GetAbout().GetProductName();
+    unit.identification = device.GetIdentification();
+    unit.address = address;
+    unit.failure = failure;
+    bool verified = false;
+    if (failure.isEmpty()) {
+        RegisterIdentifications list;
+        Logic::RawValues values;
+        Cbatchcontroller::ExpectedAfterPass(written, address, &list, &values);
+        // First the address alone: a device that does not answer at its new address would
+        // otherwise cost the time of every register.
+        const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
+        ReadBackVerification::Outcome outcome = Cbatchcontroller::VerifyPass(
+            {RegisterIdentification(addressRegister)}, {address}, address);
+        if (outcome.Passed())
+            outcome = Cbatchcontroller::VerifyPass(list, values, address);
+        unit.checks = outcome.checks;
+        QStringList differing;
+        for (const ReadBackVerification::Check& check : outcome.checks) {
+            const QString expected = TextOf(check.identifier, check.expected);
+            const QString read = TextOf(check.identifier, check.actual);
+            unit.expectedTexts << expected;
+            unit.readTexts << read;
+            if (check.result == ReadBackVerification::Result::Mismatch ||
+                check.result == ReadBackVerification::Result::NotRead)
+                differing << check.identifier + QStringLiteral(" (") + expected +
+                                 QStringLiteral(" / ") + read + QLatin1Char(')');
+        }
+        verified = outcome.Passed();
+        if (!differing.isEmpty())
+            RegisterPageSteps::Report(LogPage::Batch,
+                                      GetString(241) + QLatin1Char(' ') + differing.join(", "));
+        // The read-back filled the store from the device; the batch's values stand again.
+        Cbatchcontroller::RestoreValues();
+    }
+    if (!recordPath.isEmpty() && !BatchRecord::Append(recordPath, unit))
+        RegisterPageSteps::Report(LogPage::Batch, GetString(242) + QLatin1Char(' ') + recordPath);
+    return verified;
+}
+
+QString TFrameBatch::TextOf(const QString& identifier, Logic::RawValue value) {
+    if (value == Logic::NoValue)
+        return QString();
+    const Logic::RawValue stored = Logic::GetCachedValue(identifier);
+    Logic::SetCachedValue(identifier, value);
+    QString text;
+    try {
+        text = Ctranslationcontroller::TranslateText(Logic::DisplayText(identifier));
+    } catch (const std::exception&) {
+        text = QString::number(value);
+    }
+    Logic::SetCachedValue(identifier, stored);
+    return text;
 }
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {
@@ -233,13 +299,23 @@ void TFrameBatch::WriteCommand() {
         const std::optional<int> address = AskAddress(next + 1);
         if (!address || !RegisterPageSteps::PasswordGate(this))
             return;
-        const bool configured = BatchWrite();
+        Cbatchcontroller::WriteOutcome written;
+        const bool configured = BatchWrite(&written);
         // Whatever came of the configuration, the device gets its new address.
-        const bool addressed = !RegisterPageSteps::ReportCode(
-            LogPage::Batch, Cbatchcontroller::WriteAddress(*address));
-        if (!AskToContinue(configured && addressed))
+        const int addressCode = Cbatchcontroller::WriteAddress(*address);
+        const bool addressed = !RegisterPageSteps::ReportCode(LogPage::Batch, addressCode);
+        QString failure;
+        if (!written.invalidEntry.isEmpty())
+            failure = written.invalidEntry;
+        else if (!configured || !addressed)
+            failure =
+                GetString(ResultCodeTexts::MessageFor(configured ? addressCode : written.code));
+        const bool verified = VerifyAndRecord(written, *address, failure);
+        if (!AskToContinue(verified))
             return;
-        next = *address;
+        // A unit that failed is offered again: the prompt suggests its address, so the same
+        // device can be tried once more, or another address typed to skip it.
+        next = verified ? *address : *address - 1;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/Cbatchcontroller.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
@@ -42,7 +43,14 @@ public:
     // The configuration of the device now connected, with the values of the grid; true when
     // it was written whole. Afterwards nothing is pending: the grid's texts stand for the
     // batch's values.
-    bool BatchWrite();
+    bool BatchWrite(Cbatchcontroller::WriteOutcome* written = nullptr);
+    // After a pass: reads back what the device at its new address holds (unless the pass
+    // failed, named by failure), reports what differs, and appends the unit to the record
+    // beside the batch file. True when everything read back as written.
+    bool VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
+                         const QString& failure);
+    // The file the batch's record is appended to; none records nothing.
+    void SetRecordFile(const QString& path) { recordPath = path; }
     // One value per register of the batch list, taken from the rows in the same order: a text
     // the user changed is mapped back to the base language and parsed (NoValue where it does
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
@@ -78,5 +86,8 @@ private:
     // configured.
     bool AskToContinue(bool configured);
 
+    static QString TextOf(const QString& identifier, Cregisterslogiccontroller::RawValue value);
+
     TFormMain& main;
+    QString recordPath;
 };

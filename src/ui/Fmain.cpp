@@ -1,5 +1,6 @@
 #include "ui/Fmain.h"
 
+#include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -274,6 +275,7 @@ void TFormMain::ShowBatchPage() {
     // device is, rather than shown with a list that would write the address alone.
     Cbatchcontroller::LoadBatch(configuration->registers, configuration->values);
     auto* page = new TFrameBatch(*this, nullptr);
+    page->SetRecordFile(BatchRecord::PathFor(configuration->path));
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.
     FirstError failure;

@@ -254,16 +254,22 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
         EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry;
     }
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
-    // 255 is taken; after a pass with 7 the next prompt suggests 8; cancelling ends the loop.
+    // 255 is taken, but this device keeps its address above 247 and does not answer there:
+    // the read-back fails, so the question says so and the prompt offers 255 again (a retry;
+    // another address skips it). After a pass with 7 the next prompt suggests 8; cancelling
+    // ends the loop.
+    SetTimeout(100);
     AnswerAddress("1", nullptr, "255");
-    Answer(true, 91);
-    AnswerAddress("256", nullptr, "7");
+    Answer(true, 240);
+    AnswerAddress("255", nullptr, "7");
     Answer(true, 91);
     AnswerAddress("8", nullptr, "8", false);
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList({GetString(241) + " SLAVE_ADDRESS (255 / )"}));
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
@@ -634,6 +640,46 @@ TEST_F(BatchInputTest, APassAfterARefusedSwitchUsesTheBatchsValues) {
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     EXPECT_EQ(targets[0].Device().Register(41), 20);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 3);
+}
+
+// Each pass is read back at the device's new address and recorded beside the batch file, one
+// line per register; the record grows, it is never overwritten.
+TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    const QString record = Folder("sample.record.csv");
+    ASSERT_TRUE(
+        GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "4.5", Finish::LeaveOpen));
+    Pass(targets[0], "5");
+    Pass(targets[1], "6");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith("time,model,identifier,version,hardware,firmware,address"));
+    const QStringList damping = lines.filter(",DAMPING,");
+    ASSERT_EQ(damping.size(), 2);
+    EXPECT_TRUE(damping[0].contains(",PT-300,768,")) << damping[0].toStdString();
+    EXPECT_TRUE(damping[0].endsWith(",5,DAMPING,45,4.5 s,45,4.5 s,match"))
+        << damping[0].toStdString();
+    EXPECT_TRUE(damping[1].endsWith(",6,DAMPING,45,4.5 s,45,4.5 s,match"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.endsWith(",mismatch") || line.endsWith(",not read"))
+            << line.toStdString();
+    const int perDevice = (lines.size() - 1) / 2;
+
+    // A device that refuses the values: its line says why; the lines before stay.
+    ASSERT_TRUE(GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "", Finish::Enter));
+    AnswerAddress("1", &targets[2], "7");
+    Answer(false, 240);
+    GridInput::Click(window->FeaturesBar()->ButtonWrite);
+    Settle();
+    file.seek(0);
+    const QStringList after = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(after.size(), 1 + 2 * perDevice + 1);
+    EXPECT_TRUE(after.last().contains(",7,,,,,,")) << after.last().toStdString();
+    EXPECT_EQ(after.mid(0, lines.size()), lines);
 }
 
 } // namespace

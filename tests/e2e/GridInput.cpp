@@ -49,7 +49,9 @@ bool Type(TRegisterGrid& grid, int row, const QString& text, Finish finish) {
         editor = opened->findChild<QLineEdit*>();
     if (!editor)
         return false;
-    // The editor opens with its text selected: typing replaces it.
+    // The editor opens with its text selected: typing replaces it, Delete empties it.
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, text);
     FinishEditing(editor, finish);
     return true;
