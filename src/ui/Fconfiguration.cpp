@@ -17,6 +17,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -31,7 +32,6 @@ using RegisterPageSteps::Keys;
 
 constexpr int CategoriesWidth = 214;
 constexpr int LogHeight = 104;
-constexpr int DescriptionWidth = 201;
 constexpr int RelatedHeight = 91;
 constexpr int MonitoringHeight = 91;
 constexpr int CategoryRole = Qt::UserRole;
@@ -141,7 +141,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
 
     Splitter1->SetFixedPaneSize(CategoriesWidth);
     Splitter2->SetFixedPaneSize(LogHeight);
-    Splitter3->SetFixedPaneSize(DescriptionWidth);
+    Splitter3->SetFixedPaneSize(descriptionWidth);
     Splitter4->SetFixedPaneSize(RelatedHeight);
     Splitter5->SetFixedPaneSize(MonitoringHeight);
 
@@ -174,8 +174,26 @@ QPlainTextEdit* TFrameConfiguration::LogView() {
 void TFrameConfiguration::ApplyPanelSizes(bool maximized) {
     const PanelSizes& sizes = maximized ? MaximizedSizes : RestoredSizes;
     Splitter4->SetFixedPaneSize(sizes.related);
-    Splitter3->SetFixedPaneSize(sizes.description);
+    descriptionWidth = sizes.description;
+    FitDescriptionColumn();
     Splitter5->SetFixedPaneSize(sizes.monitoring);
+}
+
+void TFrameConfiguration::FitDescriptionColumn() {
+    // Wide enough for the monitoring list's whole names and values where the window has the
+    // room (up to half of the information area), never narrower than its set width.
+    const int margins = GroupMonitoring->contentsMargins().left() +
+                        GroupMonitoring->contentsMargins().right() +
+                        GroupMonitoring->layout()->contentsMargins().left() +
+                        GroupMonitoring->layout()->contentsMargins().right();
+    const int wanted = ListMonitoring->WidthForWholeRows() + margins;
+    const int room = PanelInformation->width() / 2;
+    Splitter3->SetFixedPaneSize(qMax(descriptionWidth, qMin(wanted, room)));
+}
+
+void TFrameConfiguration::resizeEvent(QResizeEvent* event) {
+    TFramePage::resizeEvent(event);
+    FitDescriptionColumn();
 }
 
 void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {

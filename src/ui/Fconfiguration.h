@@ -50,6 +50,10 @@ public:
     void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     // Reads what the screen needs and fills both grids; empty grids without a current screen.
     void ShowScreen();
     // The changes of the current screen not written yet, handled as AUTOWRITE says: written
@@ -119,6 +123,8 @@ private:
     void ApplyCaptions();
     bool WriteChangesNow(const RegisterIdentifications& list);
     void RefreshMonitoring();
+    // The description column at its set width, or wider for the monitoring list's names.
+    void FitDescriptionColumn();
 
     TFormMain& main;
     // The interface description whose categories the panels show.
@@ -127,4 +133,6 @@ private:
     bool captionsWhenIdle = false;
     // The error the last monitoring tick showed; none after a tick that went well.
     std::optional<QString> monitoringError;
+    // The description column's set width (design, restored or maximized).
+    int descriptionWidth = 201;
 };

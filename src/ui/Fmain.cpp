@@ -208,6 +208,12 @@ void TFormMain::PutPage(TFramePage* page) {
     container = newContainer;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Coming from the smaller start page, the window opens at its design size or larger. No
+    // page is current while it grows: the size change is not one of the user's.
+    currentPage = nullptr;
+    if (!isMaximized() && !isFullScreen() &&
+        (width() < DesignClientSize.width() || height() < DesignClientSize.height()))
+        resize(size().expandedTo(DesignClientSize));
     currentPage = page;
 }
 
