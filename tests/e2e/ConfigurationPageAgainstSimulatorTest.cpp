@@ -183,6 +183,9 @@ TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelat
     EXPECT_EQ(Keys(*page->EditorScreen),
               (QStringList{"DEV ID", "FW VER", "HW VER", "SERIAL", "LABEL", "CAL NO"}));
     EXPECT_EQ(ValueOf("SERIAL"), QStringLiteral("SN 12345678"));
+    // The versions the search page names: firmware 261 (0x0105), hardware 2.
+    EXPECT_EQ(ValueOf("FW VER"), QStringLiteral("v0105"));
+    EXPECT_EQ(ValueOf("HW VER"), QStringLiteral("rev. 2"));
     EXPECT_EQ(ValueOf("LABEL"), QStringLiteral("PT300-12345678"));
     EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("SERIAL")));
     EXPECT_EQ(Keys(*page->EditorRelated), (QStringList{"SN LO", "SN HI"}));
