@@ -2,6 +2,8 @@
 
 // Small helpers shared by the fuzz targets: a scratch folder that lives as long as the process,
 // writing the input there as a file, and parsing it as an XML document in memory.
+#include "foundation/XmlFileReader.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDomDocument>
@@ -77,9 +79,10 @@ inline QList<QByteArray> Pieces(const QByteArray& bytes, int maximum) {
     return pieces;
 }
 
-// The document element of the input, or a null element when it is not well-formed XML.
+// The document element of the input, or a null element when it is not well-formed XML or
+// breaks a limit of the program's XML reader (which the program would refuse as well).
 inline QDomElement ParseRoot(const QByteArray& bytes, QDomDocument& document) {
-    if (!document.setContent(bytes))
+    if (!XmlFileReader::Parse(bytes, document).ok)
         return QDomElement();
     return document.documentElement();
 }

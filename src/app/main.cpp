@@ -2,10 +2,14 @@
 #include "ui/Fmain.h"
 #include "ui/UserPrompts.h"
 
+#include <csignal>
 #include <exception>
 
 int main(int argc, char** argv) {
     BrevloApplication application(argc, argv);
+    // A file-size limit makes a write fail (and the file stay as it was) instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         TFormMain window;
         window.show();

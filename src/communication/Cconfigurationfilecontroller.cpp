@@ -1,6 +1,8 @@
 #include "communication/Cconfigurationfilecontroller.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "description/PhysicalRegister.h"
+#include "description/VirtualRegister.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -61,9 +63,14 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     Clogcontroller::LogSeparator();
     LogString(86);
     LogString(113);
+    // A target that cannot be read (a device, a folder, a file too large to be a configuration)
+    // is refused before the device is read.
+    IniFile file(path);
+    if (!file.WasReadable())
+        return {SaveResult::NotWritten, 0, fullPath, file.ErrorText()};
     const int code = Ccommunicationcontroller::ReadRegisters(list);
     if (code != 0)
-        return {SaveResult::NotRead, code, fullPath};
+        return {SaveResult::NotRead, code, fullPath, QString()};
 
     // A virtual register has no address, so the read gave it nothing: without this it would
     // keep whatever was last composed for display, or no value at all, and applying the file
@@ -71,7 +78,6 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     for (const RegisterIdentification& item : list)
         Cregisterslogiccontroller::ComposeVirtualValue(item.GetUniqueIdentifier());
 
-    IniFile file(path);
     LogString(87);
     WriteIdentification(file, Cconfigurationcontroller::GetCurrentDevice().GetIdentification());
     LogString(88);
@@ -80,22 +86,64 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     if (written)
         Clogcontroller::Log(Ctranslationcontroller::GetString(89) + fullPath);
     Cregisterslogiccontroller::ClearCachedValues();
-    return {written ? SaveResult::Saved : SaveResult::NotWritten, 0, fullPath};
+    return {written ? SaveResult::Saved : SaveResult::NotWritten, 0, fullPath,
+            written ? QString() : file.ErrorText()};
 }
 
 SavedConfiguration ReadConfiguration(const QString& path) {
     const IniFile file(path);
     SavedConfiguration saved;
-    saved.path = path;
     saved.identification.identifier = file.ReadInteger(DeviceSection, IdentifierKey, -1);
     saved.identification.firmware = file.ReadInteger(DeviceSection, FirmwareKey, -1);
     saved.identification.hardware = file.ReadInteger(DeviceSection, HardwareKey, -1);
     saved.identification.version = file.ReadInteger(DeviceSection, VersionKey, -1);
+    saved.path = QFileInfo(path).absoluteFilePath();
     for (const QString& key : file.SectionKeys(RegistersSection)) {
         saved.registers.emplace_back(key);
         saved.values.push_back(file.ReadInteger(RegistersSection, key, -1));
+        saved.texts << file.ReadText(RegistersSection, key);
+        saved.lines.push_back(file.LineOf(RegistersSection, key));
     }
     return saved;
+}
+
+ValueRange RangeOf(const Device& device, const QString& identifier) {
+    constexpr qint64 FileLowest = -2147483648ll;
+    constexpr qint64 FileHighest = 4294967295ll;
+    const RegisterPtr reg = device.FindRegister(identifier);
+    if (dynamic_cast<const PhysicalRegister*>(reg.get()))
+        return {-32768, 65535};
+    const auto* virtualRegister = dynamic_cast<const VirtualRegister*>(reg.get());
+    if (!virtualRegister || !virtualRegister->GetComposition() ||
+        virtualRegister->GetComposition()->GetParts().empty())
+        return {FileLowest, FileHighest};
+    qint64 highest = 0;
+    for (size_t part = 0; part < virtualRegister->GetComposition()->GetParts().size(); ++part) {
+        highest = highest * 10000 + 9999;
+        if (highest >= FileHighest)
+            return {-1, FileHighest};
+    }
+    return {-1, highest};
+}
+
+QString ValueProblem(const SavedConfiguration& saved, const Device& device) {
+    for (size_t i = 0; i < saved.registers.size() && i < size_t(saved.texts.size()); ++i) {
+        const QString& identifier = saved.registers[i].GetUniqueIdentifier();
+        const QString& text = saved.texts[int(i)];
+        const ValueRange range = RangeOf(device, identifier);
+        bool isNumber = false;
+        const qint64 value = text.trimmed().toLongLong(&isNumber, 10);
+        if (isNumber && (value == -1 || (value >= range.lowest && value <= range.highest)))
+            continue;
+        const int line = i < saved.lines.size() ? saved.lines[i] : 0;
+        const QString where = QStringLiteral("%1, line %2: the value \"%3\" of %4")
+                                  .arg(saved.path, QString::number(line), text, identifier);
+        if (!isNumber)
+            return where + QStringLiteral(" is not an integer. Nothing was written.");
+        return where + QStringLiteral(" does not fit the register (%1 to %2). Nothing was written.")
+                           .arg(QString::number(range.lowest), QString::number(range.highest));
+    }
+    return QString();
 }
 
 Fit CheckIdentification(const SavedIdentification& saved, const DeviceIdentification& device) {

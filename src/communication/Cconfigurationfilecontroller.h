@@ -1,11 +1,14 @@
 #pragma once
 
+#include "description/Device.h"
 #include "description/DeviceIdentification.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <vector>
 
 // Saved configurations: the raw values of every register of one device in an INI file (*.cfg)
 // with the sections "DEVICE" (the model's identification) and "REGISTERS" (one key per
@@ -24,11 +27,19 @@ struct SavedIdentification {
 // What a file holds: the keys of "REGISTERS" in file order and their values, widened to 64
 // bits (-1 for a value that is no integer; a -1 stays -1, it does not mean "no value").
 struct SavedConfiguration {
-    // The file it was read from.
-    QString path;
     SavedIdentification identification;
     RegisterIdentifications registers;
     Cregisterslogiccontroller::RawValues values;
+    // For the messages about a value: the file, and each value's text and line as written.
+    QString path;
+    QStringList texts;
+    std::vector<int> lines;
+};
+
+// The raw values a register can take from a file.
+struct ValueRange {
+    qint64 lowest;
+    qint64 highest;
 };
 
 enum class SaveResult {
@@ -44,6 +55,9 @@ struct SaveOutcome {
     int readCode;
     // The file's absolute path, for the messages.
     QString fullPath;
+    // Why the file was not written (NotWritten): "is not a regular file", "cannot be
+    // written: No space left on device".
+    QString reason;
 };
 
 enum class Fit {
@@ -69,6 +83,19 @@ qint32 FileValue(qint64 raw);
 
 // The file as it is; a missing or unreadable file holds nothing (every number -1).
 SavedConfiguration ReadConfiguration(const QString& path);
+
+// What fits register identifier of device: a physical register takes a 16-bit word, signed or
+// not (-32768 to 65535); a virtual register the decimal digits of its parts, four per part, no
+// more than the 32 bits a file holds; a register the device does not have (which is never
+// written) any of those 32 bits, signed or not. -1, a register that had no value when the file
+// was saved, fits every register.
+ValueRange RangeOf(const Device& device, const QString& identifier);
+
+// The first value of the file that is not a decimal integer fitting its register in device
+// ("abc", "0x1234", "4661 ; note", an empty value, 99999999999), as a message naming the
+// file, the line, the key and the text; empty when every value fits. With a blank device only
+// the form of the values and the 32 bits of the file are checked, as before a device is known.
+QString ValueProblem(const SavedConfiguration& saved, const Device& device);
 
 // Whether a file saved for saved fits the device: identifier, firmware and hardware version
 // must be equal; the description's version may differ.

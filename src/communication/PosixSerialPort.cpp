@@ -131,6 +131,11 @@ bool PosixSerialPort::ApplySettings(const SerialLineSettings& settings) {
     line.c_cc[VTIME] = 0;
     line.c_cc[VSTART] = 0;
     line.c_cc[VSTOP] = 0;
+    // A rate left behind by SerialBaudRate::Set (BOTHER) makes the C library compare the
+    // whole setting after the change; a pseudo-terminal drops the parity bit and the change
+    // would count as failed. The rate is set right below in any case.
+    cfsetispeed(&line, B9600);
+    cfsetospeed(&line, B9600);
     if (tcsetattr(fileDescriptor_, TCSANOW, &line) != 0)
         return false;
     if (!SerialBaudRate::Set(fileDescriptor_, settings.baudRate))

@@ -185,13 +185,16 @@ Information ReadInformation(const QDomElement& element) {
 }
 
 // Dynamic lives in the Information element, in its Mnemonic form only; the InternalName form
-// leaves the slot empty.
+// leaves the slot empty. Older files usually leave it out: such a register is not dynamic, as
+// in the later formats (an empty expression would fail every screen that holds it).
 StatementPtr ReadDynamic(const QDomElement& information) {
     return ReadOr(
         [&]() -> StatementPtr {
             if (VersionOf(information) == 1)
                 return nullptr;
-            return std::make_shared<Expression>(ReadText(information, QStringLiteral("Dynamic")));
+            const QString text = ReadText(information, QStringLiteral("Dynamic"));
+            return std::make_shared<Expression>(text.trimmed().isEmpty() ? QStringLiteral("false")
+                                                                         : text);
         },
         Plain());
 }

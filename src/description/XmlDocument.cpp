@@ -1,25 +1,15 @@
 #include "description/XmlDocument.h"
 
 #include "description/DescriptionError.h"
+#include "foundation/XmlFileReader.h"
 
-#include <QFile>
 #include <QStringList>
 
 XmlDocument XmlDocument::Load(const QString& filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DescriptionError(filePath + QStringLiteral(": cannot be opened: ") +
-                               file.errorString());
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &message, &line, &column))
-        throw DescriptionError(QStringLiteral("%1: line %2, column %3: not well-formed XML: %4")
-                                   .arg(filePath)
-                                   .arg(line)
-                                   .arg(column)
-                                   .arg(message));
+    const XmlFileReader::Outcome outcome = XmlFileReader::Load(filePath, document);
+    if (!outcome.ok)
+        throw DescriptionError(filePath + QStringLiteral(": ") + outcome.error);
     return XmlDocument(std::move(document), filePath);
 }
 
@@ -86,6 +76,6 @@ QString XmlDocument::Describe(const QDomNode& node) {
     }
     const QString path = names.join(QLatin1Char('/'));
     if (node.lineNumber() > 0)
-        return QStringLiteral("line %1: %2").arg(node.lineNumber()).arg(path);
+        return QStringLiteral("line %1: %2").arg(QString::number(node.lineNumber()), path);
     return path;
 }

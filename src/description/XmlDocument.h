@@ -9,7 +9,8 @@
 class XmlDocument {
 public:
     // Raises DescriptionError naming the file, line and column when the file cannot be
-    // opened or is not well-formed. A document type declaration is accepted.
+    // opened or is not well-formed, and naming the file when it breaks one of the limits of
+    // XmlFileReader (size, depth, entities). A document type declaration is accepted.
     static XmlDocument Load(const QString& filePath);
 
     QDomElement Root() const { return document.documentElement(); }

@@ -2,7 +2,8 @@
 
 #include "foundation/ApplicationFolder.h"
 #include "foundation/IniFile.h"
-#include "logic/Cregisterslogiccontroller.h"
+
+#include <vector>
 
 namespace {
 
@@ -137,10 +138,24 @@ Device GetCurrentDevice() {
     return state.currentDevice;
 }
 
+namespace {
+// A function-local static: observers are installed during static initialisation of other
+// translation units.
+std::vector<std::function<void()>>& CurrentDeviceObservers() {
+    static std::vector<std::function<void()>> observers;
+    return observers;
+}
+} // namespace
+
+void AddCurrentDeviceObserver(std::function<void()> observer) {
+    CurrentDeviceObservers().push_back(std::move(observer));
+}
+
 void SetCurrentDevice(const Device& device) {
     state.currentDevice = device;
     state.devicePassword = device.GetDefaultPassword();
-    Cregisterslogiccontroller::CurrentDeviceChanged();
+    for (const auto& observer : CurrentDeviceObservers())
+        observer();
 }
 
 bool GetMessagesEnabled() {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The settings kept in default.ini beside the executable (interface preferences and the
 // connection settings) and the run-time state that several parts of the program share.
 namespace Cconfigurationcontroller {
@@ -38,9 +40,13 @@ void SetDevicePassword(const QString& password);
 // The description of the device found by the last search; an empty Device (device identifier
 // 0) when none.
 Device GetCurrentDevice();
-// Makes the description current, sets the device password to its default password and lets
-// the value store forget the previous device (Cregisterslogiccontroller::CurrentDeviceChanged).
+// Makes the description current, sets the device password to its default password and then
+// calls every observer installed below (the value store forgets the previous device).
 void SetCurrentDevice(const Device& device);
+// Installs a function run after every SetCurrentDevice. The register logic installs its own
+// when the program starts, so this module needs no knowledge of it; observers outlive
+// ResetForTests.
+void AddCurrentDeviceObserver(std::function<void()> observer);
 
 // Switched off together around the periodic monitoring reads.
 bool GetMessagesEnabled();

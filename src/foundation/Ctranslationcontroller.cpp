@@ -3,10 +3,10 @@
 #include "foundation/ApplicationError.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/XmlFileReader.h"
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <array>
 #include <vector>
 
@@ -29,20 +29,10 @@ bool IsLanguage(int language) {
 }
 
 QDomDocument ParseFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ApplicationError(QStringLiteral("Language file \"%1\" cannot be read: %2")
-                                   .arg(path, file.errorString()));
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, false, &message, &line, &column))
-        throw ApplicationError(QStringLiteral("Language file \"%1\", line %2, column %3: %4")
-                                   .arg(path)
-                                   .arg(line)
-                                   .arg(column)
-                                   .arg(message));
+    const XmlFileReader::Outcome outcome = XmlFileReader::Load(path, document);
+    if (!outcome.ok)
+        throw ApplicationError(QStringLiteral("Language file \"%1\": %2").arg(path, outcome.error));
     return document;
 }
 

@@ -1,8 +1,7 @@
 #include "foundation/IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "foundation/FileStorage.h"
+
 #include <QStringDecoder>
 #include <SimpleIni.h>
 #include <cstring>
@@ -13,6 +12,8 @@ struct IniFile::Content {
     // The file began with a byte order mark: it is written again, so the first line keeps
     // whatever follows it.
     bool byteOrderMark = false;
+    // The text as read, for the line numbers of keys.
+    QByteArray raw;
 };
 
 namespace {
@@ -70,19 +71,21 @@ QString OneLine(QString text) {
 IniFile::IniFile(const QString& filePath) : path(filePath), content(std::make_unique<Content>()) {
     // Without this the library writes "key = value".
     content->ini.SetSpaces(false);
-    if (!QFileInfo::exists(path))
+    const FileStorage::ReadOutcome read = FileStorage::ReadRegularFile(path, ReadLimit);
+    if (read.missing)
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read.ok) {
         readable = false;
+        error = read.error;
         return;
     }
-    const QByteArray data = CloseOpenSectionHeaders(file.readAll());
-    content->byteOrderMark = data.startsWith("\xEF\xBB\xBF");
-    if (file.error() != QFileDevice::NoError ||
-        content->ini.LoadData(data.constData(), size_t(data.size())) < 0) {
+    content->raw = CloseOpenSectionHeaders(read.data);
+    content->byteOrderMark = content->raw.startsWith("\xEF\xBB\xBF");
+    if (content->ini.LoadData(content->raw.constData(), size_t(content->raw.size())) < 0) {
         content->ini.Reset();
+        content->raw.clear();
         readable = false;
+        error = QStringLiteral("cannot be read");
     }
 }
 
@@ -117,6 +120,32 @@ bool IniFile::HasSection(const QString& section) const {
     return content->ini.GetSectionSize(Utf8(section).constData()) >= 0;
 }
 
+int IniFile::LineOf(const QString& section, const QString& key) const {
+    const QList<QByteArray> lines = content->raw.split('\n');
+    bool inSection = false;
+    int found = 0;
+    for (int number = 1; number <= lines.size(); ++number) {
+        QByteArray line = lines[number - 1];
+        if (number == 1 && line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype end = line.indexOf(']');
+            inSection = QString::compare(FromUtf8(line.mid(1, end - 1).trimmed().constData()),
+                                         section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        // A key given twice takes its last value.
+        if (equals > 0 && QString::compare(FromUtf8(line.left(equals).trimmed().constData()), key,
+                                           Qt::CaseInsensitive) == 0)
+            found = number;
+    }
+    return found;
+}
+
 void IniFile::WriteInteger(const QString& section, const QString& key, qint64 value) {
     WriteText(section, key, QString::number(value));
 }
@@ -134,14 +163,9 @@ bool IniFile::Save() {
     if (!readable)
         return false;
     std::string data;
-    if (content->ini.Save(data, content->byteOrderMark) < 0)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data.data(), qint64(data.size())) != qint64(data.size())) {
-        file.cancelWriting();
+    if (content->ini.Save(data, content->byteOrderMark) < 0) {
+        error = QStringLiteral("cannot be written");
         return false;
     }
-    return file.commit();
+    return FileStorage::ReplaceFile(path, QByteArray(data.data(), qsizetype(data.size())), &error);
 }

@@ -18,8 +18,14 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     const QString& Path() const { return path; }
-    // False when the file exists but could not be read (then Save refuses to replace it).
+    // False when the file exists but could not be read (then Save refuses to replace it):
+    // it is not a regular file, it is larger than ReadLimit, or reading it failed.
     bool WasReadable() const { return readable; }
+    // Why the file could not be read or saved ("is not a regular file", "cannot be written:
+    // No space left on device"); empty while nothing failed.
+    const QString& ErrorText() const { return error; }
+    // Far more than any settings or configuration file holds.
+    static constexpr qint64 ReadLimit = 16ll * 1024 * 1024;
 
     // The value as a decimal integer (optional sign, surrounding blanks allowed); a missing
     // key, or a value that is not such a number or does not fit an int, gives the default.
@@ -29,6 +35,9 @@ public:
     // Keys of a section in file order (new keys last); empty when the section is missing.
     QStringList SectionKeys(const QString& section) const;
     bool HasSection(const QString& section) const;
+    // The line (counted from 1) of the file as read that gives the key its value; 0 when the
+    // file as read does not have the key.
+    int LineOf(const QString& section, const QString& key) const;
 
     void WriteInteger(const QString& section, const QString& key, qint64 value);
     // Line breaks in the text become blanks, so one value always stays one line.
@@ -37,12 +46,14 @@ public:
 
     // Writes the whole file through a temporary file that then replaces it, so a failure
     // never leaves half a file behind. False when nothing was written: the folder is not
-    // writable, the disk is full, or the file existed but could not be read at first.
+    // writable, the disk is full, the path is not a regular file, or the file existed but
+    // could not be read at first.
     bool Save();
 
 private:
     struct Content;
     QString path;
     bool readable = true;
+    QString error;
     std::unique_ptr<Content> content;
 };

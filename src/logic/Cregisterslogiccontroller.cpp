@@ -12,6 +12,14 @@ namespace {
 // Keys compare as exact ordinal UTF-16 text.
 std::map<QString, Cregisterslogiccontroller::RawValue> cachedValues;
 
+// The settings module announces a new current device; the store follows it from the start of
+// the process, whichever program links the core.
+const bool observesCurrentDevice = [] {
+    Cconfigurationcontroller::AddCurrentDeviceObserver(
+        [] { Cregisterslogiccontroller::CurrentDeviceChanged(); });
+    return true;
+}();
+
 } // namespace
 
 namespace Cregisterslogiccontroller {

@@ -88,6 +88,12 @@ std::optional<Files::SavedConfiguration> LoadConfiguration(QWidget* owner) {
     case Files::Fit::Fits:
         break;
     }
+    const QString problem =
+        Files::ValueProblem(saved, Cconfigurationcontroller::GetCurrentDevice());
+    if (!problem.isEmpty()) {
+        UserPrompts::ShowError(owner, problem);
+        return std::nullopt;
+    }
     return saved;
 }
 

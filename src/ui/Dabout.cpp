@@ -40,6 +40,7 @@ TDialogAbout::TDialogAbout(QWidget* owner) : QDialog(owner) {
 
     auto* versionRow = new QHBoxLayout;
     LabelVersion = new QLabel(this);
+    LabelVersion->setTextFormat(Qt::PlainText);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     LabelVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelVersionNumber = new QLabel(ProgramIdentity::Version(), this);

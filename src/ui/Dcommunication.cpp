@@ -20,11 +20,29 @@ namespace {
 
 // The one data-bits item "8" stands for the stored data-bits index 3 (data bits minus 5).
 constexpr int EightDataBitsIndex = 3;
-constexpr int SlaveAddress = 1;
+// Modbus reserves the addresses above 247.
+constexpr int LowestAddress = 1;
+constexpr int HighestAddress = 247;
+
+QLineEdit* DigitsEdit(QWidget* parent, const QString& name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+// A text that is not a number counts as -1.
+int NumberOrMinusOne(const QString& text) {
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    return isNumber ? value : -1;
+}
 
 QComboBox* AddRow(QFormLayout* form, QWidget* parent, const QString& name, QLabel*& label,
                   const QString& designCaption) {
     label = new QLabel(designCaption, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("Label") + name);
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("Combo") + name);
@@ -67,12 +85,16 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     GroupModbus->setObjectName(QStringLiteral("GroupModbus"));
     auto* modbusForm = new QFormLayout(GroupModbus);
     modbusForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    LabelAddress = new QLabel(QStringLiteral("Endereço do escravo:"), GroupModbus);
+    LabelAddress->setObjectName(QStringLiteral("LabelAddress"));
+    LabelAddress->setTextFormat(Qt::PlainText);
+    EditAddress = DigitsEdit(GroupModbus, QStringLiteral("EditAddress"));
+    EditAddress->setMaxLength(3);
+    modbusForm->addRow(LabelAddress, EditAddress);
     LabelTimeout = new QLabel(QStringLiteral("Timeout (ms):"), GroupModbus);
+    LabelTimeout->setTextFormat(Qt::PlainText);
     LabelTimeout->setObjectName(QStringLiteral("LabelTimeout"));
-    EditTimeout = new QLineEdit(GroupModbus);
-    EditTimeout->setObjectName(QStringLiteral("EditTimeout"));
-    EditTimeout->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditTimeout));
+    EditTimeout = DigitsEdit(GroupModbus, QStringLiteral("EditTimeout"));
     modbusForm->addRow(LabelTimeout, EditTimeout);
     layout->addWidget(GroupModbus);
     // Both groups line their fields up in one column.
@@ -122,6 +144,7 @@ void TFormConnectionParameters::TranslateCaptions() {
     LabelParity->setText(GetString(29));
     LabelStopBits->setText(GetString(33));
     GroupModbus->setTitle(GetString(34));
+    LabelAddress->setText(GetString(240));
     LabelTimeout->setText(GetString(35));
     ButtonOk->setText(GetString(36));
     ButtonCancel->setText(GetString(37));
@@ -141,15 +164,14 @@ void TFormConnectionParameters::LoadControls() {
     SelectPosition(ComboParity, settings.parityIndex);
     // Only one stop bit (stored 0) is offered.
     ComboStopBits->setCurrentIndex(settings.stopBits == 0 ? 0 : -1);
+    EditAddress->setText(QString::number(settings.slaveAddress));
     EditTimeout->setText(QString::number(settings.timeout));
 }
 
 void TFormConnectionParameters::ButtonOkClick() {
     const QString port = ComboPort->currentIndex() >= 0 ? ComboPort->currentText() : QString();
-    bool isNumber = false;
-    int timeout = EditTimeout->text().toInt(&isNumber);
-    if (!isNumber)
-        timeout = -1;
+    const int address = NumberOrMinusOne(EditAddress->text());
+    const int timeout = NumberOrMinusOne(EditTimeout->text());
 
     struct Check {
         bool passed;
@@ -161,7 +183,7 @@ void TFormConnectionParameters::ButtonOkClick() {
         {ComboDataBits->currentIndex() >= 0, 74},
         {ComboParity->currentIndex() >= 0, 75},
         {ComboStopBits->currentIndex() >= 0, 76},
-        {SlaveAddress >= 1 && SlaveAddress <= 255, 77},
+        {address >= LowestAddress && address <= HighestAddress, 77},
         {timeout >= 0, 78},
     };
     for (const Check& check : checks) {
@@ -178,7 +200,7 @@ void TFormConnectionParameters::ButtonOkClick() {
     settings.parityIndex = ComboParity->currentIndex();
     settings.stopBits = ComboStopBits->currentIndex();
     settings.timeout = timeout;
-    settings.slaveAddress = SlaveAddress;
+    settings.slaveAddress = address;
     Cconfigurationcontroller::SetConnectionSettings(settings);
     accept();
 }

@@ -26,6 +26,8 @@ public:
     QLabel* LabelStopBits;
     QComboBox* ComboStopBits;
     QGroupBox* GroupModbus;
+    QLabel* LabelAddress;
+    QLineEdit* EditAddress;
     QLabel* LabelTimeout;
     QLineEdit* EditTimeout;
     QPushButton* ButtonOk;

@@ -36,6 +36,7 @@ TDialog::TDialog(QWidget* owner, int dialogButtons, int dialogLayout) : QDialog(
 
     auto* inputRow = new QHBoxLayout;
     LabelEdit = new QLabel(this);
+    LabelEdit->setTextFormat(Qt::PlainText);
     LabelEdit->setObjectName(QStringLiteral("LabelEdit"));
     EditInput = new QLineEdit(this);
     EditInput->setObjectName(QStringLiteral("EditInput"));

@@ -66,6 +66,7 @@ TFormOptions::TFormOptions(QWidget* owner) : QDialog(owner) {
     GroupInterface->setObjectName(QStringLiteral("GroupInterface"));
     auto* interfaceLayout = new QFormLayout(GroupInterface);
     LabelLanguage = new QLabel(QStringLiteral("Idioma:"), GroupInterface);
+    LabelLanguage->setTextFormat(Qt::PlainText);
     LabelLanguage->setObjectName(QStringLiteral("LabelLanguage"));
     ComboLanguage = new QComboBox(GroupInterface);
     ComboLanguage->setObjectName(QStringLiteral("ComboLanguage"));
@@ -79,6 +80,7 @@ TFormOptions::TFormOptions(QWidget* owner) : QDialog(owner) {
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* passwordLayout = new QFormLayout(GroupBox1);
     LabelPassword = new QLabel(QStringLiteral("Senha do equipamento:"), GroupBox1);
+    LabelPassword->setTextFormat(Qt::PlainText);
     LabelPassword->setObjectName(QStringLiteral("LabelPassword"));
     EditPassword = new QLineEdit(GroupBox1);
     EditPassword->setObjectName(QStringLiteral("EditPassword"));

@@ -238,12 +238,12 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
         verified = outcome.Passed();
         if (!differing.isEmpty())
             RegisterPageSteps::Report(LogPage::Batch,
-                                      GetString(241) + QLatin1Char(' ') + differing.join(", "));
+                                      GetString(248) + QLatin1Char(' ') + differing.join(", "));
         // The read-back filled the store from the device; the batch's values stand again.
         Cbatchcontroller::RestoreValues();
     }
     if (!recordPath.isEmpty() && !BatchRecord::Append(recordPath, unit))
-        RegisterPageSteps::Report(LogPage::Batch, GetString(242) + QLatin1Char(' ') + recordPath);
+        RegisterPageSteps::Report(LogPage::Batch, GetString(249) + QLatin1Char(' ') + recordPath);
     return verified;
 }
 
@@ -282,7 +282,7 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
 
 bool TFrameBatch::AskToContinue(bool configured) {
     TDialog question(this, 0, 1);
-    question.SetTextIds(6, configured ? 91 : 240, 61);
+    question.SetTextIds(6, configured ? 91 : 247, 61);
     return UserPrompts::Exec(question) != TDialog::ResultNegative;
 }
 

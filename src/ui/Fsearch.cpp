@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,6 +78,15 @@ TFrameSearch::TFrameSearch(TFormMain& main, QWidget* parent)
 
     connect(ContainerProgress1->ButtonRetry, &QCommandLinkButton::clicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonRetryClick(); }); });
+    connect(ContainerProgress1->ButtonScan, &QCommandLinkButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonScanClick(); }); });
+    connect(ContainerProgress1->ButtonCancelScan, &QPushButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonCancelScanClick(); }); });
+}
+
+void TFrameSearch::HideScanButtons() {
+    ContainerProgress1->ButtonScan->hide();
+    ContainerProgress1->ButtonCancelScan->hide();
 }
 
 TContainerSearchButton* TFrameSearch::SearchButtonView() const {
@@ -109,6 +119,7 @@ void TFrameSearch::EnterSearchView() {
     ContainerProgress1->LabelStatus->clear();
     ContainerProgress1->ButtonConfigure->hide();
     ContainerProgress1->ButtonRetry->hide();
+    HideScanButtons();
     main.UpdateFeatureButtons();
 }
 
@@ -119,6 +130,7 @@ void TFrameSearch::EnterDeviceView() {
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->maximum());
     ContainerProgress1->ButtonRetry->setText(Ctranslationcontroller::GetString(49));
     ContainerProgress1->ButtonRetry->show();
+    HideScanButtons();
     main.UpdateFeatureButtons();
 }
 
@@ -166,6 +178,10 @@ void TFrameSearch::Search(QWidget* starter) {
             ContainerProgress1->ProgressStatus->maximum());
         if (!self)
             return;
+        if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
+            ContainerProgress1->ButtonScan->setText(Ctranslationcontroller::GetString(241));
+            ContainerProgress1->ButtonScan->show();
+        }
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)
             EnterDeviceView();
         else

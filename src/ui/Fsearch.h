@@ -27,6 +27,10 @@ public:
     // runs, the restart follows once that search has ended.
     void TranslateCaptions() override;
     void ButtonRetryClick();
+    // Looks for the device at other rates, parities and addresses; a device found has its
+    // settings stored and is searched for there. Offered after a search without communication.
+    void ButtonScanClick();
+    void ButtonCancelScanClick();
 
     // The content of PanelBody in the search view or the device view; null in the other view.
     TContainerSearchButton* SearchButtonView() const;
@@ -43,8 +47,13 @@ private:
     void Search(QWidget* starter);
     void ReportProgress(int text, int position);
     void ReplaceBody(QWidget* content);
+    void HideScanButtons();
+
+    // In the page's scan file.
+    bool KeepScanning();
 
     TFormMain& main;
     QPointer<QWidget> bodyContent;
     bool restartWhenIdle = false;
+    bool scanCancelled = false;
 };

@@ -57,6 +57,7 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
     versionBox->addStretch(1);
     auto* versionRow = new QHBoxLayout;
     LabelVersionCaption = new QLabel(QStringLiteral("Versão"), PanelTitle);
+    LabelVersionCaption->setTextFormat(Qt::PlainText);
     LabelVersionCaption->setObjectName(QStringLiteral("LabelVersionCaption"));
     LabelVersionCaption->setVisible(false);
     versionRow->addWidget(LabelVersionCaption);
@@ -123,6 +124,7 @@ QWidget* TFrameStart::MakeTask(const QString& name, QToolButton*& button, QLabel
     button->setCursor(Qt::PointingHandCursor);
     column->addWidget(button, 0, Qt::AlignHCenter);
     label = new QLabel(panel);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("Label") + name + QStringLiteral("Button"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

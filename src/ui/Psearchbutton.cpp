@@ -29,6 +29,7 @@ TContainerSearchButton::TContainerSearchButton(QWidget* parent) : QWidget(parent
     grid->addWidget(ButtonSearch, 1, 2, Qt::AlignCenter);
 
     LabelSearch = new QLabel(this);
+    LabelSearch->setTextFormat(Qt::PlainText);
     LabelSearch->setObjectName(QStringLiteral("LabelSearch"));
     LabelSearch->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelSearch->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TContainerProgress::TContainerProgress(QWidget* parent) : QWidget(parent) {
@@ -26,9 +27,12 @@ TContainerProgress::TContainerProgress(QWidget* parent) : QWidget(parent) {
     column->addWidget(ProgressStatus);
 
     LabelStatus = new QLabel(this);
+    LabelStatus->setTextFormat(Qt::PlainText);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus->setAlignment(Qt::AlignCenter);
     LabelStatus->setWordWrap(true);
+    // Reasons from the system (program names) are shown as they are.
+    LabelStatus->setTextFormat(Qt::PlainText);
     column->addWidget(LabelStatus);
 
     ButtonConfigure = new QCommandLinkButton(this);
@@ -40,6 +44,16 @@ TContainerProgress::TContainerProgress(QWidget* parent) : QWidget(parent) {
     ButtonRetry->setObjectName(QStringLiteral("ButtonRetry"));
     ButtonRetry->hide();
     column->addWidget(ButtonRetry, 0, Qt::AlignHCenter);
+
+    ButtonScan = new QCommandLinkButton(this);
+    ButtonScan->setObjectName(QStringLiteral("ButtonScan"));
+    ButtonScan->hide();
+    column->addWidget(ButtonScan, 0, Qt::AlignHCenter);
+
+    ButtonCancelScan = new QPushButton(this);
+    ButtonCancelScan->setObjectName(QStringLiteral("ButtonCancelScan"));
+    ButtonCancelScan->hide();
+    column->addWidget(ButtonCancelScan, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 

@@ -5,6 +5,7 @@
 class QCommandLinkButton;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The bottom area of the search page: a progress bar from 0 to 100, a status line under it
 // and two command buttons, both hidden at first. The search page never shows ButtonConfigure;
@@ -21,4 +22,8 @@ public:
     QLabel* LabelStatus;
     QCommandLinkButton* ButtonConfigure;
     QCommandLinkButton* ButtonRetry;
+    // Offered when the search found no communication: looks for the device at other line
+    // settings and addresses. ButtonCancelScan stops that scan.
+    QCommandLinkButton* ButtonScan;
+    QPushButton* ButtonCancelScan;
 };

@@ -244,7 +244,9 @@ int TRegisterGrid::AppendRow(const QString& key, const QString& value, const QSt
     insertRow(row);
     auto* keyItem = new QTableWidgetItem(key);
     keyItem->setData(RegisterRole, registerId);
-    keyItem->setToolTip(key);
+    // A tool tip that looks like markup is shown as markup: the mnemonic is escaped into one.
+    keyItem->setToolTip(
+        QStringLiteral("<p style='white-space:pre'>%1</p>").arg(key.toHtmlEscaped()));
     keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(row, KeyColumn, keyItem);
     auto* valueItem = new QTableWidgetItem(value);

@@ -71,6 +71,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, co
         buttons |= QMessageBox::Cancel;
     }
     auto box = std::make_unique<QMessageBox>(icon, ProgramIdentity::Title(), text, buttons, parent);
+    // Messages carry texts of files and devices: shown as they are, never as markup or links.
+    box->setTextFormat(Qt::PlainText);
     CaptionButton(*box, QMessageBox::Ok, 36);
     if (buttons & QMessageBox::Cancel) {
         CaptionButton(*box, QMessageBox::Cancel, 37);

@@ -214,6 +214,33 @@ TEST_F(BatchPageTest, AFileOfAnotherModelIsRefusedAndAnotherVersionNeedsTheUsers
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
 }
 
+// A hand-edited value that is no integer, or one its register cannot hold, once became -1 and
+// was written as 65535. The file is refused, naming the line, and no device hears anything.
+TEST_F(BatchPageTest, AFileWithAValueThatDoesNotFitItsRegisterIsRefused) {
+    OpenWindow();
+    Cconfigurationcontroller::SetAutoSave(2);
+    window->ShowConfigurationPage();
+    Settle();
+    TFramePage* configuration = window->CurrentPage();
+    PlugIn(targets[0]);
+    const QString path = Folder("edited.cfg");
+    for (const char* text : {"abc", "0x1234", "4661 ; note", "99999999999", "", "65536"}) {
+        targets[0].Device().ClearFrames();
+        WriteFile(path, QByteArray("[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=1\n"
+                                   "[REGISTERS]\nALARM_LEVEL=1\nDAMPING=") +
+                            text + "\n");
+        EXPECT_EQ(OpenBatchPage(path), nullptr) << text;
+        EXPECT_EQ(window->CurrentPage(), configuration);
+        const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last().kind, UserPrompts::PromptKind::Error);
+        EXPECT_TRUE(shown.last().text.contains(
+            QStringLiteral(", line 8: the value \"%1\" of DAMPING").arg(text)))
+            << shown.last().text.toStdString();
+        EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << text;
+    }
+}
+
 TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAddress) {
     OpenWindow();
     const QString path = SaveFromConfigurationPage();
@@ -227,7 +254,7 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
 
     AnswerAddress("1", &targets[0], "9");
     // The question that follows says the device was not configured.
-    Answer(false, 240);
+    Answer(false, 247);
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
@@ -260,7 +287,7 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
     // ends the loop.
     SetTimeout(100);
     AnswerAddress("1", nullptr, "255");
-    Answer(true, 240);
+    Answer(true, 247);
     AnswerAddress("255", nullptr, "7");
     Answer(true, 91);
     AnswerAddress("8", nullptr, "8", false);
@@ -269,7 +296,7 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
     EXPECT_EQ(UserPrompts::TakeMessages(),
-              QStringList({GetString(241) + " SLAVE_ADDRESS (255 / )"}));
+              QStringList({GetString(248) + " SLAVE_ADDRESS (255 / )"}));
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
@@ -672,7 +699,7 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     // A device that refuses the values: its line says why; the lines before stay.
     ASSERT_TRUE(GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "", Finish::Enter));
     AnswerAddress("1", &targets[2], "7");
-    Answer(false, 240);
+    Answer(false, 247);
     GridInput::Click(window->FeaturesBar()->ButtonWrite);
     Settle();
     file.seek(0);

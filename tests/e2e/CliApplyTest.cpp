@@ -108,6 +108,14 @@ TEST_F(CliApplyTest, ADeviceThatDoesNotKeepAValueFailsTheReadBack) {
     EXPECT_TRUE(document["ok"].toBool()) << "without the read-back nothing fails";
 }
 
+TEST_F(CliApplyTest, WithoutTheReadBackTheSummarySaysWrittenNotVerified) {
+    StartSimulator({});
+    const Run run = Cli({"apply", SampleFile(), "--address", "5", "--no-wait", "--no-verify"});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.endsWith("1 of 1 devices done; all written, not read back\n"))
+        << run.output.toStdString();
+}
+
 TEST_F(CliApplyTest, WithoutAnAnswerAtThePromptTheBatchStops) {
     StartSimulator({"--units", "2"});
     // Standard input is empty: the prompt for the second device gets no answer.

@@ -44,7 +44,7 @@ protected:
 
 // --- connection parameters --------------------------------------------------------------
 
-TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndAddress1) {
+TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndTheTypedAddress) {
     SerialPortList::SetSystemPortsForTests(
         {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
     Cconfigurationcontroller::LoadSettings(); // no default.ini: the defaults
@@ -55,13 +55,17 @@ TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndAddress1)
         EXPECT_EQ(shown.ComboDataBits->currentText(), QStringLiteral("8"));
         EXPECT_EQ(shown.ComboParity->currentText(), GetString(32));
         EXPECT_EQ(shown.ComboStopBits->currentIndex(), -1);
+        EXPECT_EQ(shown.EditAddress->text(), QStringLiteral("1"));
         EXPECT_EQ(shown.EditTimeout->text(), QStringLiteral("300"));
         shown.ButtonOk->click();
         EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(76)});
         EXPECT_TRUE(shown.isVisible());
         shown.ComboStopBits->setCurrentIndex(0);
         shown.ComboPort->setCurrentIndex(1);
-        shown.ButtonOk->click();
+        shown.EditAddress->selectAll();
+        QTest::keyClicks(shown.EditAddress, QStringLiteral("37x"));
+        EXPECT_EQ(shown.EditAddress->text(), QStringLiteral("37"));
+        QTest::mouseClick(shown.ButtonOk, Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     const ConnectionSettings stored = Cconfigurationcontroller::GetConnectionSettings();
@@ -71,7 +75,7 @@ TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndAddress1)
     EXPECT_EQ(stored.parityIndex, 2);
     EXPECT_EQ(stored.stopBits, 0);
     EXPECT_EQ(stored.timeout, 300);
-    EXPECT_EQ(stored.slaveAddress, 1);
+    EXPECT_EQ(stored.slaveAddress, 37);
 }
 
 TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
@@ -81,6 +85,7 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
         ConnectionSettings stored;
         QString timeout;
         int message;
+        QString address = QStringLiteral("1");
     };
     const ConnectionSettings valid{QStringLiteral("/dev/ttyS0"), 3, 3, 0, 0, 500, 1};
     auto with = [&valid](auto change) {
@@ -103,6 +108,13 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
          QStringLiteral("500"), 75},
         {"two stop bits have no item", ports, with([](auto& s) { s.stopBits = 1; }),
          QStringLiteral("500"), 76},
+        {"address 0", ports, valid, QStringLiteral("500"), 77, QStringLiteral("0")},
+        {"address 248 is reserved", ports, valid, QStringLiteral("500"), 77, QStringLiteral("248")},
+        {"empty address", ports, valid, QStringLiteral("500"), 77, QString()},
+        {"stop bits come before the address", ports, with([](auto& s) { s.stopBits = 1; }),
+         QStringLiteral("500"), 76, QStringLiteral("0")},
+        {"the address comes before the timeout", ports, valid, QString(), 77,
+         QStringLiteral("999")},
         {"empty timeout", ports, valid, QString(), 78},
         {"timeout beyond an integer", ports, valid, QStringLiteral("99999999999"), 78},
         // The first failing check is the one reported.
@@ -117,6 +129,7 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
         Cconfigurationcontroller::SetConnectionSettings(test.stored);
         TFormConnectionParameters dialog(nullptr);
         Run(dialog, [&test](TFormConnectionParameters& shown) {
+            shown.EditAddress->setText(test.address);
             shown.EditTimeout->setText(test.timeout);
             shown.ButtonOk->click();
         });
@@ -134,11 +147,12 @@ TEST_F(DialogsTest, AStoredPortThatExistsButIsNotListedIsOfferedAndSelected) {
     Run(dialog, [&](TFormConnectionParameters& shown) {
         ASSERT_EQ(shown.ComboPort->count(), 2);
         EXPECT_EQ(shown.ComboPort->currentText(), pseudoTerminal);
+        EXPECT_EQ(shown.EditAddress->text(), QStringLiteral("7"));
         shown.ButtonOk->click();
     });
     EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName, pseudoTerminal);
-    // The address always becomes 1, whatever default.ini held.
-    EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().slaveAddress, 1);
+    // The stored address survives OK: forcing another one would lose the device.
+    EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().slaveAddress, 7);
 }
 
 TEST_F(DialogsTest, AStoredPortThatIsGoneSelectsTheFirstPortAndCancelStoresNothing) {
@@ -164,6 +178,7 @@ TEST_F(DialogsTest, ConnectionDialogTakesItsCaptionsAndParityItemsFromTheTables)
         EXPECT_EQ(shown.windowTitle(), GetString(24));
         EXPECT_EQ(shown.GroupSerial->title(), GetString(25));
         EXPECT_EQ(shown.LabelStopBits->text(), GetString(33));
+        EXPECT_EQ(shown.LabelAddress->text(), GetString(240));
         EXPECT_EQ(shown.LabelTimeout->text(), GetString(35));
         EXPECT_EQ(shown.ButtonCancel->text(), GetString(37));
         ASSERT_EQ(shown.ComboParity->count(), 3);

@@ -1,4 +1,5 @@
 #include "BrevloVersion.h"
+#include "FileSizeLimit.h"
 #include "GuiTest.h"
 
 #include "TestPaths.h"
@@ -6,6 +7,8 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "ui/Dabout.h"
+#include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
 #include "ui/ErrorReport.h"
@@ -16,6 +19,8 @@
 #include "ui/Fmain.h"
 #include "ui/Fpage.h"
 #include "ui/Fstart.h"
+#include "ui/ProgramIdentity.h"
+#include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
 #include <QComboBox>
@@ -25,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -378,6 +384,60 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
     EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
     EXPECT_TRUE(shown[0].text.endsWith(Folder(QStringLiteral("default.ini"))));
+}
+
+// On a full disk the settings file was once left empty and nothing was said.
+TEST_F(MainWindowTest, SettingsThatDoNotFitOnTheDiskAreReportedAndTheOldFileStays) {
+    const QByteArray old = "[USER]\nmine=1\n[COMMUNICATION]\nPORT=/dev/ttyS1\nTIMEOUT=900\n";
+    {
+        QFile file(Folder(QStringLiteral("default.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const auto window = OpenWindow();
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Active());
+        window->close();
+    }
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
+    QFile file(Folder(QStringLiteral("default.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+}
+
+// A text from a file once showed as markup: a link in a description's value made a clickable
+// link in the start-up error box. Every label and message shows its text as it is; the one
+// composed link of the start page escapes its data.
+TEST_F(MainWindowTest, TextsFromFilesAreShownAsPlainText) {
+    const QString link = QStringLiteral("<a href=\"file:///etc/passwd\">passwd</a>");
+    const auto box = UserPrompts::MakeMessageBox(nullptr, UserPrompts::PromptKind::Error,
+                                                 QStringLiteral("line 9: ") + link);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    TRegisterGrid grid(TRegisterGrid::Keys::Normal, nullptr);
+    const int row = grid.AppendRow(link, QStringLiteral("1"), QStringLiteral("R"));
+    EXPECT_FALSE(grid.item(row, TRegisterGrid::KeyColumn)->toolTip().contains(link));
+    EXPECT_TRUE(grid.item(row, TRegisterGrid::KeyColumn)->toolTip().contains(link.toHtmlEscaped()));
+
+    const auto window = OpenWindow();
+    TDialogAbout about(window.get());
+    TFormOptions options(window.get());
+    TFormConnectionParameters connection(window.get());
+    TDialog dialog(window.get(), 1, 0);
+    for (QWidget* top :
+         std::initializer_list<QWidget*>{window.get(), &about, &options, &connection, &dialog}) {
+        for (const QLabel* label : top->findChildren<QLabel*>()) {
+            // The program's own title and version, and its one composed link, are no data.
+            if (label->objectName() == QLatin1String("LinkLabel1") || !label->pixmap().isNull() ||
+                label->text().isEmpty() || label->text() == ProgramIdentity::Title() ||
+                label->text() == ProgramIdentity::Version())
+                continue;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText)
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {

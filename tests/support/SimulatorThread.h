@@ -20,6 +20,7 @@ public:
     QString Error() const { return error_; }
     QString PortPath() const { return server_.PortPath(); }
     SimulatedDevice& Device() { return device_; }
+    SimulatorServer& Server() { return server_; }
 
 private:
     SimulatedDevice device_;

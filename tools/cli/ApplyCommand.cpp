@@ -102,6 +102,12 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         report.Add(unit);
         return false;
     }
+    const QString unfit = Files::ValueProblem(saved, unit.model);
+    if (!unfit.isEmpty()) {
+        unit.failures << unfit;
+        report.Add(unit);
+        return false;
+    }
     if (!ConfigurationWrite::DevicePasswordMatches()) {
         unit.failures << GetString(116).section(QLatin1Char('.'), 0, 0) +
                              QStringLiteral(": give the device password with --password");
@@ -208,7 +214,17 @@ int Apply(const QStringList& given) {
     if (!QFileInfo(request.file).isFile())
         return CliSession::Fail(Command, options,
                                 QStringLiteral("no configuration file %1").arg(request.file), 2);
+    // A report that could never be written is found out before any device is touched.
+    const QFileInfo reportInfo(request.reportPath);
+    if (!request.reportPath.isEmpty() && reportInfo.exists() && !reportInfo.isFile())
+        return CliSession::Fail(
+            Command, options,
+            QStringLiteral("the report %1 is not a regular file").arg(request.reportPath), 2);
     const Files::SavedConfiguration saved = Files::ReadConfiguration(request.file);
+    // A value that no register could take is refused before the line is opened.
+    const QString malformed = Files::ValueProblem(saved, Device());
+    if (!malformed.isEmpty())
+        return CliSession::Fail(Command, options, malformed);
 
     ApplyReport report;
     RawValues batchValues;
@@ -234,9 +250,10 @@ int Apply(const QStringList& given) {
             break;
     }
     bool complete = done == request.count && report.Succeeded();
-    if (!request.reportPath.isEmpty() && !report.WriteCsv(request.reportPath)) {
+    QString reportError;
+    if (!request.reportPath.isEmpty() && !report.WriteCsv(request.reportPath, &reportError)) {
         CliSession::Err() << "brevlo-cli apply: the report could not be written to "
-                          << request.reportPath << Qt::endl;
+                          << request.reportPath << ": " << reportError << Qt::endl;
         complete = false;
     }
     if (options.json) {
@@ -246,8 +263,9 @@ int Apply(const QStringList& given) {
                                {"devices", report.Json()}});
     } else {
         CliSession::Out() << done << " of " << request.count << " devices done; "
-                          << (complete ? QStringLiteral("all written and verified")
-                                       : QStringLiteral("FAILED"))
+                          << (!complete        ? QStringLiteral("FAILED")
+                              : request.verify ? QStringLiteral("all written and verified")
+                                               : QStringLiteral("all written, not read back"))
                           << Qt::endl;
     }
     return complete ? 0 : 1;

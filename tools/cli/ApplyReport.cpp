@@ -3,11 +3,10 @@
 #include "DeviceReport.h"
 
 #include "communication/BatchRecord.h"
+#include "foundation/FileStorage.h"
 #include "logic/Cregisterslogiccontroller.h"
 
-#include <QFile>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -55,7 +54,7 @@ QString ApplyReport::ResultText(ReadBackVerification::Result result) {
     return ReadBackVerification::ResultText(result);
 }
 
-bool ApplyReport::WriteCsv(const QString& path) const {
+bool ApplyReport::WriteCsv(const QString& path, QString* error) const {
     QString text =
         CsvLine({"device", "address", "product", "identifier", "version", "hardware", "firmware",
                  "serial", "register", "expected", "expected text", "read", "read text", "result"});
@@ -69,11 +68,7 @@ bool ApplyReport::WriteCsv(const QString& path) const {
                 CsvLine(fields + QStringList{row.identifier, Raw(row.expected), row.expectedText,
                                              Raw(row.actual), row.actualText, row.result});
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return FileStorage::ReplaceFile(path, text.toUtf8(), error);
 }
 
 QJsonArray ApplyReport::Json() const {

@@ -41,8 +41,9 @@ public:
     bool Succeeded() const;
 
     // One line per device and register, with a header line; failures of a device that are not
-    // about one register get a line of their own. False when the file could not be written.
-    bool WriteCsv(const QString& path) const;
+    // about one register get a line of their own. False, with the reason in error, when the
+    // file could not be written; a file that was there before is then left as it was.
+    bool WriteCsv(const QString& path, QString* error = nullptr) const;
     QJsonArray Json() const;
     // The lines the terminal shows for one device.
     static void Print(QTextStream& out, const Unit& unit, int count);

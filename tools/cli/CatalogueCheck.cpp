@@ -1,4 +1,5 @@
 #include "CatalogueCheck.h"
+#include "RegisterLayoutCheck.h"
 
 #include "description/Cdevicedescriptioncontroller.h"
 #include "description/DescriptionReaderCommon.h"
@@ -144,6 +145,8 @@ Report Check(const QString& folder, const std::vector<Device>& devices) {
                                             "ignores it")});
         CheckConfigurationRegisters(devices[d], deviceFile, report.warnings);
         CheckVariableNames(devices[d], deviceFile, report.warnings);
+        RegisterLayoutCheck::Check(devices[d], devicePaths[static_cast<qsizetype>(d)], deviceFile,
+                                   report.warnings);
     }
     for (std::size_t i = 0; i < interfaces.size(); ++i)
         if (!interfacePaired[i])

@@ -65,7 +65,9 @@ const CliCommandRegistration registration(
     {QStringLiteral("check"), QStringLiteral("check [--json] [DIR]"),
      QStringLiteral("load the device and interface descriptions of DIR (default: the program's "
                     "descriptors folder) and print every model with its registers and rules, "
-                    "which descriptions pair, and what the program would ignore; or the error"),
+                    "which descriptions pair, what the program would ignore and what is almost "
+                    "surely a mistake (addresses outside 0 to 65535, registers sharing an address "
+                    "or an identifier, overlapping parts); or the error"),
      RunCheck});
 
 } // namespace

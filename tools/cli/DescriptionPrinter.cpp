@@ -81,8 +81,8 @@ QString AfterWriteText(const AfterWriteRulePtr& rule) {
     }
     if (const auto* interval = dynamic_cast<const AddressInterval*>(rule.get()))
         return QStringLiteral("clear cached values of addresses %1 to %2")
-            .arg(interval->GetFirstAddress())
-            .arg(interval->GetLastAddress());
+            .arg(QString::number(interval->GetFirstAddress()),
+                 QString::number(interval->GetLastAddress()));
     return QStringLiteral("(none)");
 }
 
@@ -175,8 +175,8 @@ QString RegisterText(const Register& entry) {
         return QStringLiteral("    (blank register)\n");
     if (const auto* physical = dynamic_cast<const PhysicalRegister*>(&entry))
         text += QStringLiteral("    %1 at address %2")
-                    .arg(information->GetUniqueIdentifier())
-                    .arg(physical->GetPhysicalInformation().GetAddress());
+                    .arg(information->GetUniqueIdentifier(),
+                         QString::number(physical->GetPhysicalInformation().GetAddress()));
     else
         text += QStringLiteral("    %1 (virtual)").arg(information->GetUniqueIdentifier());
     text += QStringLiteral(": ") + Quoted(information->GetMnemonic()) + QStringLiteral(", ") +
@@ -232,10 +232,10 @@ QString DeviceText(const Device& device) {
         text += QStringLiteral("  ") + about.GetDescription() + QLatin1Char('\n');
     text += QStringLiteral("  Identification: DeviceIdentifier %1, Version %2, HardwareVersion %3, "
                            "FirmwareVersion %4\n")
-                .arg(identification.GetDeviceIdentifier())
-                .arg(identification.GetVersion())
-                .arg(identification.GetHardwareVersion())
-                .arg(identification.GetFirmwareVersion());
+                .arg(QString::number(identification.GetDeviceIdentifier()),
+                     QString::number(identification.GetVersion()),
+                     QString::number(identification.GetHardwareVersion()),
+                     QString::number(identification.GetFirmwareVersion()));
     text +=
         QStringLiteral("  Default password: ") + device.GetDefaultPassword() + QLatin1Char('\n');
     text += QStringLiteral("  Identification registers: DeviceIdentifier %1, HardwareVersion %2, "
@@ -255,9 +255,9 @@ QString DeviceText(const Device& device) {
     if (const ModbusRTUParameters* modbus = ModbusParameters(device))
         text += QStringLiteral("  Modbus RTU: read command %1, write command %2, multiple read "
                                "%3, multiple write %4\n")
-                    .arg(modbus->GetDefaultReadCommand())
-                    .arg(modbus->GetDefaultWriteCommand())
-                    .arg(YesNo(modbus->GetAllowsMultipleRead()),
+                    .arg(QString::number(modbus->GetDefaultReadCommand()),
+                         QString::number(modbus->GetDefaultWriteCommand()),
+                         YesNo(modbus->GetAllowsMultipleRead()),
                          YesNo(modbus->GetAllowsMultipleWrite()));
     std::vector<std::int32_t> codes;
     for (const ModbusRTUCommand& command : device.GetCommunication().GetSupportedCommands())

@@ -10,10 +10,8 @@ QString Hex(quint16 value) {
 QString IdentificationText(const Device& device) {
     const DeviceIdentification& id = device.GetIdentification();
     return QStringLiteral("identifier %1, version %2, hardware %3, firmware %4")
-        .arg(Hex(id.GetDeviceIdentifier()))
-        .arg(id.GetVersion())
-        .arg(id.GetHardwareVersion())
-        .arg(Hex(id.GetFirmwareVersion()));
+        .arg(Hex(id.GetDeviceIdentifier()), QString::number(id.GetVersion()),
+             QString::number(id.GetHardwareVersion()), Hex(id.GetFirmwareVersion()));
 }
 
 QJsonObject Json(const Device& device) {

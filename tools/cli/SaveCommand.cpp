@@ -31,7 +31,7 @@ int Save(const QStringList& given) {
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
         return CliSession::Fail(Command, options, failure);
-    Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString()};
+    Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString(), QString()};
     try {
         outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
     } catch (const std::exception& error) {
@@ -54,7 +54,10 @@ int Save(const QStringList& given) {
                                 GetString(ResultCodeTexts::MessageFor(outcome.readCode)) +
                                     QLatin1Char(' ') + GetString(114));
     case Files::SaveResult::NotWritten:
-        return CliSession::Fail(Command, options, GetString(120) + outcome.fullPath);
+        return CliSession::Fail(
+            Command, options,
+            GetString(120) + outcome.fullPath +
+                (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason));
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <csignal>
 
 std::vector<CliCommand>& CliCommands() {
     static std::vector<CliCommand> commands;
@@ -27,6 +28,9 @@ int PrintUsage(QTextStream& out) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // A file-size limit makes a write fail (and the file stay as it was) instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments = application.arguments().mid(1);
     QTextStream err(stderr);
     if (arguments.isEmpty() || arguments.first() == QLatin1String("help") ||

@@ -48,9 +48,8 @@ bool ApplyValues(SimulatedDevice& device, const Device& description, const QStri
     const int identifier = file.ReadInteger("DEVICE", "ID", -1);
     if (identifier != description.GetIdentification().GetDeviceIdentifier()) {
         *error = QStringLiteral("%1 was saved for device %2, not for %3")
-                     .arg(path)
-                     .arg(identifier)
-                     .arg(description.GetIdentification().GetDeviceIdentifier());
+                     .arg(path, QString::number(identifier),
+                          QString::number(description.GetIdentification().GetDeviceIdentifier()));
         return false;
     }
     for (const QString& name : file.SectionKeys("REGISTERS")) {

@@ -7,6 +7,11 @@ SimulatedDevice& SimulatedBus::Add() {
     return *devices_.back();
 }
 
+SimulatedDevice& SimulatedBus::AddAt(uint8_t address) {
+    fixed_.push_back(std::make_unique<SimulatedDevice>(address));
+    return *fixed_.back();
+}
+
 size_t SimulatedBus::Connected() const {
     for (size_t i = 0; i < devices_.size(); ++i)
         if (devices_[i]->SlaveAddress() == factoryAddress_)
@@ -15,6 +20,10 @@ size_t SimulatedBus::Connected() const {
 }
 
 SimulatorAnswer SimulatedBus::Handle(const std::vector<uint8_t>& frame) {
+    if (!frame.empty())
+        for (const auto& device : fixed_)
+            if (device->SlaveAddress() == frame[0])
+                return device->Handle(frame);
     const size_t connected = Connected();
     if (connected == 0)
         return {};

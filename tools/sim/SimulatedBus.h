@@ -17,6 +17,8 @@ public:
 
     // A new device at the factory address, last in the queue.
     SimulatedDevice& Add();
+    // A device that sits on the line at its own address from the start, beside the queue.
+    SimulatedDevice& AddAt(uint8_t address);
     size_t Count() const { return devices_.size(); }
     SimulatedDevice& Device(size_t index) { return *devices_.at(index); }
     // How many devices are on the line now.
@@ -27,4 +29,5 @@ public:
 private:
     uint8_t factoryAddress_;
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
+    std::vector<std::unique_ptr<SimulatedDevice>> fixed_;
 };

@@ -44,6 +44,11 @@ bool SimulatorServer::Open(QString* error) {
     return terminal_.Create(error);
 }
 
+void SimulatorServer::SetLineExpectation(const LineExpectation& expectation) {
+    const std::lock_guard<std::mutex> lock(expectationMutex_);
+    expectation_ = expectation;
+}
+
 void SimulatorServer::Stop() {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);
@@ -91,7 +96,16 @@ void SimulatorServer::Send(const std::vector<uint8_t>& bytes) {
 
 bool SimulatorServer::AnswerFrames(Clock::time_point firstByte) {
     while (auto frame = framer_.TakeFrame()) {
-        const SimulatorAnswer answer = device_.Handle(*frame);
+        LineExpectation expectation;
+        {
+            const std::lock_guard<std::mutex> lock(expectationMutex_);
+            expectation = expectation_;
+        }
+        SimulatorAnswer answer;
+        if (expectation.Matches(terminal_.MasterDescriptor()))
+            answer = device_.Handle(*frame);
+        else if (expectation.garbage)
+            answer.reply = LineExpectation::Noise(*frame);
         const auto requestEnd = firstByte + WireTime(frame->size());
         if (WireTime(1) == Clock::duration::zero() && answer.delayMs == 0) {
             // Unpaced: echo and answer leave together, as they would follow each other

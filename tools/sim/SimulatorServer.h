@@ -1,12 +1,14 @@
 #pragma once
 
 #include "FrameHandler.h"
+#include "LineExpectation.h"
 #include "PseudoTerminal.h"
 #include "RequestFramer.h"
 
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 // Serves a device (or a bus of them) on a pseudo-terminal until Stop(). With pacing, each answer
 // arrives when it would on a real wire: the request's own transmission time, the reply delay, then
@@ -26,6 +28,9 @@ public:
 
     // 0 answers at once; a positive rate paces at that rate; PaceAtLineRate follows the line.
     void SetPacing(int bitRate) { pacing_ = bitRate; }
+    // The device's own line settings; a master with others is not answered. Safe from another
+    // thread while Serve() runs.
+    void SetLineExpectation(const LineExpectation& expectation);
 
     // Runs on the calling thread until Stop().
     void Serve();
@@ -45,6 +50,8 @@ private:
     PseudoTerminal terminal_;
     RequestFramer framer_;
     std::atomic<int> pacing_{0};
+    std::mutex expectationMutex_;
+    LineExpectation expectation_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 };

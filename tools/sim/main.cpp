@@ -82,6 +82,17 @@ int main(int argc, char** argv) {
         "stuck-unit", "Only unit N (from 1) has the stuck registers; default every unit.", "N");
     parser.addOptions({description, values, slave, link, pace, paceRate, reg, unlock, silent, echo,
                        corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption, numbered});
+    const QCommandLineOption alsoSlave(
+        "also-slave", "Another device of the same model on the line at address N (repeatable).",
+        "N");
+    const QCommandLineOption rate("rate", "The device's own bit rate: other rates get no answer.",
+                                  "BPS");
+    const QCommandLineOption parity("parity", "The device's own parity: even, odd or none.",
+                                    "PARITY");
+    const QCommandLineOption stopBits("stop-bits", "The device's own stop bits: 1 or 2.", "N");
+    const QCommandLineOption garbage(
+        "garbage", "Answer a master with other line settings with noise instead of silence.");
+    parser.addOptions({alsoSlave, rate, parity, stopBits, garbage});
     parser.process(application);
 
     int number = 0;
@@ -168,7 +179,42 @@ int main(int argc, char** argv) {
         device.SetFaults(unitFaults);
     }
 
+    for (const QString& text : parser.values(alsoSlave)) {
+        if (!ParseNumber(text, 1, 247, &number))
+            return Fail("--also-slave takes 1 to 247");
+        SimulatedDevice& device = bus.AddAt(static_cast<uint8_t>(number));
+        QString error;
+        if (model && !DeviceModel::Load(device, *model, parser.value(values), registers, &error))
+            return Fail(error);
+        if (!model)
+            for (const auto& [address, value] : registers)
+                device.SetRegister(address, value);
+        device.SetUnlockAddress(unlockAddress);
+        device.SetFaults(faults);
+    }
+    LineExpectation expectation;
+    if (parser.isSet(rate) && !ParseNumber(parser.value(rate), 1, 100000000, &number))
+        return Fail("--rate takes a bit rate");
+    expectation.rate = parser.isSet(rate) ? static_cast<uint32_t>(number) : 0;
+    if (parser.isSet(parity)) {
+        static const std::map<QString, SerialParity> parities = {
+            {QStringLiteral("even"), SerialParity::Even},
+            {QStringLiteral("odd"), SerialParity::Odd},
+            {QStringLiteral("none"), SerialParity::None}};
+        const auto found = parities.find(parser.value(parity).toLower());
+        if (found == parities.end())
+            return Fail("--parity takes even, odd or none");
+        expectation.parity = found->second;
+    }
+    if (parser.isSet(stopBits)) {
+        if (!ParseNumber(parser.value(stopBits), 1, 2, &number))
+            return Fail("--stop-bits takes 1 or 2");
+        expectation.twoStopBits = number == 2;
+    }
+    expectation.garbage = parser.isSet(garbage);
+
     SimulatorServer server(bus);
+    server.SetLineExpectation(expectation);
     if (parser.isSet(paceRate)) {
         if (!ParseNumber(parser.value(paceRate), 1, 100000000, &number))
             return Fail("--pace-rate takes a bit rate");

@@ -2,6 +2,8 @@
 #include "communication/Cconfigurationfilecontroller.h"
 #include "description/Cdevicedescriptioncontroller.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,10 +121,33 @@ TEST_F(SaveConfigurationTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
         const Files::SaveOutcome outcome =
             Files::SaveConfiguration(path, {RegisterIdentification("MODE")});
         EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten) << path.toStdString();
-        EXPECT_TRUE(log.lines.contains(S(88)));
+        // A folder is refused before the device is read; a missing folder only when written.
+        EXPECT_EQ(log.lines.contains(S(88)), path != folder.path());
         EXPECT_FALSE(log.lines.contains(S(89) + outcome.fullPath));
     }
     EXPECT_FALSE(QFile::exists(Path("missing-folder/saved.cfg")));
+}
+
+TEST_F(SaveConfigurationTest, AFullDiskOrADeviceFileKeepsTheOldFileWhole) {
+    const QByteArray old = "[NOTES]\nwho=me\n[DEVICE]\nID=1\n";
+    WriteFile(Path(), old);
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Active());
+        const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
+        EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten);
+        EXPECT_TRUE(outcome.reason.contains("File too large")) << outcome.reason.toStdString();
+    }
+    EXPECT_EQ(ReadFile(Path()), old);
+    EXPECT_FALSE(log.lines.contains(S(89) + Path()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList("saved.cfg"));
+
+    // A device is refused before the device on the line is read, and nothing is read from it.
+    line->written.clear();
+    const Files::SaveOutcome device = Files::SaveConfiguration("/dev/full", Files::AllRegisters());
+    EXPECT_EQ(device.result, Files::SaveResult::NotWritten);
+    EXPECT_EQ(device.reason, "is not a regular file");
+    EXPECT_TRUE(line->written.empty());
 }
 
 TEST(ConfigurationFileValueTest, TheFileKeepsTheLowThirtyTwoBitsAsASignedNumber) {
@@ -177,6 +202,53 @@ TEST(ReadConfigurationTest, IdentifierFirmwareAndHardwareMustFitTheVersionMayDif
         EXPECT_EQ(Files::CheckIdentification(saved, device), fit)
             << saved.identifier << " " << saved.firmware << " " << saved.hardware << " "
             << saved.version;
+}
+
+// A hand-edited value that is no integer, or one the register cannot hold, once became -1 and
+// was written as 65535. Such a file is refused, naming the line, the key and the text.
+TEST(ReadConfigurationTest, AValueThatDoesNotFitItsRegisterIsRefusedWithItsLine) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("values.cfg");
+    const Device device =
+        Cdevicedescriptioncontroller::ReadDescriptionFile(TestPaths::Fixtures("batch/BX-20.dsx"));
+    // MODE is a physical register, TAG a virtual register of two parts, OTHER none of the device.
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"MODE", "abc", false},
+        {"MODE", "0x1234", false},
+        {"MODE", "4661 ; note", false},
+        {"MODE", "99999999999", false},
+        {"MODE", "", false},
+        {"MODE", "65536", false},
+        {"MODE", "-32769", false},
+        {"MODE", "1.5", false},
+        {"MODE", " 65535 ", true},
+        {"MODE", "-32768", true},
+        {"MODE", "-1", true},
+        {"TAG", "99999999", true},
+        {"TAG", "100000000", false},
+        {"TAG", "-2", false},
+        {"TAG", "-1", true},
+        {"OTHER", "4294967295", true},
+        {"OTHER", "4294967296", false},
+        {"OTHER", "-2147483649", false},
+    };
+    for (const auto& [key, text, fits] : cases) {
+        WriteFile(path, QByteArray("[DEVICE]\nID=2848\n[REGISTERS]\nGAIN=5\n") + key + "=" + text +
+                            "\nNOTE=7\n");
+        const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
+        const QString problem = Files::ValueProblem(saved, device);
+        EXPECT_EQ(problem.isEmpty(), fits) << key << "=" << text;
+        if (!fits) {
+            EXPECT_TRUE(problem.startsWith(QFileInfo(path).absoluteFilePath() + ", line 5: "))
+                << problem.toStdString();
+            EXPECT_TRUE(problem.contains(QStringLiteral("\"%1\" of %2").arg(text, key)))
+                << problem.toStdString();
+        }
+    }
+    // Before the device is known only the form and the file's 32 bits are checked.
+    WriteFile(path, "[REGISTERS]\nMODE=70000\n");
+    EXPECT_TRUE(Files::ValueProblem(Files::ReadConfiguration(path), Device()).isEmpty());
+    EXPECT_FALSE(Files::ValueProblem(Files::ReadConfiguration(path), device).isEmpty());
 }
 
 } // namespace

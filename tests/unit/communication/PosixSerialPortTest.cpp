@@ -115,6 +115,21 @@ TEST_F(PosixSerialPortTest, RatesWithoutAConstantSuchAs256000AreSet) {
     EXPECT_FALSE(port.SetRts(false));
 }
 
+TEST_F(PosixSerialPortTest, AParityCanBeSetAgainAfterARateOfItsOwn) {
+    // A pseudo-terminal drops the parity bit; with the rate of the last operation still on the
+    // terminal, every later open failed to set the line up.
+    for (const SerialParity parity : {SerialParity::Even, SerialParity::Even, SerialParity::Odd}) {
+        PosixSerialPort port;
+        ASSERT_TRUE(port.Open(pty.SlavePath()));
+        ASSERT_TRUE(port.ReadSettings());
+        SerialLineSettings settings = Line(19200);
+        settings.parity = parity;
+        EXPECT_TRUE(port.ApplySettings(settings));
+        EXPECT_EQ(SerialBaudRate::Get(pty.MasterDescriptor()), 19200u);
+        ASSERT_TRUE(port.Close());
+    }
+}
+
 TEST_F(PosixSerialPortTest, WrittenBytesReachTheFarEnd) {
     PosixSerialPort port;
     OpenPort(port, {50, 0, 60000});

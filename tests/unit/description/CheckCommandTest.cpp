@@ -67,3 +67,66 @@ TEST(CheckCommand, ReportsTheLoadErrorWithStatusOne) {
                     .toString()
                     .contains(QStringLiteral("b-malformed.dsx")));
 }
+
+#include "DescriptionFolder.h"
+
+// Chained arg() calls once replaced "%N" inside names: a file PT%2-300.dsx was reported as
+// PT632-300.dsx, and an identifier DEC%1IMALS printed as DEC21IMALS.
+TEST(CheckCommand, NamesHoldingPercentSignsArePrintedAsTheyAre) {
+    DescriptionParts parts;
+    parts.physical = RegisterElement("A", 1) + RegisterElement("DEC%1IMALS", 21);
+    DescriptionFolder folder;
+    folder.Write(QStringLiteral("PT%2-300.dsx"), parts.Text());
+    const CliRun good = Check({folder.Path()});
+    EXPECT_EQ(good.status, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.out.contains("DEC%1IMALS at address 21")) << good.out.toStdString();
+
+    parts.identification.replace(QStringLiteral("<Version>1</Version>"),
+                                 QStringLiteral("<Version>x%1</Version>"));
+    folder.Write(QStringLiteral("PT%2-300.dsx"), parts.Text());
+    const CliRun bad = Check({folder.Path()});
+    EXPECT_NE(bad.status, 0);
+    const QString error = QString::fromUtf8(bad.out + bad.err);
+    EXPECT_TRUE(error.contains(QDir(folder.Path()).filePath(QStringLiteral("PT%2-300.dsx")) +
+                               QStringLiteral(": line ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("x%1"))) << error.toStdString();
+}
+
+// What loads but is almost surely a mistake is named; the shipped descriptions have none of it.
+TEST(CheckCommand, WarnsAboutAddressesThatWrapAndRegistersThatCollide) {
+    DescriptionParts parts;
+    parts.physical = RegisterElement("A", 65536) + RegisterElement("B", -5) +
+                     RegisterElement("C", 0) + RegisterElement("B", 7) + RegisterElement("LO", 8) +
+                     RegisterElement("ALSO_LO", 8);
+    parts.virtuals = QStringLiteral(
+        "<V><VirtualInformation><UniqueIdentifier>TWICE</UniqueIdentifier></VirtualInformation>"
+        "<Composition><Concatenation><P>C</P><P>C</P></Concatenation></Composition></V>"
+        "<V><VirtualInformation><UniqueIdentifier>SAME_WORD</UniqueIdentifier>"
+        "</VirtualInformation><Composition><Concatenation><P>LO</P><P>ALSO_LO</P>"
+        "</Concatenation></Composition></V>");
+    DescriptionFolder folder;
+    folder.Write(QStringLiteral("T-1.dsx"), parts.Text());
+    const CliRun run = Check({folder.Path()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QString out = QString::fromUtf8(run.out);
+    for (const char* warning : {
+             "T-1.dsx: line 7: "
+             "Device/Registers/PhysicalRegisters/R[1]/PhysicalInformation/Address: "
+             "address 65536 lies outside 0 to 65535 and is taken as 0",
+             "address -5 lies outside 0 to 65535 and is taken as 65531",
+             "T-1.dsx: registers A, C share address 0",
+             "T-1.dsx: registers LO, ALSO_LO share address 8",
+             "T-1.dsx: 2 registers have the identifier \"B\"; only the first is ever found",
+             "T-1.dsx: virtual register \"TWICE\" names part \"C\" twice",
+             "T-1.dsx: virtual register \"SAME_WORD\" has parts \"LO\" and \"ALSO_LO\" at the "
+             "same address 8",
+         })
+        EXPECT_TRUE(out.contains(QString::fromUtf8(warning))) << warning << "\n"
+                                                              << out.toStdString();
+
+    const CliRun shipped = Check({TestPaths::Source(QStringLiteral("data/descriptors"))});
+    for (const char* text : {"lies outside", "share address", "registers have the identifier",
+                             "twice", "at the same address"})
+        EXPECT_FALSE(shipped.out.contains(text)) << text;
+}

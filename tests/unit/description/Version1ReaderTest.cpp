@@ -92,12 +92,13 @@ TEST(Version1Reader, InformationFormsDecideMnemonicAndDynamic) {
     const RegisterPtr internal = device.FindRegister("INTERNAL");
     EXPECT_EQ(internal->GetInformation()->GetMnemonic(), "INTERNAL NAME");
     EXPECT_EQ(internal->GetConstraints().GetAccess().GetDynamic(), nullptr);
-    // Mnemonic form: Dynamic comes from the Information element, empty when it has none.
+    // Mnemonic form: Dynamic comes from the Information element; without one the register is
+    // not dynamic (an empty expression once failed every screen holding it).
     const RegisterPtr mnemonic = device.FindRegister("MNEMONIC");
     EXPECT_EQ(mnemonic->GetInformation()->GetMnemonic(), "MNEMO");
     EXPECT_TRUE(IsExpression(mnemonic->GetConstraints().GetAccess().GetDynamic(), "MODE = 1"));
     EXPECT_TRUE(IsExpression(
-        device.FindRegister("NO_DYNAMIC")->GetConstraints().GetAccess().GetDynamic(), ""));
+        device.FindRegister("NO_DYNAMIC")->GetConstraints().GetAccess().GetDynamic(), "false"));
 
     // An Information that fails (an address that is no number, a missing "version") gives
     // four empty texts and address 0; Dynamic without a readable form is a plain Statement.
@@ -114,7 +115,7 @@ TEST(Version1Reader, InformationFormsDecideMnemonicAndDynamic) {
         EXPECT_TRUE(information->GetDescription().isEmpty());
         EXPECT_EQ(information->GetAddress(), 0);
     }
-    EXPECT_TRUE(IsExpression(registers[3]->GetConstraints().GetAccess().GetDynamic(), ""));
+    EXPECT_TRUE(IsExpression(registers[3]->GetConstraints().GetAccess().GetDynamic(), "false"));
     EXPECT_TRUE(IsPlain(registers[4]->GetConstraints().GetAccess().GetDynamic()));
 }
 

@@ -113,6 +113,7 @@ TEST_F(ShippedLanguageFilesTest, BaseLanguageHoldsTheFormsDesignTimeCaptions) {
         {60, "Proteção"},
         {61, "Senha do equipamento:"},
         {62, "Monitoração"},
+        {240, "Endereço do escravo:"},
     };
     for (const auto& [id, caption] : captions)
         EXPECT_EQ(Strings::GetStringIn(id, 0), QString::fromUtf8(caption)) << id;

@@ -125,7 +125,8 @@ TEST_F(TranslationControllerTest, FaultyFilesRaiseAndKeepOnlyWhatWasBuiltBefore)
         const char* messagePart;
         size_t portugueseTexts; // a.lsx, language 0, is read before the faulty b.lsx
     } cases[] = {
-        {"malformed", "b.lsx\", line 5", 0}, // every file is parsed before any table fills
+        {"malformed", "b.lsx\": line 5, column 10: not well-formed XML",
+         0}, // every file is parsed before any table fills
         {"language-not-integer", "\"English\" is not an integer", 1},
         {"language-missing", "\"\" is not an integer", 1},
     };

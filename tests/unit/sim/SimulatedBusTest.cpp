@@ -52,4 +52,13 @@ TEST_F(SimulatedBusTest, AStuckRegisterAcknowledgesTheWriteAndKeepsItsValue) {
     EXPECT_EQ(bus.Device(1).Register(20), 6);
 }
 
+TEST_F(SimulatedBusTest, ADeviceAtItsOwnAddressAnswersBesideTheQueue) {
+    SimulatedDevice& other = bus.AddAt(37);
+    other.SetRegister(0, 0x200);
+    EXPECT_EQ(HexText(Reply("25 03 00 00 00 01")), HexText(WithCrc(HexBytes("25 03 02 02 00"))));
+    EXPECT_EQ(HexText(Reply("01 03 00 00 00 01")), HexText(WithCrc(HexBytes("01 03 02 01 00"))));
+    EXPECT_EQ(bus.Connected(), 1u);
+    EXPECT_TRUE(Reply("26 03 00 00 00 01").empty());
+}
+
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "LineScan.h"
+
+#include "foundation/ConnectionSettings.h"
+
+// What the known descriptions give a line scan, and what a device found gives back to the
+// connection settings.
+namespace ScanCatalogue {
+
+// A read of the identifier register of the first description that names a physical one, with
+// that description's read command; register 0 with code 3 when none does.
+LineScan::Probe IdentifierProbe();
+
+// The settings with the rate, parity, stop bits and address of the device found; 8 data bits.
+ConnectionSettings SettingsOf(const LineScan::Find& found, ConnectionSettings settings);
+
+} // namespace ScanCatalogue

@@ -1,0 +1,94 @@
+#include "CliSimulatorFixture.h"
+
+#include "FileSizeLimit.h"
+#include "TestPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+// brevlo-cli against a simulated PT-300 with files that cannot be written or should not be
+// applied.
+class CliFileFaultsTest : public CliSimulatorFixture {
+protected:
+    void WriteFile(const QString& path, const QByteArray& content) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(content), content.size());
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray Sample() {
+        return ReadFile(TestPaths::Source("tools/sim/samples/PT-300.cfg"));
+    }
+};
+
+// A full disk once left an empty file behind and the command reported success.
+TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) {
+    StartSimulator({"--values", TestPaths::Source("tools/sim/samples/PT-300.cfg")});
+    const QString golden = folder.filePath("golden.cfg");
+    const QString report = folder.filePath("batch.csv");
+    const QByteArray old = "[NOTES]\nkept=yes\n";
+    WriteFile(golden, old);
+    WriteFile(report, old);
+    WriteFile(folder.filePath("sample.cfg"), Sample());
+    const QStringList commands[] = {
+        {"save", "--json", golden},
+        {"apply", "--json", folder.filePath("sample.cfg"), "--address", "1", "--no-wait",
+         "--report", report},
+    };
+    for (const QStringList& command : commands) {
+        Run run;
+        {
+            const FileSizeLimit limit(256);
+            ASSERT_TRUE(limit.Active());
+            run = Cli(command);
+        }
+        EXPECT_EQ(run.status, 1) << run.output.toStdString();
+        EXPECT_FALSE(Json(run)["ok"].toBool()) << run.output.toStdString();
+    }
+    EXPECT_TRUE(Json(Cli({"save", "--json", golden}))["ok"].toBool()) << "without the limit";
+    WriteFile(golden, old);
+    EXPECT_EQ(ReadFile(golden), old);
+    EXPECT_EQ(ReadFile(report), old);
+
+    // A device file is refused at once; it is neither read nor written.
+    const Run device = Cli({"save", "--json", "/dev/full"});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_TRUE(Json(device)["error"].toString().endsWith("/dev/full: is not a regular file"))
+        << device.output.toStdString();
+}
+
+// A hand-edited value once became -1 and was written to the device as 65535, reported as OK.
+TEST_F(CliFileFaultsTest, AValueThatDoesNotFitItsRegisterIsRefusedAndNothingIsWritten) {
+    StartSimulator({});
+    const QString path = folder.filePath("edited.cfg");
+    const int line = Sample().left(Sample().indexOf("DAMPING=")).count('\n') + 1;
+    for (const char* text : {"abc", "0x1234", "4661 ; note", "99999999999", "", "65536"}) {
+        QByteArray edited = Sample();
+        edited.replace("DAMPING=20", QByteArray("DAMPING=") + text);
+        WriteFile(path, edited);
+        const Run run = Cli({"apply", "--json", path, "--address", "9", "--no-wait"});
+        EXPECT_EQ(run.status, 1) << text;
+        // The form is checked before the line is opened, the register's range once the device
+        // is known.
+        const QJsonObject json = Json(run);
+        const QString message =
+            json.contains("error")
+                ? json["error"].toString()
+                : json["devices"].toArray()[0].toObject()["failures"].toArray()[0].toString();
+        EXPECT_TRUE(message.contains(QStringLiteral(", line %1: the value \"%2\" of DAMPING")
+                                         .arg(QString::number(line), text)))
+            << run.output.toStdString();
+    }
+    // The device kept its address and its damping: nothing was written to it.
+    const Run read = Cli({"read", "--address", "1", "DAMPING"});
+    EXPECT_EQ(read.status, 0) << read.output.toStdString();
+    EXPECT_EQ(read.output, "DAMPING\t0.0 s\n");
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "GuiTest.h"
+
+#include "SimulatorThread.h"
+#include "TestPaths.h"
+#include "description/Cdevicedescriptioncontroller.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "sim/DeviceModel.h"
+#include "ui/Fmain.h"
+#include "ui/Fsearch.h"
+#include "ui/Psearchprogress.h"
+
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+// Pictures of the search page's line scan: offered after a silent search, under way, and the
+// device found, in English and in German, saved in the build folder's "screenshots".
+namespace {
+
+class ScanScreenshotsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(simulator.IsRunning());
+        UseShippedStrings();
+        CopyFolder(TestPaths::Bin(QStringLiteral("images")), QStringLiteral("images"));
+        CopyFolder(TestPaths::Bin(QStringLiteral("descriptors")), QStringLiteral("descriptors"));
+        QDir().mkpath(TestPaths::Bin(QStringLiteral("screenshots")));
+        const Device description = Cdevicedescriptioncontroller::ReadDescriptionFile(
+            TestPaths::Bin(QStringLiteral("descriptors/PT-300.dsx")));
+        QString error;
+        ASSERT_TRUE(DeviceModel::Load(simulator.Device(), description, QString(), {}, &error))
+            << error.toStdString();
+        // At 9600 8E1, address 5, while the settings say 115200 8N1, address 1.
+        simulator.Device().SetSlaveAddress(5);
+        LineExpectation own;
+        own.rate = 9600;
+        own.parity = SerialParity::Even;
+        simulator.Server().SetLineExpectation(own);
+    }
+
+    static void Save(QWidget& widget, const QString& language, const QString& name) {
+        const QString path =
+            TestPaths::Bin(QStringLiteral("screenshots/%1-%2.png").arg(language, name));
+        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    }
+
+    void TakeAll(int languageNumber, const QString& language) {
+        WriteFile(QStringLiteral("default.ini"),
+                  QStringLiteral("[INTERFACE]\nLANGUAGE=%1\nAUTOSAVE=2\n[COMMUNICATION]\nPORT=%2\n"
+                                 "BAUDRATE=7\nPARITY=2\nSTOPBITS=0\nTIMEOUT=20\nADDRESS=1\n")
+                      .arg(languageNumber)
+                      .arg(simulator.PortPath())
+                      .toUtf8());
+        TFormMain window;
+        window.show();
+        Settle();
+        window.ShowSearchPage();
+        Settle();
+        auto* page = static_cast<TFrameSearch*>(window.CurrentPage());
+        TContainerProgress* progress = page->ContainerProgress1;
+        ASSERT_TRUE(progress->ButtonScan->isVisible());
+        Save(window, language, QStringLiteral("scan-offer"));
+
+        bool progressSaved = false;
+        QTimer::singleShot(600, [&] {
+            EXPECT_TRUE(progress->ButtonCancelScan->isVisible());
+            EXPECT_TRUE(progress->LabelStatus->text().contains(QStringLiteral("115200 8N1")))
+                << progress->LabelStatus->text().toStdString();
+            Save(window, language, QStringLiteral("scan-progress"));
+            progressSaved = true;
+        });
+        QTest::mouseClick(progress->ButtonScan, Qt::LeftButton);
+        Settle();
+        EXPECT_TRUE(progressSaved);
+        ASSERT_NE(page->SearchDeviceView(), nullptr);
+        EXPECT_TRUE(progress->LabelStatus->text().contains(QStringLiteral("9600 8E1")));
+        Save(window, language, QStringLiteral("scan-found"));
+        window.close();
+    }
+
+    SimulatorThread simulator;
+};
+
+TEST_F(ScanScreenshotsTest, English) {
+    TakeAll(1, QStringLiteral("en"));
+}
+
+TEST_F(ScanScreenshotsTest, German) {
+    TakeAll(3, QStringLiteral("de"));
+}
+
+} // namespace
