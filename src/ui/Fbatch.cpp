@@ -4,6 +4,7 @@
 #include "communication/Cbatchcontroller.h"
 #include "communication/ConfigurationWrite.h"
 #include "communication/ResultCodeTexts.h"
+#include "communication/ScreenReading.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Dgenericdialog.h"
@@ -23,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
@@ -226,8 +226,8 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
         unit.checks = outcome.checks;
         QStringList differing;
         for (const ReadBackVerification::Check& check : outcome.checks) {
-            const QString expected = TextOf(check.identifier, check.expected);
-            const QString read = TextOf(check.identifier, check.actual);
+            const QString expected = ScreenReading::TextOf(check.identifier, check.expected);
+            const QString read = ScreenReading::TextOf(check.identifier, check.actual);
             unit.expectedTexts << expected;
             unit.readTexts << read;
             if (check.result == ReadBackVerification::Result::Mismatch ||
@@ -245,21 +245,6 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
     if (!recordPath.isEmpty() && !BatchRecord::Append(recordPath, unit))
         RegisterPageSteps::Report(LogPage::Batch, GetString(249) + QLatin1Char(' ') + recordPath);
     return verified;
-}
-
-QString TFrameBatch::TextOf(const QString& identifier, Logic::RawValue value) {
-    if (value == Logic::NoValue)
-        return QString();
-    const Logic::RawValue stored = Logic::GetCachedValue(identifier);
-    Logic::SetCachedValue(identifier, value);
-    QString text;
-    try {
-        text = Ctranslationcontroller::TranslateText(Logic::DisplayText(identifier));
-    } catch (const std::exception&) {
-        text = QString::number(value);
-    }
-    Logic::SetCachedValue(identifier, stored);
-    return text;
 }
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {

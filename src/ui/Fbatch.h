@@ -86,8 +86,6 @@ private:
     // configured.
     bool AskToContinue(bool configured);
 
-    static QString TextOf(const QString& identifier, Cregisterslogiccontroller::RawValue value);
-
     TFormMain& main;
     QString recordPath;
 };
