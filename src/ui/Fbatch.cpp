@@ -6,6 +6,7 @@
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/ErrorReport.h"
@@ -230,10 +231,17 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
             const QString read = ScreenReading::TextOf(check.identifier, check.actual);
             unit.expectedTexts << expected;
             unit.readTexts << read;
-            if (check.result == ReadBackVerification::Result::Mismatch ||
-                check.result == ReadBackVerification::Result::NotRead)
+            const bool differs = check.result == ReadBackVerification::Result::Mismatch ||
+                                 check.result == ReadBackVerification::Result::NotRead;
+            if (differs)
                 differing << check.identifier + QStringLiteral(" (") + expected +
                                  QStringLiteral(" / ") + read + QLatin1Char(')');
+            // One log line per register: what was written, and what was read back (a
+            // register that is not compared, such as the password, shows the first only).
+            QString line = check.identifier + QStringLiteral(": ") + expected;
+            if (check.result == ReadBackVerification::Result::Match || differs)
+                line += (differs ? QStringLiteral(" \u2260 ") : QStringLiteral(" = ")) + read;
+            Clogcontroller::Log(line);
         }
         verified = outcome.Passed();
         if (!differing.isEmpty())

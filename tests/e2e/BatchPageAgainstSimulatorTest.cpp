@@ -680,6 +680,8 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     Pass(targets[0], "5");
     Pass(targets[1], "6");
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    // The log shows each register written and read back.
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains("DAMPING: 4.5 s = 4.5 s"));
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
