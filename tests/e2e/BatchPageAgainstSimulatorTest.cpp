@@ -146,6 +146,14 @@ protected:
         return page.EditorScreen->FindRegister(identifier);
     }
 
+    // The user's edit with real input: typed, or picked from the row's list, and Enter.
+    static bool Edit(TFrameBatch& page, int row, const QString& text) {
+        TRegisterGrid& grid = *page.EditorScreen;
+        return grid.Choices(row).isEmpty()
+                   ? GridInput::Type(grid, row, text, GridInput::Finish::Enter)
+                   : GridInput::Pick(grid, row, text, GridInput::Finish::Enter);
+    }
+
     Device model;
     std::array<SimulatorThread, 3> targets;
 };
@@ -249,7 +257,7 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(page->EditorScreen->EditValue(row, QString()));
+    ASSERT_TRUE(Edit(*page, row, QString()));
     targets[0].Device().SetRegister(41, 7);
 
     AnswerAddress("1", &targets[0], "9");
@@ -351,7 +359,7 @@ TEST_F(BatchPageTest, LeavingWithAutoWriteZeroWritesTheBatchListButNotTheAddress
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(page->EditorScreen->EditValue(row, "4.5 s"));
+    ASSERT_TRUE(Edit(*page, row, "4.5 s"));
     const uint16_t ownAddress = targets[0].Device().Register(AddressRegister);
     window->ShowStartPage();
     Settle();
@@ -377,7 +385,7 @@ TEST_F(BatchPageTest, EveryDeviceGetsTheSameConfigurationAlsoWhenAWriteCondition
     const int mode = RowOf(*page, "OUTPUT_MODE");
     ASSERT_GE(mode, 0);
     ASSERT_GE(RowOf(*page, "DAMPING"), 0);
-    ASSERT_TRUE(page->EditorScreen->EditValue(mode, "Digital only"));
+    ASSERT_TRUE(Edit(*page, mode, "Digital only"));
     AnswerAddress("1", &targets[0], "1");
     Answer(true, 91);
     AnswerAddress("2", &targets[1], "2");
@@ -398,7 +406,7 @@ TEST_F(BatchPageTest, ChangingTheLanguageKeepsTheRowsAndEmptiesTheLog) {
     TFrameBatch* page = OpenBatchPage(path);
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
-    ASSERT_TRUE(page->EditorScreen->EditValue(row, "9.9 s"));
+    ASSERT_TRUE(Edit(*page, row, "9.9 s"));
     Clogcontroller::Log("line");
     Cconfigurationcontroller::SetLanguage(0);
     window->TranslateCurrentPage();

@@ -78,9 +78,15 @@ protected:
         return row < 0 ? QStringLiteral("(no row)") : page->EditorScreen->Value(row);
     }
 
+    // The user's edit with real input: typed, or picked from the row's list, and Enter.
     bool Edit(const QString& mnemonic, const QString& text) {
-        const int row = page->EditorScreen->FindKey(mnemonic);
-        return row >= 0 && page->EditorScreen->EditValue(row, text);
+        TRegisterGrid& grid = *page->EditorScreen;
+        const int row = grid.FindKey(mnemonic);
+        if (row < 0)
+            return false;
+        return grid.Choices(row).isEmpty()
+                   ? GridInput::Type(grid, row, text, GridInput::Finish::Enter)
+                   : GridInput::Pick(grid, row, text, GridInput::Finish::Enter);
     }
 
     void PressWrite() {
