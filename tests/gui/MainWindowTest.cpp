@@ -7,6 +7,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "ui/ConfigurationFiles.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
@@ -465,6 +466,18 @@ TEST_F(MainWindowTest, ASlotReportsItsErrorWithoutRaisingIt) {
     EXPECT_EQ(shown[0].text, QStringLiteral("in slot"));
     EXPECT_EQ(shown[1].kind, UserPrompts::PromptKind::Error);
     EXPECT_EQ(shown[1].text, QString());
+}
+
+// Without an identified device the save step writes no file (it would name device 0 and hold
+// no register), whatever AUTOSAVE says.
+TEST_F(MainWindowTest, TheSaveStepSavesNothingWithoutAnIdentifiedDevice) {
+    const auto window = OpenWindow();
+    Cconfigurationcontroller::SetAutoSave(0);
+    const QString path = Folder(QStringLiteral("device-0.cfg"));
+    UserPrompts::SetNextFileName(path);
+    ConfigurationFiles::SaveStep(window.get(), true);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
 }
 
 TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {
