@@ -86,25 +86,25 @@ QString CommunicationFailure::Text() const {
     case Kind::None:
         return QString();
     case Kind::PortMissing:
-        return Filled(247, port);
-    case Kind::PermissionDenied:
-        return Filled(248, port);
-    case Kind::PortHeld:
-        return Filled(249, port, holders.isEmpty() ? QStringLiteral("?") : holders);
-    case Kind::NotSerial:
         return Filled(250, port);
-    case Kind::SettingsRefused:
+    case Kind::PermissionDenied:
         return Filled(251, port);
+    case Kind::PortHeld:
+        return Filled(252, port, holders.isEmpty() ? QStringLiteral("?") : holders);
+    case Kind::NotSerial:
+        return Filled(253, port);
+    case Kind::SettingsRefused:
+        return Filled(254, port);
     case Kind::PortNotOpened:
-        return Filled(252, port);
+        return Filled(255, port);
     case Kind::NoAnswer:
-        return Filled(253, slaveText, QString::number(baudRate));
+        return Filled(256, slaveText, QString::number(baudRate));
     case Kind::BadCrc:
-        return Filled(254, slaveText);
+        return Filled(257, slaveText);
     case Kind::WrongAnswer:
-        return Filled(255, slaveText);
+        return Filled(258, slaveText);
     case Kind::Exception:
-        return Filled(256, slaveText, QString::number(exceptionCode));
+        return Filled(259, slaveText, QString::number(exceptionCode));
     }
     return QString();
 }

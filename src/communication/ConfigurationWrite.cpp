@@ -2,11 +2,58 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/DevicePassword.h"
+#include "description/AffixAppend.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+
+#include <exception>
 
 namespace ConfigurationWrite {
 
 using namespace Cregisterslogiccontroller;
+
+RawValue EditedValue(const QString& identifier, const QString& text) {
+    QString base = Ctranslationcontroller::TranslateTextToBase(text);
+    const RegisterPtr reg = FindRegister(identifier);
+    const AffixAppend& affixes = reg->GetVisualFormatting().GetAffixAppend();
+    if (!base.isEmpty()) {
+        if (!base.startsWith(affixes.GetPrefix()))
+            base.prepend(affixes.GetPrefix());
+        if (!base.endsWith(affixes.GetSuffix()))
+            base.append(affixes.GetSuffix());
+    }
+    try {
+        return ParseText(identifier, base);
+    } catch (const std::exception&) {
+        return NoValue;
+    }
+}
+
+bool PasswordMatches(const QString& devicePassword, qint16 deviceWord) {
+    return DevicePassword::Matches(devicePassword, deviceWord);
+}
+
+DevicePassword::Check DevicePasswordMatches() {
+    return DevicePassword::AgainstDevice();
+}
+
+PasswordOutcome PasswordGate(const PasswordPrompt& ask) {
+    for (;;) {
+        switch (DevicePasswordMatches()) {
+        case DevicePassword::Check::Matches:
+            return PasswordOutcome::Matches;
+        case DevicePassword::Check::NotRead:
+            // No answer is no password: nothing may be written.
+            return PasswordOutcome::NotRead;
+        case DevicePassword::Check::Differs:
+            break;
+        }
+        const std::optional<QString> entered = ask(Cconfigurationcontroller::GetDevicePassword());
+        if (!entered)
+            return PasswordOutcome::Cancelled;
+        Cconfigurationcontroller::SetDevicePassword(*entered);
+    }
+}
 
 Result WriteChanges(const RegisterIdentifications& changed, const RawValues& values) {
     Result result;
@@ -41,10 +88,6 @@ Result WriteChanges(const RegisterIdentifications& changed, const RawValues& val
     for (const RegisterIdentification& item : result.written)
         ApplyAfterWrite(item.GetUniqueIdentifier());
     return result;
-}
-
-DevicePassword::Check DevicePasswordMatches() {
-    return DevicePassword::AgainstDevice();
 }
 
 } // namespace ConfigurationWrite

@@ -5,12 +5,37 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
-// The configuration page's write step without its editors, shared by the window and
-// brevlo-cli: the new values are validated, the parts of virtual registers are worked out and
-// validated, every register whose rule asks for it is confirmed, everything is written in one
-// operation and the after-write rules discard what the device changed by itself.
+// The one write path of a configuration, shared by the window and brevlo-cli: what the user
+// typed is parsed, the device password is checked, the new values are validated, the parts of
+// virtual registers are worked out and validated, every register whose rule asks for it is
+// confirmed, everything is written in one operation and the after-write rules discard what the
+// device changed by itself. The callers keep only the showing: where the texts come from, how
+// a question is put and how an outcome is reported.
 namespace ConfigurationWrite {
+
+// The raw value of an entry typed in the active language: mapped back to the base language and
+// parsed by the register's representation; NoValue when it cannot be read (the validation
+// reports it). The register's prefix and suffix may be left out ("3.5" for "3.5 s").
+Cregisterslogiccontroller::RawValue EditedValue(const QString& identifier, const QString& text);
+
+// Whether the device password text stands for the word read from the device (the shared
+// comparison, DevicePassword::Matches).
+bool PasswordMatches(const QString& devicePassword, qint16 deviceWord);
+// The check before an explicit write: the password the device holds against the device
+// password the program presents, or that it could not be read.
+DevicePassword::Check DevicePasswordMatches();
+
+// Asks the user for the device password, showing the one presented now; nothing when the user
+// cancels.
+using PasswordPrompt = std::function<std::optional<QString>(const QString& current)>;
+enum class PasswordOutcome { Matches, Cancelled, NotRead };
+// Matches when the device's password matches; otherwise asks until it does (each answer
+// becomes the device password). Cancelled when the user cancels; NotRead when the device's
+// password cannot be read (nothing may then be written).
+PasswordOutcome PasswordGate(const PasswordPrompt& ask);
 
 enum class Outcome {
     Written,
@@ -35,12 +60,8 @@ struct Result {
 
 // changed and values are the registers to write and their new raw values (NoValue for an
 // entry that did not parse). The store keeps its values through a failed check or refusal.
-// Failures of an evaluation are raised to the caller, as on the page.
+// Failures of an evaluation are raised to the caller.
 Result WriteChanges(const RegisterIdentifications& changed,
                     const Cregisterslogiccontroller::RawValues& values);
-
-// The device password check before an explicit write: whether the password the device holds
-// is the device password the program presents, or could not be read.
-DevicePassword::Check DevicePasswordMatches();
 
 } // namespace ConfigurationWrite

@@ -1,7 +1,8 @@
 #include "ui/RegisterPageSteps.h"
 
 #include "communication/Ccommunicationcontroller.h"
-#include "communication/DevicePassword.h"
+#include "communication/ConfigurationWrite.h"
+#include "description/AffixAppend.h"
 #include "description/Device.h"
 #include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -17,6 +18,7 @@
 
 #include <QTextEdit>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -113,6 +115,12 @@ void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys
                 for (const QString& choice : Logic::EnumerationTexts(id))
                     choices << TranslateText(choice);
                 editor.SetRowEditor(row, Logic::IsWritable(id), choices);
+                const AffixAppend& affixes = Cconfigurationcontroller::GetCurrentDevice()
+                                                 .FindRegister(id)
+                                                 ->GetVisualFormatting()
+                                                 .GetAffixAppend();
+                editor.SetRowAffixes(row, TranslateText(affixes.GetPrefix()),
+                                     TranslateText(affixes.GetSuffix()));
             });
         if (dynamicValues == DynamicValues::Discard)
             failure.Run([&] {
@@ -147,24 +155,19 @@ void DescribeRegister(QTextEdit& box, const QString& registerId) {
 }
 
 bool PasswordGate(QWidget* owner, LogPage page) {
-    for (;;) {
-        switch (DevicePassword::AgainstDevice()) {
-        case DevicePassword::Check::Matches:
-            return true;
-        case DevicePassword::Check::NotRead:
-            // No answer is no password: nothing is written.
-            ReportCode(page, Ccommunicationcontroller::RegisterNotRead);
-            return false;
-        case DevicePassword::Check::Differs:
-            break;
-        }
+    const auto outcome = ConfigurationWrite::PasswordGate([owner](const QString& current) {
         TDialog prompt(owner, 1, 0);
         prompt.SetTextIds(6, 116, 61);
-        prompt.SetInput(Cconfigurationcontroller::GetDevicePassword());
-        if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
-            return false;
-        Cconfigurationcontroller::SetDevicePassword(prompt.GetInput());
-    }
+        prompt.SetInput(current);
+        std::optional<QString> entered;
+        if (UserPrompts::Exec(prompt) != TDialog::ResultNegative)
+            entered = prompt.GetInput();
+        return entered;
+    });
+    // A password that cannot be read is reported; nothing is written.
+    if (outcome == ConfigurationWrite::PasswordOutcome::NotRead)
+        ReportCode(page, Ccommunicationcontroller::RegisterNotRead);
+    return outcome == ConfigurationWrite::PasswordOutcome::Matches;
 }
 
 } // namespace RegisterPageSteps
