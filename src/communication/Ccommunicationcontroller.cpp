@@ -7,6 +7,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QElapsedTimer>
@@ -217,33 +218,33 @@ int ReadRegisters(const RegisterIdentifications& registers) {
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
-    LogText(92);
+    LogText(TextId::LogReading);
     if (registers.empty()) {
-        LogText(93);
-        LogText(94);
+        LogText(TextId::LogReadListEmpty);
+        LogText(TextId::LogNothingToRead);
         return Success;
     }
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(95);
-    LogText(96);
-    LogText(97);
+    LogText(TextId::LogTakingSettings);
+    LogText(TextId::LogOpeningPort);
+    LogText(TextId::LogSettingUpPort);
     if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
         return PortNotOpened;
-    LogText(98);
+    LogText(TextId::LogPortOpen);
     std::vector<std::pair<QString, RawValue>> values;
     const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                Commands(device).first, registers, values);
     if (read)
         for (const auto& [identifier, value] : values)
             Cregisterslogiccontroller::SetCachedValue(identifier, value);
-    LogText(99);
+    LogText(TextId::LogClosingPort);
     const bool closed = link->Close() == 0;
     if (!read)
         return RegisterNotRead;
     if (!closed)
         return PortNotClosed;
-    LogText(100);
-    LogText(101);
+    LogText(TextId::LogPortClosed);
+    LogText(TextId::LogReadingDone);
     return Success;
 }
 
@@ -252,35 +253,35 @@ int WriteRegisters(const RegisterIdentifications& registers, const std::vector<q
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
-    LogText(102);
+    LogText(TextId::LogWriting);
     if (registers.empty()) {
-        LogText(103);
-        LogText(104);
+        LogText(TextId::LogWriteListEmpty);
+        LogText(TextId::LogNothingToWrite);
         return Success;
     }
     if (!WriteListIsSendable(device, registers, values))
         return RegisterNotWritten;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(95);
-    LogText(96);
-    LogText(97);
+    LogText(TextId::LogTakingSettings);
+    LogText(TextId::LogOpeningPort);
+    LogText(TextId::LogSettingUpPort);
     if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
         return PortNotOpened;
-    LogText(98);
+    LogText(TextId::LogPortOpen);
     const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                    Commands(device).second, registers, values);
     if (written)
         for (size_t i = 0; i < registers.size(); ++i)
             Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
                                                       values[i]);
-    LogText(99);
+    LogText(TextId::LogClosingPort);
     const bool closed = link->Close() == 0;
     if (!written)
         return RegisterNotWritten;
     if (!closed)
         return PortNotClosed;
-    LogText(100);
-    LogText(105);
+    LogText(TextId::LogPortClosed);
+    LogText(TextId::LogWritingDone);
     return Success;
 }
 
