@@ -50,7 +50,7 @@ void OurBlock(const QString& port, int baudIndex, int first, int count, Tally& t
     }
     tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
     tally.reads += count;
-    link.Close();
+    (void)link.Close(); // the timing is taken
 }
 
 void LibmodbusBlock(const QString& port, int rate, int first, int count, Tally& tally) {

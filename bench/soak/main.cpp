@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
                 values.push_back(std::uniform_int_distribution<qint64>(-32768, 65535)(random));
             // The password check that comes before every write of the pages and brevlo-cli:
             // a read, which also tells the link whether the line echoes.
-            Ccommunicationcontroller::TryReadDevicePassword();
+            (void)Ccommunicationcontroller::TryReadDevicePassword();
             code = Ccommunicationcontroller::WriteRegisters(list, values);
             ++tally.writes;
         } else {

@@ -37,12 +37,14 @@ ModbusRTUPort::ModbusRTUPort() : ModbusRTUPort(std::make_unique<PosixSerialPort>
 ModbusRTUPort::ModbusRTUPort(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
 
 ModbusRTUPort::~ModbusRTUPort() {
+    // Nobody is left to hear that the close failed.
     if (port_ && port_->IsOpen())
-        Close();
+        (void)Close();
 }
 
-int ModbusRTUPort::Open(const QString& portName, int baudIndex, int dataBitsIndex, int parityIndex,
-                        int stopBits, int32_t timeoutMs) {
+ModbusRTUPort::OpenResult ModbusRTUPort::Open(const QString& portName, int baudIndex,
+                                              int dataBitsIndex, int parityIndex, int stopBits,
+                                              int32_t timeoutMs) {
     if (port_->IsOpen())
         return PortNotOpened;
     if (!port_->Open(portName))

@@ -42,15 +42,15 @@ public:
 
     // Returns an OpenResult. Indices as the settings store them; stopBits 0 gives one stop bit,
     // anything else two; timeoutMs is added to the read timeout.
-    int Open(const QString& portName, int baudIndex, int dataBitsIndex, int parityIndex,
-             int stopBits, int32_t timeoutMs);
+    [[nodiscard]] OpenResult Open(const QString& portName, int baudIndex, int dataBitsIndex,
+                                  int parityIndex, int stopBits, int32_t timeoutMs);
     // 0 success, 1 failure after three attempts (or not open, or an unsupported code). Read
     // codes fill data (count words for 3, 4, 70; one byte per word for 1, 2); write codes 5, 6,
     // 71 send data[0] and ignore count.
-    int Request(uint16_t slaveAddress, uint16_t functionCode, uint16_t startAddress, uint16_t count,
-                uint16_t* data);
+    [[nodiscard]] int Request(uint16_t slaveAddress, uint16_t functionCode, uint16_t startAddress,
+                              uint16_t count, uint16_t* data);
     // 0 closed; 1 there was no port, or closing failed.
-    int Close();
+    [[nodiscard]] int Close();
 
     // Auto (the default) learns from every read whether the line echoes and remembers it for
     // the port, so that the writes after it know whether one copy of the request is the echo

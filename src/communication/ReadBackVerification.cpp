@@ -43,8 +43,9 @@ int ReadAll(const RegisterIdentifications& list) {
     const int code = Ccommunicationcontroller::ReadRegisters(list);
     if (code == Ccommunicationcontroller::Success)
         return code;
+    // Each register that answers is stored; one that does not is reported as not read.
     for (const RegisterIdentification& item : list)
-        Ccommunicationcontroller::ReadRegisters({item});
+        (void)Ccommunicationcontroller::ReadRegisters({item});
     return code;
 }
 

@@ -100,7 +100,7 @@ TEST(LibmodbusSlave, CodesOneToSixReadAndWriteTheSlavesTables) {
     EXPECT_EQ(readBack, 4464);
     // Another slave address is not answered.
     ModbusRTUPort other;
-    link.Close();
+    EXPECT_EQ(link.Close(), 0);
     ASSERT_EQ(other.Open(pair.MasterEnd(), 3, 3, 2, 0, 0), 0);
     EXPECT_EQ(other.Request(18, 3, 4, 1, &readBack), 1);
 

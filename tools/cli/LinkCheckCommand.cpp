@@ -218,7 +218,7 @@ int Check(const QStringList& given) {
         if (!result.answered && i == 0)
             break;
     }
-    port.Close();
+    (void)port.Close(); // the figures are taken; a failed close changes none of them
 
     QJsonArray requestsJson;
     int answered = 0;

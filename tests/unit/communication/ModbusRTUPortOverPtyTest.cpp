@@ -117,7 +117,7 @@ TEST_F(ModbusRTUPortOverPtyTest, ALateAnswerWithinTheTimeoutAndADeviceThatStops)
     uint16_t value = 0;
     EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);
     ModbusRTUPort impatient;
-    port.Close();
+    EXPECT_EQ(port.Close(), 0);
     Open(impatient, 0);
     EXPECT_EQ(impatient.Request(1, 3, 0, 1, &value), 1);
 }

@@ -237,7 +237,7 @@ TEST_F(ModbusRTUPortTest, AWriteOnAnUnknownLineLearnsTheEchoFirst) {
 
     // Known now, for every later link on this port.
     ModbusRTUPort later{std::make_unique<ScriptedSerialPort>(line)};
-    port.Close();
+    EXPECT_EQ(port.Close(), 0);
     ASSERT_EQ(later.Open("ttyUSB0", 3, 3, 2, 0, 300), 0);
     line->AnswerInParts({write, write});
     EXPECT_EQ(later.Request(1, 6, 1, 1, &three), 0);
