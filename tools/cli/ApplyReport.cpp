@@ -55,6 +55,25 @@ QString Time(const QDateTime& time) {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
+struct Old {
+    QByteArray data;
+    QString problem;
+};
+
+// The lines of an earlier report at path (none when there is no file), or why this batch's
+// lines cannot be added to it.
+Old OldReport(const QString& path) {
+    const FileStorage::ReadOutcome old = FileStorage::ReadRegularFile(path);
+    if (!old.ok)
+        return {QByteArray(), old.missing ? QString() : old.error};
+    // A spreadsheet may have saved it with CR LF.
+    const QByteArray firstLine = old.data.left(old.data.indexOf('\n')).trimmed();
+    if (!old.data.isEmpty() && firstLine != Header().toUtf8().chopped(1))
+        return {QByteArray(), QStringLiteral("has other columns than a report of this version; "
+                                             "give a new file")};
+    return {old.data, QString()};
+}
+
 } // namespace
 
 bool ApplyReport::Unit::Succeeded() const {
@@ -105,13 +124,7 @@ QString ApplyReport::FirstProblem(int count) const {
 }
 
 QString ApplyReport::FileProblem(const QString& path) {
-    const FileStorage::ReadOutcome old = FileStorage::ReadRegularFile(path);
-    if (!old.ok)
-        return old.missing ? QString() : old.error;
-    const QByteArray firstLine = old.data.left(old.data.indexOf('\n'));
-    if (!old.data.isEmpty() && firstLine != Header().toUtf8().chopped(1))
-        return QStringLiteral("has other columns than a report of this version; give a new file");
-    return QString();
+    return OldReport(path).problem;
 }
 
 void ApplyReport::Add(const Unit& unit) {
@@ -120,16 +133,15 @@ void ApplyReport::Add(const Unit& unit) {
 }
 
 bool ApplyReport::AppendCsv(const QString& path, const Origin& origin, QString* error) const {
-    const QString problem = FileProblem(path);
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return false;
-    }
     // The old lines are read and written again with the new ones through the checked
     // replacement, so a full disk leaves the report as it was instead of cut short.
-    const FileStorage::ReadOutcome old = FileStorage::ReadRegularFile(path);
-    QByteArray data = old.ok ? old.data : QByteArray();
+    const Old old = OldReport(path);
+    if (!old.problem.isEmpty()) {
+        if (error)
+            *error = old.problem;
+        return false;
+    }
+    QByteArray data = old.data;
     if (!data.isEmpty() && !data.endsWith('\n'))
         data += '\n';
     QString text = data.isEmpty() ? Header() : QString();
