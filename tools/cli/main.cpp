@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString first = arguments.first();
-    if (first == QLatin1String("--version") || first == QLatin1String("version")) {
+    if (first == QLatin1String("--version")) {
         CliSession::Out() << "brevlo-cli " << BREVLO_VERSION << Qt::endl;
         return 0;
     }
