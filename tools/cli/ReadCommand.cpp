@@ -36,11 +36,11 @@ struct Reading {
         status = 1;
     }
 
-    void ReportError(const QString& where, const std::exception& error) {
-        const QString text = where + QStringLiteral(": ") + QString::fromUtf8(error.what());
+    void ReportError(const QString& where, const std::exception& exception) {
+        const QString text = where + QStringLiteral(": ") + QString::fromUtf8(exception.what());
         CliSession::Err() << "brevlo-cli read: " << text << Qt::endl;
-        if (this->error.isNull())
-            this->error = text;
+        if (error.isNull())
+            error = text;
         status = 1;
     }
 };
