@@ -117,6 +117,22 @@ TEST(CliCommandLine, UsageErrorsNameTheOptionAndTouchNoPort) {
     EXPECT_EQ(document["error"].toString(), "--timeout is missing its value");
 }
 
+TEST(CliCommandLine, AFailureOnTheLineNamesThePortRateAndAddressTried) {
+    // The short options, joined to their values, and the long ones with "=".
+    const Outcome run = RunCli({"identify", "-b9600", "-Peven", "-a5", "--stop-bits=1",
+                                "--timeout=0", "--port=" + NoPort, "--json"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains("(tried port " + NoPort +
+                                 ", 9600 bit/s, parity even, 1 stop bit, slave address 5)"))
+        << run.err.toStdString();
+    const QJsonObject document = JsonOf(run);
+    EXPECT_FALSE(document["ok"].toBool(true));
+    EXPECT_FALSE(document["error"].toString().isEmpty());
+    EXPECT_EQ(document["port"].toString(), NoPort);
+    EXPECT_EQ(document["baudRate"].toInt(), 9600);
+    EXPECT_EQ(document["slaveAddress"].toInt(), 5);
+}
+
 TEST(CliCommandLine, EveryJsonDocumentSaysOkAndOnFailureTheError) {
     QJsonObject document = JsonOf(RunCli({"eval", "--json", "2^10-1"}));
     EXPECT_TRUE(document["ok"].toBool());

@@ -339,8 +339,7 @@ int Apply(const CommandLine& commandLine) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("[OPTIONS] FILE --first-address N [--count K] [--no-wait] [--no-verify] "
-                   "[--report FILE.csv] [--serial ID] [--any-version]"),
+    QStringLiteral("[OPTIONS] FILE --first-address N [--count K] [--report FILE.csv]"),
     QStringLiteral("write the saved configuration FILE to K devices put on the line one after "
                    "another (prompting between them unless --no-wait), giving them the addresses "
                    "N, N+1, ...; then read every written register back and compare it with the "

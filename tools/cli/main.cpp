@@ -19,6 +19,19 @@ CliCommandRegistration::CliCommandRegistration(CliCommand command) {
 
 namespace {
 
+// The words of text in lines of at most 79 characters, each after indent.
+QString Wrapped(const QString& text, const QString& indent) {
+    QString lines, line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > 79) {
+            lines += indent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines + indent + line + QLatin1Char('\n');
+}
+
 void PrintUsage(QTextStream& out) {
     auto commands = CliCommands();
     std::sort(commands.begin(), commands.end(),
@@ -27,8 +40,8 @@ void PrintUsage(QTextStream& out) {
            "       brevlo-cli COMMAND --help    the options of COMMAND\n"
            "       brevlo-cli --version\n\ncommands:\n";
     for (const CliCommand& command : commands)
-        out << "  " << command.name << " " << command.synopsis << "\n      " << command.summary
-            << "\n";
+        out << "  " << command.name << " " << command.synopsis << "\n"
+            << Wrapped(command.summary, QStringLiteral("      "));
     out << "\nThe device commands share the line options --port P, -b/--baud RATE, "
            "-P/--parity PARITY,\n--stop-bits 1|2, --timeout MS, -a/--address N (the slave "
            "address), --password N and --log;\nevery line setting left out comes from "
