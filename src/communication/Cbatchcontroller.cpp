@@ -10,6 +10,9 @@ namespace {
 namespace Logic = Cregisterslogiccontroller;
 
 RegisterIdentifications batchList;
+RegisterIdentifications loadedList;
+Logic::RawValues loadedValues;
+Logic::RawValues batchValues;
 
 // One value per register of the batch list, whatever the caller passed.
 Logic::RawValues LinedUp(const Logic::RawValues& editedValues) {
@@ -34,7 +37,25 @@ void LoadBatch(const RegisterIdentifications& list, const RawValues& values) {
         if (Logic::IsDisplayable(identifier) && Logic::IsWritable(identifier))
             made.push_back(item);
     }
+    Logic::RawValues madeValues;
+    for (const RegisterIdentification& item : made)
+        madeValues.push_back(Logic::GetCachedValue(item.GetUniqueIdentifier()));
     batchList = std::move(made);
+    batchValues = std::move(madeValues);
+    loadedList = list;
+    loadedValues = values;
+    loadedValues.resize(list.size(), Logic::NoValue);
+}
+
+const RawValues& BatchValues() {
+    return batchValues;
+}
+
+void RestoreValues() {
+    for (size_t i = 0; i < loadedList.size(); ++i)
+        Logic::SetCachedValue(loadedList[i].GetUniqueIdentifier(), loadedValues[i]);
+    for (size_t i = 0; i < batchList.size(); ++i)
+        Logic::SetCachedValue(batchList[i].GetUniqueIdentifier(), batchValues[i]);
 }
 
 const RegisterIdentifications& BatchList() {
@@ -44,6 +65,8 @@ const RegisterIdentifications& BatchList() {
 WriteOutcome BatchWrite(const RawValues& editedValues) {
     WriteOutcome outcome;
     const RawValues values = LinedUp(editedValues);
+    // The validation stores every value, valid or not: the batch stands for them from now on.
+    batchValues = values;
     const Logic::ValidationResult validation =
         Logic::ValidateNewValues(batchList, values, Logic::ValidationVariant::Batch);
     if (!validation.Passed()) {
@@ -80,17 +103,51 @@ int WriteAddress(int address) {
                                                     {address});
 }
 
+void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentifications* list,
+                       RawValues* values) {
+    const QString addressRegister =
+        Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
+    bool addressListed = false;
+    for (size_t i = 0; i < written.written.size(); ++i) {
+        const QString& identifier = written.written[i].GetUniqueIdentifier();
+        const bool isAddress = identifier == addressRegister;
+        addressListed = addressListed || isAddress;
+        list->push_back(written.written[i]);
+        values->push_back(isAddress ? address : written.writtenValues[i]);
+    }
+    if (!addressListed && !addressRegister.isEmpty()) {
+        list->emplace_back(addressRegister);
+        values->push_back(address);
+    }
+}
+
+ReadBackVerification::Outcome VerifyPass(const RegisterIdentifications& list,
+                                         const RawValues& values, int address) {
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    ConnectionSettings atNewAddress = settings;
+    atNewAddress.slaveAddress = address;
+    Cconfigurationcontroller::SetConnectionSettings(atNewAddress);
+    ReadBackVerification::Outcome outcome;
+    try {
+        outcome = ReadBackVerification::Verify(list, values);
+    } catch (...) {
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        throw;
+    }
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    return outcome;
+}
+
 bool HasPendingChanges(const RawValues& editedValues) {
     const RawValues values = LinedUp(editedValues);
-    for (size_t i = 0; i < batchList.size(); ++i) {
-        if (Logic::GetCachedValue(batchList[i].GetUniqueIdentifier()) != values[i])
-            return true;
-    }
-    return false;
+    return values != batchValues;
 }
 
 void ResetForTests() {
     batchList.clear();
+    batchValues.clear();
+    loadedList.clear();
+    loadedValues.clear();
 }
 
 } // namespace Cbatchcontroller

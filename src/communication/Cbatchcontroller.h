@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/ReadBackVerification.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -40,15 +41,34 @@ struct WriteOutcome {
 // stopped holding since the load (it depends on values stored by an earlier pass) is still
 // written, so every device of a batch gets the same configuration. The address register is
 // not written here (WriteAddress gives each device its own address). The edited values stay in
-// the value store whatever the outcome; there is no confirmation and no after-write rule.
+// the value store whatever the outcome and become the batch's values (nothing is pending after
+// a pass); there is no confirmation and no after-write rule.
 WriteOutcome BatchWrite(const RawValues& editedValues);
 
 // Writes the address into the register that the description names as its address register.
 // The traffic goes to the slave address of the connection settings, like all other traffic.
 int WriteAddress(int address);
 
-// True when an edited value differs from the stored one of its register.
+// What the device should hold after a pass that gave it address: everything written, and the
+// address in the address register (which the batch list may also hold with the file's value).
+// When nothing was sent (a value failed the validation), the registers the pass would have
+// written.
+void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentifications* list,
+                       RawValues* values);
+// Reads the list back from the device at its new address and compares it with the values
+// (the settings' slave address is used again afterwards).
+ReadBackVerification::Outcome VerifyPass(const RegisterIdentifications& list,
+                                         const RawValues& values, int address);
+
+// True when an edited value differs from the value its register has in the batch.
 bool HasPendingChanges(const RawValues& editedValues);
+
+// The value of each register of the batch list as the batch stands: the file's value until a
+// pass, then the value that pass used. A row the user has not changed stands for this value.
+const RawValues& BatchValues();
+// Puts the values of the loaded configuration, with those of the last pass, back into the value
+// store: a page switch that was then refused has emptied it.
+void RestoreValues();
 
 // Forgets the batch list.
 void ResetForTests();

@@ -1,11 +1,55 @@
 #include "communication/ConfigurationWrite.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "description/AffixAppend.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+
+#include <exception>
 
 namespace ConfigurationWrite {
 
 using namespace Cregisterslogiccontroller;
+
+RawValue EditedValue(const QString& identifier, const QString& text) {
+    QString base = Ctranslationcontroller::TranslateTextToBase(text);
+    const RegisterPtr reg = FindRegister(identifier);
+    const AffixAppend& affixes = reg->GetVisualFormatting().GetAffixAppend();
+    if (!base.isEmpty()) {
+        if (!base.startsWith(affixes.GetPrefix()))
+            base.prepend(affixes.GetPrefix());
+        if (!base.endsWith(affixes.GetSuffix()))
+            base.append(affixes.GetSuffix());
+    }
+    try {
+        return ParseText(identifier, base);
+    } catch (const std::exception&) {
+        return NoValue;
+    }
+}
+
+bool PasswordMatches(const QString& devicePassword, qint16 deviceWord) {
+    if (devicePassword == QString::number(deviceWord))
+        return true;
+    bool isNumber = false;
+    const qlonglong number = devicePassword.toLongLong(&isNumber);
+    return isNumber && static_cast<quint16>(number) == static_cast<quint16>(deviceWord);
+}
+
+bool DevicePasswordMatches() {
+    return PasswordMatches(Cconfigurationcontroller::GetDevicePassword(),
+                           Ccommunicationcontroller::ReadDevicePassword());
+}
+
+bool PasswordGate(const PasswordPrompt& ask) {
+    while (!DevicePasswordMatches()) {
+        const std::optional<QString> entered = ask(Cconfigurationcontroller::GetDevicePassword());
+        if (!entered)
+            return false;
+        Cconfigurationcontroller::SetDevicePassword(*entered);
+    }
+    return true;
+}
 
 Result WriteChanges(const RegisterIdentifications& changed, const RawValues& values) {
     Result result;
@@ -40,11 +84,6 @@ Result WriteChanges(const RegisterIdentifications& changed, const RawValues& val
     for (const RegisterIdentification& item : result.written)
         ApplyAfterWrite(item.GetUniqueIdentifier());
     return result;
-}
-
-bool DevicePasswordMatches() {
-    return QString::number(Ccommunicationcontroller::ReadDevicePassword()) ==
-           Cconfigurationcontroller::GetDevicePassword();
 }
 
 } // namespace ConfigurationWrite

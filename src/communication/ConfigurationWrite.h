@@ -4,12 +4,35 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
-// The configuration page's write step without its editors, shared by the window and
-// brevlo-cli: the new values are validated, the parts of virtual registers are worked out and
-// validated, every register whose rule asks for it is confirmed, everything is written in one
-// operation and the after-write rules discard what the device changed by itself.
+// The one write path of a configuration, shared by the window and brevlo-cli: what the user
+// typed is parsed, the device password is checked, the new values are validated, the parts of
+// virtual registers are worked out and validated, every register whose rule asks for it is
+// confirmed, everything is written in one operation and the after-write rules discard what the
+// device changed by itself. The callers keep only the showing: where the texts come from, how
+// a question is put and how an outcome is reported.
 namespace ConfigurationWrite {
+
+// The raw value of an entry typed in the active language: mapped back to the base language and
+// parsed by the register's representation; NoValue when it cannot be read (the validation
+// reports it). The register's prefix and suffix may be left out ("3.5" for "3.5 s").
+Cregisterslogiccontroller::RawValue EditedValue(const QString& identifier, const QString& text);
+
+// Whether the device password text stands for the word read from the device. The device keeps
+// 16 bits: a password above 32767 is read back as a negative number.
+bool PasswordMatches(const QString& devicePassword, qint16 deviceWord);
+// The check before an explicit write: the password the device holds against the device
+// password the program presents.
+bool DevicePasswordMatches();
+
+// Asks the user for the device password, showing the one presented now; nothing when the user
+// cancels.
+using PasswordPrompt = std::function<std::optional<QString>(const QString& current)>;
+// Succeeds when the device's password matches; otherwise asks until it does (each answer
+// becomes the device password) and fails when the user cancels.
+bool PasswordGate(const PasswordPrompt& ask);
 
 enum class Outcome {
     Written,
@@ -34,12 +57,8 @@ struct Result {
 
 // changed and values are the registers to write and their new raw values (NoValue for an
 // entry that did not parse). The store keeps its values through a failed check or refusal.
-// Failures of an evaluation are raised to the caller, as on the page.
+// Failures of an evaluation are raised to the caller.
 Result WriteChanges(const RegisterIdentifications& changed,
                     const Cregisterslogiccontroller::RawValues& values);
-
-// The device password check before an explicit write: true when the password the device holds
-// equals the device password the program presents (compared as decimal texts).
-bool DevicePasswordMatches();
 
 } // namespace ConfigurationWrite

@@ -10,6 +10,22 @@ namespace ReadBackVerification {
 
 using namespace Cregisterslogiccontroller;
 
+QString ResultText(Result result) {
+    switch (result) {
+    case Result::Match:
+        return QStringLiteral("match");
+    case Result::Mismatch:
+        return QStringLiteral("mismatch");
+    case Result::NotRead:
+        return QStringLiteral("not read");
+    case Result::Skipped:
+        return QStringLiteral("skipped (dynamic)");
+    case Result::NotReadBack:
+        return QStringLiteral("not readable (password)");
+    }
+    return QString();
+}
+
 namespace {
 
 bool IsVirtual(const QString& identifier) {

@@ -35,6 +35,9 @@ struct Outcome {
     bool Passed() const;
 };
 
+// The result as the records of a batch name it ("match", "mismatch", ...).
+QString ResultText(Result result);
+
 // Forgets the stored values of the registers and of the parts of the virtual ones, reads them
 // from the device at the connection settings' slave address and compares: a physical register
 // in its 16 bits (the device keeps a word, so 65535 written reads back as -1), a virtual

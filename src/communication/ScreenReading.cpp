@@ -3,6 +3,8 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 
+#include <exception>
+
 namespace ScreenReading {
 
 using namespace Cregisterslogiccontroller;
@@ -49,6 +51,20 @@ std::vector<Row> DisplayRows(const RegisterIdentifications& list, bool keepDynam
             SetCachedValue(row.identifier, NoValue);
     }
     return rows;
+}
+
+QString TextOf(const QString& identifier, RawValue value) {
+    if (value == NoValue)
+        return QString();
+    const RawValue stored = GetCachedValue(identifier);
+    SetCachedValue(identifier, value);
+    QString text;
+    try {
+        text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
+    } catch (const std::exception&) {
+    }
+    SetCachedValue(identifier, stored);
+    return text;
 }
 
 } // namespace ScreenReading

@@ -41,4 +41,8 @@ struct Row {
 // again next time. Failures of an evaluation are raised.
 std::vector<Row> DisplayRows(const RegisterIdentifications& list, bool keepDynamic = false);
 
+// The display text a value would have with the store's other values, translated; empty for no
+// value or a value that cannot be shown. The store is left as it was.
+QString TextOf(const QString& identifier, Cregisterslogiccontroller::RawValue value);
+
 } // namespace ScreenReading

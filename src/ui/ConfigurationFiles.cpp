@@ -29,7 +29,11 @@ QString SaveFilter() {
 }
 
 void SaveStep(QWidget* owner, bool screenHasRegisters) {
-    if (!screenHasRegisters)
+    // Without an identified device there is nothing to save: a file would name device 0 and
+    // hold no register.
+    const bool deviceIdentified =
+        Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier() != 0;
+    if (!screenHasRegisters || !deviceIdentified)
         return;
     const RegisterIdentifications list = Files::AllRegisters();
     switch (Cconfigurationcontroller::GetAutoSave()) {

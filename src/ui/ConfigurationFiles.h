@@ -16,7 +16,8 @@ QString SaveFilter();
 
 // Run when the configuration page is left, after its pending changes: with AUTOSAVE 0 the
 // save dialog is offered at once, with 1 after a yes/no question; other values save nothing.
-// Nothing either when the page shows no screen or a screen without registers.
+// Nothing either when the page shows no screen or a screen without registers, or when no
+// device is identified.
 void SaveStep(QWidget* owner, bool screenHasRegisters);
 
 // The save dialog, then the file written from a fresh read of every register of the list.

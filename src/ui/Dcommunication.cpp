@@ -2,6 +2,7 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "ui/ErrorReport.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
@@ -122,7 +123,8 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
         {QStringLiteral("Par"), QStringLiteral("Impar"), QStringLiteral("Nenhuma")});
     ComboStopBits->addItem(QStringLiteral("1"));
 
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormConnectionParameters::ButtonOkClick);
+    connect(ButtonOk, &QPushButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonOkClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "ui/ErrorReport.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -99,7 +100,8 @@ TFormOptions::TFormOptions(QWidget* owner) : QDialog(owner) {
     buttons->addWidget(ButtonCancel);
     layout->addLayout(buttons);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormOptions::ButtonOkClick);
+    connect(ButtonOk, &QPushButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonOkClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,9 +2,14 @@
 
 #include "ui/UserPrompts.h"
 
+#include <QWidget>
 #include <exception>
 
 namespace ErrorReport {
+
+QWidget* OwnerWindow(QWidget* control) {
+    return control ? control->window() : nullptr;
+}
 
 QString CurrentText() {
     try {

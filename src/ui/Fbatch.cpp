@@ -1,9 +1,15 @@
 #include "ui/Fbatch.h"
 
+#include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
+#include "communication/ConfigurationWrite.h"
+#include "communication/ResultCodeTexts.h"
+#include "communication/ScreenReading.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Dgenericdialog.h"
+#include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
@@ -12,13 +18,13 @@
 #include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
 
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
@@ -113,10 +119,12 @@ TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
     Splitter3->SetFixedPaneSize(DescriptionWidth);
     Splitter4->SetFixedPaneSize(RelatedHeight);
 
-    connect(EditorScreen, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorScreen, column, row); });
-    connect(EditorRelated, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
+    connect(EditorScreen, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorScreen, column, row); });
+    });
+    connect(EditorRelated, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorRelated, column, row); });
+    });
 }
 
 void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
@@ -125,6 +133,13 @@ void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
         RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,
                                       DynamicValues::Keep);
     });
+    // Each device's address comes from the address prompt, never from this row.
+    const int addressRow = EditorScreen->FindRegister(Cconfigurationcontroller::GetCurrentDevice()
+                                                          .GetRegisters()
+                                                          .GetCommunication()
+                                                          .GetAddress());
+    if (addressRow >= 0)
+        EditorScreen->SetRowEditor(addressRow, false, {});
     failure.Run([&] {
         RegisterPageSteps::FillEditor(*EditorRelated, Logic::CollectDependencies(list, true),
                                       Keys::Mnemonic, DynamicValues::Keep);
@@ -157,47 +172,87 @@ void TFrameBatch::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
     RegisterPageSteps::DescribeRegister(*EditDescription, grid.RegisterId(row));
 }
 
-void TFrameBatch::CommitOpenEditor() const {
-    // The feature bar's buttons take no focus, so a cell still being typed into keeps its
-    // editor open when Write is pressed; the view's editors are the children of its viewport.
-    const QList<QWidget*> editors =
-        EditorScreen->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* editor : editors)
-        QMetaObject::invokeMethod(EditorScreen, "commitData", Qt::DirectConnection,
-                                  Q_ARG(QWidget*, editor));
-}
-
 Logic::RawValues TFrameBatch::EditedValues() const {
     const RegisterIdentifications& list = Cbatchcontroller::BatchList();
+    const Logic::RawValues& standing = Cbatchcontroller::BatchValues();
     Logic::RawValues values;
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-        Logic::RawValue value = Logic::NoValue;
-        if (row < EditorScreen->rowCount() && !EditorScreen->IsEditable(row)) {
-            // A row whose text could not be made holds no edit: the loaded value stands.
-            value = Logic::GetCachedValue(list[row].GetUniqueIdentifier());
-        } else if (row < EditorScreen->rowCount()) {
-            try {
-                value = Logic::ParseText(
-                    list[row].GetUniqueIdentifier(),
-                    Ctranslationcontroller::TranslateTextToBase(EditorScreen->Value(row)));
-            } catch (const std::exception&) {
-                // Reported as an invalid entry by the validation.
-                value = Logic::NoValue;
-            }
-        }
+        // A row the user has not changed stands for the batch's value, also where its text
+        // cannot be read back (a value without a display text shows an empty cell).
+        Logic::RawValue value =
+            static_cast<size_t>(row) < standing.size() ? standing[row] : Logic::NoValue;
+        if (row < EditorScreen->rowCount() && EditorScreen->IsEditable(row) &&
+            EditorScreen->IsEdited(row))
+            value = ConfigurationWrite::EditedValue(list[row].GetUniqueIdentifier(),
+                                                    EditorScreen->Value(row));
         values.push_back(value);
     }
     return values;
 }
 
-void TFrameBatch::BatchWrite() {
-    CommitOpenEditor();
+bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteOutcome* written) {
     const Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    if (written)
+        *written = outcome;
+    // The batch stands for these values now: nothing is pending after a pass.
+    EditorScreen->AcceptEdits();
     if (!outcome.invalidEntry.isEmpty()) {
         RegisterPageSteps::Report(LogPage::Batch, outcome.invalidEntry);
-        return;
+        return false;
     }
-    RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
+    return !RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
+}
+
+bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
+                                  const QString& failure) {
+    const Device& device = Cconfigurationcontroller::GetCurrentDevice();
+    BatchRecord::Unit unit;
+    unit.time = QDateTime::currentDateTime();
+    unit.model = device.GetAbout().GetProductName();
+    unit.identification = device.GetIdentification();
+    unit.address = address;
+    unit.failure = failure;
+    bool verified = false;
+    if (failure.isEmpty()) {
+        RegisterIdentifications list;
+        Logic::RawValues values;
+        Cbatchcontroller::ExpectedAfterPass(written, address, &list, &values);
+        // First the address alone: a device that does not answer at its new address would
+        // otherwise cost the time of every register.
+        const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
+        ReadBackVerification::Outcome outcome = Cbatchcontroller::VerifyPass(
+            {RegisterIdentification(addressRegister)}, {address}, address);
+        if (outcome.Passed())
+            outcome = Cbatchcontroller::VerifyPass(list, values, address);
+        unit.checks = outcome.checks;
+        QStringList differing;
+        for (const ReadBackVerification::Check& check : outcome.checks) {
+            const QString expected = ScreenReading::TextOf(check.identifier, check.expected);
+            const QString read = ScreenReading::TextOf(check.identifier, check.actual);
+            unit.expectedTexts << expected;
+            unit.readTexts << read;
+            const bool differs = check.result == ReadBackVerification::Result::Mismatch ||
+                                 check.result == ReadBackVerification::Result::NotRead;
+            if (differs)
+                differing << check.identifier + QStringLiteral(" (") + expected +
+                                 QStringLiteral(" / ") + read + QLatin1Char(')');
+            // One log line per register: what was written, and what was read back (a
+            // register that is not compared, such as the password, shows the first only).
+            QString line = check.identifier + QStringLiteral(": ") + expected;
+            if (check.result == ReadBackVerification::Result::Match || differs)
+                line += (differs ? QStringLiteral(" \u2260 ") : QStringLiteral(" = ")) + read;
+            Clogcontroller::Log(line);
+        }
+        verified = outcome.Passed();
+        if (!differing.isEmpty())
+            RegisterPageSteps::Report(LogPage::Batch,
+                                      GetString(248) + QLatin1Char(' ') + differing.join(", "));
+        // The read-back filled the store from the device; the batch's values stand again.
+        Cbatchcontroller::RestoreValues();
+    }
+    if (!recordPath.isEmpty() && !BatchRecord::Append(recordPath, unit))
+        RegisterPageSteps::Report(LogPage::Batch, GetString(249) + QLatin1Char(' ') + recordPath);
+    return verified;
 }
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {
@@ -218,9 +273,9 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
     return address;
 }
 
-bool TFrameBatch::AskToContinue() {
+bool TFrameBatch::AskToContinue(bool configured) {
     TDialog question(this, 0, 1);
-    question.SetTextIds(6, 91, 61);
+    question.SetTextIds(6, configured ? 91 : 247, 61);
     return UserPrompts::Exec(question) != TDialog::ResultNegative;
 }
 
@@ -228,27 +283,41 @@ void TFrameBatch::WriteCommand() {
     // One loop at a time: a Write pressed while the loop lets the window handle input waits.
     if (IsBusy())
         return;
+    if (Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier() == 0)
+        return;
     PageBusyScope busy(*this);
+    Cbatchcontroller::RestoreValues();
     int next = 0;
     for (;;) {
         const std::optional<int> address = AskAddress(next + 1);
         if (!address || !RegisterPageSteps::PasswordGate(this))
             return;
-        BatchWrite();
+        Cbatchcontroller::WriteOutcome written;
+        const bool configured = BatchWrite(&written);
         // Whatever came of the configuration, the device gets its new address.
-        RegisterPageSteps::ReportCode(LogPage::Batch, Cbatchcontroller::WriteAddress(*address));
-        if (!AskToContinue())
+        const int addressCode = Cbatchcontroller::WriteAddress(*address);
+        const bool addressed = !RegisterPageSteps::ReportCode(LogPage::Batch, addressCode);
+        QString failure;
+        if (!written.invalidEntry.isEmpty())
+            failure = written.invalidEntry;
+        else if (!configured || !addressed)
+            failure =
+                GetString(ResultCodeTexts::MessageFor(configured ? addressCode : written.code));
+        const bool verified = VerifyAndRecord(written, *address, failure);
+        if (!AskToContinue(verified))
             return;
-        next = *address;
+        // A unit that failed is offered again: the prompt suggests its address, so the same
+        // device can be tried once more, or another address typed to skip it.
+        next = verified ? *address : *address - 1;
     }
 }
 
 void TFrameBatch::PendingChanges() {
     if (Cbatchcontroller::BatchList().empty() || Cconfigurationcontroller::GetAutoWrite() == 1)
         return;
-    CommitOpenEditor();
     if (!Cbatchcontroller::HasPendingChanges(EditedValues()))
         return;
+    Cbatchcontroller::RestoreValues();
     switch (Cconfigurationcontroller::GetAutoWrite()) {
     case 0:
         BatchWrite();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/Cbatchcontroller.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
@@ -39,11 +40,20 @@ public:
     // Edits made since the last write, handled as AUTOWRITE says: written (0), left (1), or
     // written unless the user says no (2). No address and no password check on this path.
     void PendingChanges();
-    // The configuration of the device now connected, with the values of the grid.
-    void BatchWrite();
-    // One value per register of the batch list, taken from the rows in the same order: the
-    // text mapped back to the base language and parsed; NoValue where it does not parse. A row
-    // without an editor (its text could not be made) gives the stored value.
+    // The configuration of the device now connected, with the values of the grid; true when
+    // it was written whole. Afterwards nothing is pending: the grid's texts stand for the
+    // batch's values.
+    bool BatchWrite(Cbatchcontroller::WriteOutcome* written = nullptr);
+    // After a pass: reads back what the device at its new address holds (unless the pass
+    // failed, named by failure), reports what differs, and appends the unit to the record
+    // beside the batch file. True when everything read back as written.
+    bool VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
+                         const QString& failure);
+    // The file the batch's record is appended to; none records nothing.
+    void SetRecordFile(const QString& path) { recordPath = path; }
+    // One value per register of the batch list, taken from the rows in the same order: a text
+    // the user changed is mapped back to the base language and parsed (NoValue where it does
+    // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
     Cregisterslogiccontroller::RawValues EditedValues() const;
 
     void EditorSelectCell(TRegisterGrid& grid, int column, int row);
@@ -72,9 +82,10 @@ private:
     // The address typed for the next device; nothing when the user cancels or the text is not
     // a whole number from 1 to 255.
     std::optional<int> AskAddress(int suggested);
-    bool AskToContinue();
-    // A text still being typed into a cell counts as entered.
-    void CommitOpenEditor() const;
+    // Whether to go on with the next device; the question says whether this one was
+    // configured.
+    bool AskToContinue(bool configured);
 
     TFormMain& main;
+    QString recordPath;
 };

@@ -5,6 +5,7 @@
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CategoryPanels.h"
 #include "ui/CurrentScreen.h"
+#include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
 #include "ui/Fmain.h"
@@ -16,6 +17,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -30,7 +32,6 @@ using RegisterPageSteps::Keys;
 
 constexpr int CategoriesWidth = 214;
 constexpr int LogHeight = 104;
-constexpr int DescriptionWidth = 201;
 constexpr int RelatedHeight = 91;
 constexpr int MonitoringHeight = 91;
 constexpr int CategoryRole = Qt::UserRole;
@@ -140,7 +141,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
 
     Splitter1->SetFixedPaneSize(CategoriesWidth);
     Splitter2->SetFixedPaneSize(LogHeight);
-    Splitter3->SetFixedPaneSize(DescriptionWidth);
+    Splitter3->SetFixedPaneSize(descriptionWidth);
     Splitter4->SetFixedPaneSize(RelatedHeight);
     Splitter5->SetFixedPaneSize(MonitoringHeight);
 
@@ -148,10 +149,12 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
     connect(TimerMonitoring, &QTimer::timeout, this, &TFrameConfiguration::MonitoringTick);
 
-    connect(EditorScreen, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorScreen, column, row); });
-    connect(EditorRelated, &TRegisterGrid::CellSelected, this,
-            [this](int column, int row) { EditorSelectCell(*EditorRelated, column, row); });
+    connect(EditorScreen, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorScreen, column, row); });
+    });
+    connect(EditorRelated, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
+        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorRelated, column, row); });
+    });
     // A caption step asked for during an operation follows when it has ended.
     connect(this, &TFramePage::BusyChanged, this, [this](bool busy) {
         if (busy || !captionsWhenIdle)
@@ -159,7 +162,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
         captionsWhenIdle = false;
         QTimer::singleShot(0, this, [this] {
             if (this->main.CurrentPage() == this)
-                TranslateCaptions();
+                ErrorReport::AtSlot(this, [this] { TranslateCaptions(); });
         });
     });
 }
@@ -171,8 +174,26 @@ QPlainTextEdit* TFrameConfiguration::LogView() {
 void TFrameConfiguration::ApplyPanelSizes(bool maximized) {
     const PanelSizes& sizes = maximized ? MaximizedSizes : RestoredSizes;
     Splitter4->SetFixedPaneSize(sizes.related);
-    Splitter3->SetFixedPaneSize(sizes.description);
+    descriptionWidth = sizes.description;
+    FitDescriptionColumn();
     Splitter5->SetFixedPaneSize(sizes.monitoring);
+}
+
+void TFrameConfiguration::FitDescriptionColumn() {
+    // Wide enough for the monitoring list's whole names and values where the window has the
+    // room (up to half of the information area), never narrower than its set width.
+    const int margins = GroupMonitoring->contentsMargins().left() +
+                        GroupMonitoring->contentsMargins().right() +
+                        GroupMonitoring->layout()->contentsMargins().left() +
+                        GroupMonitoring->layout()->contentsMargins().right();
+    const int wanted = ListMonitoring->WidthForWholeRows() + margins;
+    const int room = PanelInformation->width() / 2;
+    Splitter3->SetFixedPaneSize(qMax(descriptionWidth, qMin(wanted, room)));
+}
+
+void TFrameConfiguration::resizeEvent(QResizeEvent* event) {
+    TFramePage::resizeEvent(event);
+    FitDescriptionColumn();
 }
 
 void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {
@@ -198,9 +219,12 @@ void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {
                 first = node;
         }
         connect(tree, &QTreeWidget::currentItemChanged, this,
-                [this, tree](QTreeWidgetItem* current) { UserChoseScreen(tree, current); });
-        connect(tree, &QTreeWidget::itemClicked, this,
-                [this, tree] { UserChoseScreen(tree, tree->currentItem()); });
+                [this, tree](QTreeWidgetItem* current) {
+                    ErrorReport::AtSlot(this, [&] { UserChoseScreen(tree, current); });
+                });
+        connect(tree, &QTreeWidget::itemClicked, this, [this, tree] {
+            ErrorReport::AtSlot(this, [&] { UserChoseScreen(tree, tree->currentItem()); });
+        });
     }
     buildingCategories = false;
     FirstError failure;

@@ -50,6 +50,10 @@ public:
     void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     // Reads what the screen needs and fills both grids; empty grids without a current screen.
     void ShowScreen();
     // The changes of the current screen not written yet, handled as AUTOWRITE says: written
@@ -59,11 +63,12 @@ public:
     // piece of work, in FconfigurationSave.cpp.
     void SaveStep();
 
-    // The displayable, writable registers of the list whose value in the screen grid differs
-    // from the stored one, with the raw values of those edits (NoValue where a text does not
-    // parse). A register without a row in the screen grid (it became displayable after the
-    // screen was shown), or whose row has no editor (not writable when the screen was shown,
-    // or its text could not be made), counts as unchanged: the user cannot have edited it.
+    // The displayable, writable registers of the list whose text in the screen grid the user
+    // changed and whose value there differs from the stored one, with the raw values of those edits
+    // (NoValue where a text does not parse). A register without a row in the screen grid (it became
+    // displayable after the screen was shown), or whose row has no editor (not writable when the
+    // screen was shown, or its text could not be made), counts as unchanged: the user cannot have
+    // edited it.
     RegisterIdentifications ChangedRegisters(
         const RegisterIdentifications& list,
         std::vector<Cregisterslogiccontroller::RawValue>* editedValues = nullptr) const;
@@ -118,6 +123,8 @@ private:
     void ApplyCaptions();
     bool WriteChangesNow(const RegisterIdentifications& list);
     void RefreshMonitoring();
+    // The description column at its set width, or wider for the monitoring list's names.
+    void FitDescriptionColumn();
 
     TFormMain& main;
     // The interface description whose categories the panels show.
@@ -126,4 +133,6 @@ private:
     bool captionsWhenIdle = false;
     // The error the last monitoring tick showed; none after a tick that went well.
     std::optional<QString> monitoringError;
+    // The description column's set width (design, restored or maximized).
+    int descriptionWidth = 201;
 };

@@ -82,4 +82,5 @@ void TFrameConfiguration::RefreshMonitoring() {
     }
     RegisterPageSteps::FillEditor(*ListMonitoring, shown, RegisterPageSteps::Keys::NameAndMnemonic,
                                   RegisterPageSteps::DynamicValues::Discard);
+    FitDescriptionColumn();
 }

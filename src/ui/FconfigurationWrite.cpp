@@ -1,8 +1,7 @@
 #include "ui/Fconfiguration.h"
 
-#include "communication/Ccommunicationcontroller.h"
+#include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
-#include "foundation/Ctranslationcontroller.h"
 #include "ui/CurrentScreen.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/PageBusyScope.h"
@@ -10,21 +9,16 @@
 #include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
 
-#include <exception>
-
 namespace Logic = Cregisterslogiccontroller;
 using Logic::RawValue;
 
 namespace {
 
-// The check of the new values; a failure is reported with strings 70 or 71.
-bool Validate(const RegisterIdentifications& list, const std::vector<RawValue>& values) {
-    const Logic::ValidationResult result =
-        Logic::ValidateNewValues(list, values, Logic::ValidationVariant::Configuration);
-    if (result.Passed())
-        return true;
-    RegisterPageSteps::Report(LogPage::Configuration, result.Message());
-    return false;
+// Configure and Write stay refused while no device is identified: a request queued behind a
+// search that then failed finds the current device emptied.
+bool DeviceIdentified() {
+    return Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier() !=
+           0;
 }
 
 } // namespace
@@ -46,14 +40,11 @@ TFrameConfiguration::ChangedRegisters(const RegisterIdentifications& list,
         // not be made) hold an edit.
         if (!EditorScreen->IsEditable(row))
             continue;
-        RawValue edited = Logic::NoValue;
-        try {
-            edited = Logic::ParseText(
-                id, Ctranslationcontroller::TranslateTextToBase(EditorScreen->Value(row)));
-        } catch (const std::exception&) {
-            // Reported as an invalid entry by the validation.
-            edited = Logic::NoValue;
-        }
+        // Only a text the user changed is an edit: a value without a display text shows an
+        // empty cell, which does not parse, and must not count as a change the user made.
+        if (!EditorScreen->IsEdited(row))
+            continue;
+        const RawValue edited = ConfigurationWrite::EditedValue(id, EditorScreen->Value(row));
         if (QString::number(edited) == QString::number(Logic::GetCachedValue(id)))
             continue;
         changed.push_back(item);
@@ -71,25 +62,19 @@ bool TFrameConfiguration::WriteChanges(const RegisterIdentifications& list) {
 bool TFrameConfiguration::WriteChangesNow(const RegisterIdentifications& list) {
     std::vector<RawValue> values;
     const RegisterIdentifications changed = ChangedRegisters(list, &values);
-    if (!Validate(changed, values))
+    const ConfigurationWrite::Result result = ConfigurationWrite::WriteChanges(changed, values);
+    switch (result.outcome) {
+    case ConfigurationWrite::Outcome::Invalid:
+        RegisterPageSteps::Report(LogPage::Configuration, result.validation.Message());
         return false;
-    const RegisterIdentifications parts = Logic::ExpandCompositions(changed);
-    const std::vector<RawValue> partValues = Logic::SplitVirtualValues(changed, values);
-    if (!Validate(parts, partValues))
+    case ConfigurationWrite::Outcome::Refused:
         return false;
-    RegisterIdentifications writeList = changed;
-    writeList.insert(writeList.end(), parts.begin(), parts.end());
-    std::vector<RawValue> writeValues = values;
-    writeValues.insert(writeValues.end(), partValues.begin(), partValues.end());
-    for (const RegisterIdentification& item : writeList) {
-        if (!Logic::ConfirmBeforeWrite(item.GetUniqueIdentifier()))
-            return false;
+    case ConfigurationWrite::Outcome::NotWritten:
+        RegisterPageSteps::ReportCode(LogPage::Configuration, result.code);
+        return false;
+    case ConfigurationWrite::Outcome::Written:
+        break;
     }
-    const int code = Ccommunicationcontroller::WriteRegisters(writeList, writeValues);
-    if (RegisterPageSteps::ReportCode(LogPage::Configuration, code))
-        return false;
-    for (const RegisterIdentification& item : writeList)
-        Logic::ApplyAfterWrite(item.GetUniqueIdentifier());
     ShowScreen();
     return true;
 }
@@ -97,7 +82,7 @@ bool TFrameConfiguration::WriteChangesNow(const RegisterIdentifications& list) {
 void TFrameConfiguration::WriteCommand() {
     // One operation at a time: a Write pressed while a read or write of the page lets the
     // window handle input is not started.
-    if (IsBusy() || !CurrentScreen::Has())
+    if (IsBusy() || !CurrentScreen::Has() || !DeviceIdentified())
         return;
     PageBusyScope busy(*this);
     if (!RegisterPageSteps::PasswordGate(this))
@@ -107,7 +92,7 @@ void TFrameConfiguration::WriteCommand() {
 
 void TFrameConfiguration::PendingChanges() {
     if (!CurrentScreen::Has() || CurrentScreen::Get().GetRegisters().empty() ||
-        Cconfigurationcontroller::GetAutoWrite() == 1)
+        Cconfigurationcontroller::GetAutoWrite() == 1 || !DeviceIdentified())
         return;
     const RegisterIdentifications changed = ChangedRegisters(CurrentScreen::Get().GetRegisters());
     if (changed.empty())

@@ -1,5 +1,6 @@
 #include "ui/Fcontainerfeatures.h"
 
+#include "ui/ErrorReport.h"
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
 #include "ui/Fpage.h"
@@ -45,33 +46,33 @@ void TContainerFeatures::SetPage(TFramePage* page) {
 }
 
 void TContainerFeatures::FeaturesBarButtonStartClick() {
-    main.ShowStartPage();
+    ErrorReport::AtSlot(this, [this] { main.ShowStartPage(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonCommunicationClick() {
-    main.ShowConnectionDialog();
+    ErrorReport::AtSlot(this, [this] { main.ShowConnectionDialog(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonOptionsClick() {
-    main.ShowOptionsDialog();
+    ErrorReport::AtSlot(this, [this] { main.ShowOptionsDialog(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonSearchClick() {
-    main.ShowSearchPage();
+    ErrorReport::AtSlot(this, [this] { main.ShowSearchPage(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonConfigurateClick() {
-    main.ShowConfigurationPage();
+    ErrorReport::AtSlot(this, [this] { main.ShowConfigurationPage(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonWriteClick() {
-    main.WriteCommand();
+    ErrorReport::AtSlot(this, [this] { main.WriteCommand(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonBatchClick() {
-    main.BatchCommand();
+    ErrorReport::AtSlot(this, [this] { main.BatchCommand(); });
 }
 
 void TContainerFeatures::FeaturesBarButtonAboutClick() {
-    main.ShowAboutDialog();
+    ErrorReport::AtSlot(this, [this] { main.ShowAboutDialog(); });
 }

@@ -1,5 +1,6 @@
 #include "ui/Fmain.h"
 
+#include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -135,7 +136,7 @@ void TFormMain::CurrentPageBusyChanged(bool busy) {
             return;
         auto request = std::move(deferredRequest);
         deferredRequest = nullptr;
-        request();
+        ErrorReport::AtSlot(this, request);
     });
 }
 
@@ -181,9 +182,12 @@ void TFormMain::ShowStartPage() {
     setWindowTitle(ProgramIdentity::Title());
     auto* page = new TFrameStart(PanelFrame);
     page->TranslateCaptions();
-    connect(page, &TFrameStart::CommunicationRequested, this, &TFormMain::ShowConnectionDialog);
-    connect(page, &TFrameStart::ConfigureRequested, this, &TFormMain::ShowSearchPage);
-    connect(page, &TFrameStart::BatchRequested, this, &TFormMain::BatchCommand);
+    connect(page, &TFrameStart::CommunicationRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowConnectionDialog(); }); });
+    connect(page, &TFrameStart::ConfigureRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowSearchPage(); }); });
+    connect(page, &TFrameStart::BatchRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { BatchCommand(); }); });
     ReplaceFrameContent(page);
     startPage = page;
 }
@@ -204,6 +208,12 @@ void TFormMain::PutPage(TFramePage* page) {
     container = newContainer;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Coming from the smaller start page, the window opens at its design size or larger. No
+    // page is current while it grows: the size change is not one of the user's.
+    currentPage = nullptr;
+    if (!isMaximized() && !isFullScreen() &&
+        (width() < DesignClientSize.width() || height() < DesignClientSize.height()))
+        resize(size().expandedTo(DesignClientSize));
     currentPage = page;
 }
 
@@ -227,6 +237,12 @@ void TFormMain::ShowSearchPage() {
 void TFormMain::ShowConfigurationPage() {
     if (DeferWhileBusy([this] { ShowConfigurationPage(); }))
         return;
+    // Checked when the switch runs, not when it was asked for: a request that waited for a
+    // search finds the device that search left, none when it failed.
+    if (CurrentDeviceIdentifier() == 0) {
+        UpdateFeatureButtons();
+        return;
+    }
     LeavePage();
     StopMonitoring();
     auto* page = new TFrameConfiguration(*this, nullptr);
@@ -249,6 +265,10 @@ void TFormMain::ShowConfigurationPage() {
 void TFormMain::ShowBatchPage() {
     if (DeferWhileBusy([this] { ShowBatchPage(); }))
         return;
+    if (CurrentDeviceIdentifier() == 0) {
+        UpdateFeatureButtons();
+        return;
+    }
     LeavePage();
     if (RefuseWithoutPort())
         return;
@@ -261,6 +281,7 @@ void TFormMain::ShowBatchPage() {
     // device is, rather than shown with a list that would write the address alone.
     Cbatchcontroller::LoadBatch(configuration->registers, configuration->values);
     auto* page = new TFrameBatch(*this, nullptr);
+    page->SetRecordFile(BatchRecord::PathFor(configuration->path));
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.
     FirstError failure;
@@ -319,6 +340,9 @@ void TFormMain::WriteCommand() {
 }
 
 void TFormMain::BatchCommand() {
+    if (DeferWhileBusy([this] { BatchCommand(); }))
+        return;
+    // Decided when it runs: a request that waited for a search sees that search's outcome.
     if (CurrentDeviceIdentifier() != 0)
         ShowBatchPage();
     else
@@ -333,7 +357,7 @@ void TFormMain::QueueSearchPageRebuild() {
     QTimer::singleShot(0, this, [this] {
         searchRebuildQueued = false;
         if (currentPage && currentPage->PageKind() == TFramePage::Kind::Search)
-            ShowSearchPage();
+            ErrorReport::AtSlot(this, [this] { ShowSearchPage(); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "ui/ErrorReport.h"
 #include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"
@@ -76,11 +77,11 @@ TFrameSearch::TFrameSearch(TFormMain& main, QWidget* parent)
     layout->addWidget(PanelBottom);
 
     connect(ContainerProgress1->ButtonRetry, &QCommandLinkButton::clicked, this,
-            &TFrameSearch::ButtonRetryClick);
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonRetryClick(); }); });
     connect(ContainerProgress1->ButtonScan, &QCommandLinkButton::clicked, this,
-            &TFrameSearch::ButtonScanClick);
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonScanClick(); }); });
     connect(ContainerProgress1->ButtonCancelScan, &QPushButton::clicked, this,
-            &TFrameSearch::ButtonCancelScanClick);
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonCancelScanClick(); }); });
 }
 
 void TFrameSearch::HideScanButtons() {
@@ -111,7 +112,8 @@ void TFrameSearch::ReplaceBody(QWidget* content) {
 void TFrameSearch::EnterSearchView() {
     auto* view = new TContainerSearchButton(PanelBody);
     view->LabelSearch->setText(Ctranslationcontroller::GetString(48));
-    connect(view->ButtonSearch, &QToolButton::clicked, this, &TFrameSearch::ButtonSearchClick);
+    connect(view->ButtonSearch, &QToolButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ButtonSearchClick(); }); });
     ReplaceBody(view);
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->minimum());
     ContainerProgress1->LabelStatus->clear();
@@ -192,7 +194,7 @@ void TFrameSearch::Search(QWidget* starter) {
         // After what the main window may have queued meanwhile (a page switch wins).
         QTimer::singleShot(0, this, [this] {
             if (main.CurrentPage() == this)
-                Restart(this);
+                ErrorReport::AtSlot(this, [this] { Restart(this); });
         });
     }
 }

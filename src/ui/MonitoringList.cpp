@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -109,6 +110,19 @@ QString TMonitoringList::ShownKey(int row) const {
 
 int TMonitoringList::TextWidth(int column) const {
     return columnWidth(column) - CellPadding();
+}
+
+int TMonitoringList::WidthForWholeRows() const {
+    const QFontMetrics metrics = fontMetrics();
+    int keys = 0;
+    int values = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        keys = qMax(keys, metrics.horizontalAdvance(Key(row)));
+        values = qMax(values, metrics.horizontalAdvance(Value(row)));
+    }
+    // Both cells' padding, the frame, and a scroll bar that may come with more rows.
+    return keys + values + 2 * CellPadding() + 2 * frameWidth() +
+           verticalScrollBar()->sizeHint().width();
 }
 
 int TMonitoringList::CellPadding() const {

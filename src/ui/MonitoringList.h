@@ -21,6 +21,8 @@ public:
     QString ShownKey(int row) const;
     // Room for text in a cell of the column, without the cell's margins.
     int TextWidth(int column) const;
+    // The width the list needs to show every key and value whole.
+    int WidthForWholeRows() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

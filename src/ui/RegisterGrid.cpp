@@ -3,8 +3,13 @@
 #include "ui/LcdFont.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -12,6 +17,68 @@ namespace {
 
 constexpr int ChoicesRole = Qt::UserRole + 1;
 constexpr int RegisterRole = Qt::UserRole + 2;
+constexpr int PageTextRole = Qt::UserRole + 3;
+constexpr int PrefixRole = Qt::UserRole + 4;
+constexpr int SuffixRole = Qt::UserRole + 5;
+
+// The editor of a typed cell whose value has a prefix or a suffix (a unit): they stand beside
+// the text being typed, as a spin box shows its suffix, so typing 3.5 where the cell shows
+// "2.0 s" means 3.5 s.
+class AffixEditor : public QWidget {
+public:
+    AffixEditor(const QString& prefix, const QString& suffix, QWidget* parent)
+        : QWidget(parent), prefix(prefix), suffix(suffix) {
+        setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 2, 0);
+        layout->setSpacing(2);
+        if (!prefix.isEmpty())
+            layout->addWidget(MakeLabel(prefix));
+        Text = new QLineEdit(this);
+        Text->setFrame(false);
+        Text->setAccessibleName(QStringLiteral("EditorText"));
+        layout->addWidget(Text, 1);
+        if (!suffix.isEmpty())
+            layout->addWidget(MakeLabel(suffix));
+        setFocusProxy(Text);
+    }
+
+    // The cell's text without the affixes it shows.
+    void SetCellText(QString text) {
+        if (!prefix.isEmpty() && text.startsWith(prefix))
+            text.remove(0, prefix.size());
+        if (!suffix.isEmpty() && text.endsWith(suffix))
+            text.chop(suffix.size());
+        Text->setText(text);
+        Text->selectAll();
+    }
+    // The text typed with the affixes around it; the empty text stays empty (no value), and an
+    // affix the user typed as well is not doubled.
+    QString CellText() const {
+        QString text = Text->text();
+        if (text.trimmed().isEmpty())
+            return QString();
+        if (!text.startsWith(prefix))
+            text.prepend(prefix);
+        if (!text.endsWith(suffix))
+            text.append(suffix);
+        return text;
+    }
+
+    QLineEdit* Text;
+
+private:
+    QLabel* MakeLabel(const QString& text) {
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text.trimmed());
+        label->setAccessibleName(text.trimmed());
+        return label;
+    }
+
+    QString prefix;
+    QString suffix;
+};
 constexpr qreal KeyPointSize = 12;
 constexpr int KeyOffset = 2;
 
@@ -60,6 +127,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const QStringList choices = index.data(ChoicesRole).toStringList();
+        const QString prefix = index.data(PrefixRole).toString();
+        const QString suffix = index.data(SuffixRole).toString();
+        if (choices.isEmpty() && (!prefix.isEmpty() || !suffix.isEmpty())) {
+            auto* editor = new AffixEditor(prefix, suffix, parent);
+            // The view watches the editor for Enter, Escape and leaving it.
+            editor->Text->installEventFilter(const_cast<RegisterGridDelegate*>(this));
+            return editor;
+        }
         if (choices.isEmpty())
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* list = new QComboBox(parent);
@@ -69,6 +144,10 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* affixed = dynamic_cast<AffixEditor*>(editor)) {
+            affixed->SetCellText(index.data(Qt::EditRole).toString());
+            return;
+        }
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
             list->setCurrentIndex(list->findText(index.data(Qt::EditRole).toString()));
             return;
@@ -78,12 +157,47 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
+        if (auto* affixed = dynamic_cast<AffixEditor*>(editor)) {
+            model->setData(index, affixed->CellText(), Qt::EditRole);
+            return;
+        }
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
             if (list->currentIndex() >= 0)
                 model->setData(index, list->currentText(), Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    // The text field of an editor with affixes stands for the whole editor: Enter keeps what
+    // was typed, Escape drops it, and leaving the editor keeps it, as in a plain cell.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* text = qobject_cast<QLineEdit*>(object);
+        auto* affixed = text ? dynamic_cast<AffixEditor*>(text->parentWidget()) : nullptr;
+        if (!affixed)
+            return QStyledItemDelegate::eventFilter(object, event);
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(affixed);
+                emit closeEditor(affixed, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                emit closeEditor(affixed, QAbstractItemDelegate::RevertModelCache);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            for (QWidget* focus = QApplication::focusWidget(); focus;
+                 focus = focus->parentWidget()) {
+                if (focus == affixed)
+                    return false;
+            }
+            emit commitData(affixed);
+            emit closeEditor(affixed, QAbstractItemDelegate::NoHint);
+        }
+        return false;
     }
 
 private:
@@ -136,9 +250,17 @@ int TRegisterGrid::AppendRow(const QString& key, const QString& value, const QSt
     keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(row, KeyColumn, keyItem);
     auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setData(PageTextRole, value);
     valueItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     setItem(row, ValueColumn, valueItem);
     return row;
+}
+
+void TRegisterGrid::SetRowAffixes(int row, const QString& prefix, const QString& suffix) {
+    if (QTableWidgetItem* valueItem = item(row, ValueColumn)) {
+        valueItem->setData(PrefixRole, prefix);
+        valueItem->setData(SuffixRole, suffix);
+    }
 }
 
 void TRegisterGrid::SetRowEditor(int row, bool writable, const QStringList& choices) {
@@ -171,8 +293,43 @@ int TRegisterGrid::FindRegister(const QString& registerId) const {
 }
 
 QString TRegisterGrid::Value(int row) const {
+    CommitOpenEditor();
     const QTableWidgetItem* valueItem = item(row, ValueColumn);
     return valueItem ? valueItem->text() : QString();
+}
+
+bool TRegisterGrid::IsEdited(int row) const {
+    CommitOpenEditor();
+    const QTableWidgetItem* valueItem = item(row, ValueColumn);
+    return valueItem && valueItem->text() != valueItem->data(PageTextRole).toString();
+}
+
+void TRegisterGrid::AcceptEdits() {
+    CommitOpenEditor();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (QTableWidgetItem* valueItem = item(row, ValueColumn))
+            valueItem->setData(PageTextRole, valueItem->text());
+    }
+}
+
+void TRegisterGrid::CommitOpenEditor() const {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The view's editors are the children of its viewport; the one open is the one not
+    // hidden (a closed editor is hidden until it is deleted). Committing changes the model,
+    // not what the grid is, hence the cast.
+    auto* self = const_cast<TRegisterGrid*>(this);
+    QWidget* editor = nullptr;
+    const QList<QWidget*> children =
+        viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* candidate : children) {
+        if (!candidate->isHidden())
+            editor = candidate;
+    }
+    if (!editor)
+        return;
+    self->commitData(editor);
+    self->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool TRegisterGrid::EditValue(int row, const QString& text) {

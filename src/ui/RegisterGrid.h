@@ -22,13 +22,25 @@ public:
     // A writable row without choices is typed into, a writable one with choices offers them in
     // a pick list (never typed into), any other row is read-only.
     void SetRowEditor(int row, bool writable, const QStringList& choices);
+    // The prefix and suffix of a typed row's value (a unit): its editor shows them beside the
+    // text being typed, and puts them back around it.
+    void SetRowAffixes(int row, const QString& prefix, const QString& suffix);
 
     QString Key(int row) const;
     // The register the row was filled for.
     QString RegisterId(int row) const;
     // The row filled for the register; -1 when none.
     int FindRegister(const QString& registerId) const;
+    // The row's text, with what the user is still typing into it counted as entered.
     QString Value(int row) const;
+    // Whether the user changed the row's text from the one the page put there (by AppendRow or
+    // since the last AcceptEdits). A cell whose text has no value to show is not an edit.
+    bool IsEdited(int row) const;
+    // The texts shown now become the ones the page put there: nothing counts as edited.
+    void AcceptEdits();
+    // Ends the editor open on a cell, keeping what was typed or picked in it: every reading
+    // of the grid does this first, so an entry not yet confirmed with Enter is not lost.
+    void CommitOpenEditor() const;
     // What a user's edit does: the text typed, or the choice picked, becomes the cell's text.
     // False (and nothing changes) on a row without an editor or for a text not on its list.
     bool EditValue(int row, const QString& text);

@@ -1,6 +1,8 @@
 #include "ui/RegisterPageSteps.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/ConfigurationWrite.h"
+#include "description/AffixAppend.h"
 #include "description/Device.h"
 #include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -16,6 +18,7 @@
 
 #include <QTextEdit>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -109,6 +112,12 @@ void FillEditor(TRegisterGrid& editor, const RegisterIdentifications& list, Keys
                 for (const QString& choice : Logic::EnumerationTexts(id))
                     choices << TranslateText(choice);
                 editor.SetRowEditor(row, Logic::IsWritable(id), choices);
+                const AffixAppend& affixes = Cconfigurationcontroller::GetCurrentDevice()
+                                                 .FindRegister(id)
+                                                 ->GetVisualFormatting()
+                                                 .GetAffixAppend();
+                editor.SetRowAffixes(row, TranslateText(affixes.GetPrefix()),
+                                     TranslateText(affixes.GetSuffix()));
             });
         if (dynamicValues == DynamicValues::Discard)
             failure.Run([&] {
@@ -142,26 +151,16 @@ void DescribeRegister(QTextEdit& box, const QString& registerId) {
     box.moveCursor(QTextCursor::Start);
 }
 
-bool PasswordMatches(const QString& devicePassword, qint16 deviceWord) {
-    if (devicePassword == QString::number(deviceWord))
-        return true;
-    // The device keeps 16 bits: a password above 32767 is read back as a negative number.
-    bool isNumber = false;
-    const qlonglong number = devicePassword.toLongLong(&isNumber);
-    return isNumber && static_cast<quint16>(number) == static_cast<quint16>(deviceWord);
-}
-
 bool PasswordGate(QWidget* owner) {
-    while (!PasswordMatches(Cconfigurationcontroller::GetDevicePassword(),
-                            Ccommunicationcontroller::ReadDevicePassword())) {
+    return ConfigurationWrite::PasswordGate([owner](const QString& current) {
         TDialog prompt(owner, 1, 0);
         prompt.SetTextIds(6, 116, 61);
-        prompt.SetInput(Cconfigurationcontroller::GetDevicePassword());
-        if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
-            return false;
-        Cconfigurationcontroller::SetDevicePassword(prompt.GetInput());
-    }
-    return true;
+        prompt.SetInput(current);
+        std::optional<QString> entered;
+        if (UserPrompts::Exec(prompt) != TDialog::ResultNegative)
+            entered = prompt.GetInput();
+        return entered;
+    });
 }
 
 } // namespace RegisterPageSteps

@@ -47,7 +47,5 @@ void DescribeRegister(QTextEdit& box, const QString& registerId);
 // Succeeds when the device's password equals the device password; otherwise asks for it until
 // it does, and fails when the user cancels.
 bool PasswordGate(QWidget* owner);
-// Whether the device password text stands for the word read from the device.
-bool PasswordMatches(const QString& devicePassword, qint16 deviceWord);
 
 } // namespace RegisterPageSteps

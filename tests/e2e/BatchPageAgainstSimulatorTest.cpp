@@ -1,5 +1,7 @@
 #include "PagesAgainstSimulator.h"
 
+#include "GridInput.h"
+
 #include "TestPaths.h"
 #include "communication/Cbatchcontroller.h"
 #include "communication/Cconfigurationfilecontroller.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -143,6 +146,14 @@ protected:
         return page.EditorScreen->FindRegister(identifier);
     }
 
+    // The user's edit with real input: typed, or picked from the row's list, and Enter.
+    static bool Edit(TFrameBatch& page, int row, const QString& text) {
+        TRegisterGrid& grid = *page.EditorScreen;
+        return grid.Choices(row).isEmpty()
+                   ? GridInput::Type(grid, row, text, GridInput::Finish::Enter)
+                   : GridInput::Pick(grid, row, text, GridInput::Finish::Enter);
+    }
+
     Device model;
     std::array<SimulatorThread, 3> targets;
 };
@@ -246,13 +257,15 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(page->EditorScreen->EditValue(row, QString()));
+    ASSERT_TRUE(Edit(*page, row, QString()));
     targets[0].Device().SetRegister(41, 7);
 
     AnswerAddress("1", &targets[0], "9");
-    Answer(false, 91);
+    // The question that follows says the device was not configured.
+    Answer(false, 247);
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     QString message = GetString(71);
     message.replace("[PARAM]", "DAMPING");
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({message}));
@@ -276,16 +289,22 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
         EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry;
     }
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
-    // 255 is taken; after a pass with 7 the next prompt suggests 8; cancelling ends the loop.
+    // 255 is taken, but this device keeps its address above 247 and does not answer there:
+    // the read-back fails, so the question says so and the prompt offers 255 again (a retry;
+    // another address skips it). After a pass with 7 the next prompt suggests 8; cancelling
+    // ends the loop.
+    SetTimeout(100);
     AnswerAddress("1", nullptr, "255");
-    Answer(true, 91);
-    AnswerAddress("256", nullptr, "7");
+    Answer(true, 247);
+    AnswerAddress("255", nullptr, "7");
     Answer(true, 91);
     AnswerAddress("8", nullptr, "8", false);
     window->FeaturesBar()->ButtonWrite->click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList({GetString(248) + " SLAVE_ADDRESS (255 / )"}));
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
@@ -340,7 +359,7 @@ TEST_F(BatchPageTest, LeavingWithAutoWriteZeroWritesTheBatchListButNotTheAddress
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(page->EditorScreen->EditValue(row, "4.5 s"));
+    ASSERT_TRUE(Edit(*page, row, "4.5 s"));
     const uint16_t ownAddress = targets[0].Device().Register(AddressRegister);
     window->ShowStartPage();
     Settle();
@@ -366,7 +385,7 @@ TEST_F(BatchPageTest, EveryDeviceGetsTheSameConfigurationAlsoWhenAWriteCondition
     const int mode = RowOf(*page, "OUTPUT_MODE");
     ASSERT_GE(mode, 0);
     ASSERT_GE(RowOf(*page, "DAMPING"), 0);
-    ASSERT_TRUE(page->EditorScreen->EditValue(mode, "Digital only"));
+    ASSERT_TRUE(Edit(*page, mode, "Digital only"));
     AnswerAddress("1", &targets[0], "1");
     Answer(true, 91);
     AnswerAddress("2", &targets[1], "2");
@@ -387,7 +406,7 @@ TEST_F(BatchPageTest, ChangingTheLanguageKeepsTheRowsAndEmptiesTheLog) {
     TFrameBatch* page = OpenBatchPage(path);
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
-    ASSERT_TRUE(page->EditorScreen->EditValue(row, "9.9 s"));
+    ASSERT_TRUE(Edit(*page, row, "9.9 s"));
     Clogcontroller::Log("line");
     Cconfigurationcontroller::SetLanguage(0);
     window->TranslateCurrentPage();
@@ -465,6 +484,239 @@ TEST_F(BatchPageTest, AValueStillBeingTypedIsWritten) {
     Settle();
     EXPECT_EQ(targets[0].Device().Register(41), 65);
     EXPECT_EQ(page->EditorScreen->Value(row), "6.5 s");
+}
+
+} // namespace
+
+namespace {
+
+using GridInput::Finish;
+
+// The batch page with the sample configuration of the PT-300 (output 4-20 mA, damping 2.0 s,
+// address 1), opened from the search page.
+class BatchInputTest : public BatchPageTest {
+protected:
+    TFrameBatch* OpenSampleBatch(int autoWrite) {
+        OpenWindow(autoWrite);
+        const QString path = Folder("sample.cfg");
+        EXPECT_TRUE(QFile::copy(TestPaths::Source("tools/sim/samples/PT-300.cfg"), path));
+        TFrameBatch* page = OpenBatchPage(path);
+        UserPrompts::TakeShown();
+        return page;
+    }
+
+    // One pass of the write loop, with real clicks, giving the device the address.
+    void Pass(SimulatorThread& device, const QString& address) {
+        AnswerAddress("1", &device, address);
+        UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
+            GridInput::Click(dynamic_cast<TDialog&>(dialog).ButtonNegative);
+        });
+        GridInput::Click(window->FeaturesBar()->ButtonWrite);
+        Settle();
+    }
+};
+
+enum class BatchEdit { TypeDamping, PickVoltageOutput };
+enum class BatchPath { WritePass, StartButton, CloseWindow };
+
+struct BatchInputCase {
+    const char* name;
+    BatchEdit edit;
+    Finish finish;
+    BatchPath path;
+    uint16_t modeAfter;
+    uint16_t dampingAfter;
+};
+
+class BatchRealInputTest : public BatchInputTest,
+                           public ::testing::WithParamInterface<BatchInputCase> {};
+
+// A pass writes the whole list with the edit; leaving or closing with AUTOWRITE 0 writes it
+// too, to the device at the settings' address. An edit dropped with Escape is no change:
+// leaving then writes nothing at all.
+TEST_P(BatchRealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
+    const BatchInputCase& c = GetParam();
+    TFrameBatch* page = OpenSampleBatch(0);
+    ASSERT_NE(page, nullptr);
+    TRegisterGrid& grid = *page->EditorScreen;
+    if (c.edit == BatchEdit::TypeDamping)
+        ASSERT_TRUE(GridInput::Type(grid, RowOf(*page, "DAMPING"), "4.5", c.finish));
+    else
+        ASSERT_TRUE(GridInput::Pick(grid, RowOf(*page, "OUTPUT_MODE"), "0-10 V", c.finish));
+    SimulatorThread& device = targets[0];
+    device.Device().SetRegister(41, 99);
+    switch (c.path) {
+    case BatchPath::WritePass:
+        Pass(device, "5");
+        EXPECT_EQ(device.Device().Register(AddressRegister), 5);
+        break;
+    case BatchPath::StartButton:
+        PlugIn(device);
+        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        break;
+    case BatchPath::CloseWindow:
+        PlugIn(device);
+        window->close();
+        break;
+    }
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    if (c.path != BatchPath::WritePass && c.finish == Finish::Escape) {
+        EXPECT_EQ(device.Device().FrameCount(), 0u);
+        return;
+    }
+    EXPECT_EQ(device.Device().Register(40), c.modeAfter);
+    EXPECT_EQ(device.Device().Register(41), c.dampingAfter);
+}
+
+constexpr BatchInputCase BatchInputCases[] = {
+    {"TypedPassWithoutEnter", BatchEdit::TypeDamping, Finish::LeaveOpen, BatchPath::WritePass, 0,
+     45},
+    {"TypedPassAfterEscape", BatchEdit::TypeDamping, Finish::Escape, BatchPath::WritePass, 0, 20},
+    {"PickedPassWithoutEnter", BatchEdit::PickVoltageOutput, Finish::LeaveOpen,
+     BatchPath::WritePass, 1, 20},
+    {"TypedStartWithoutEnter", BatchEdit::TypeDamping, Finish::LeaveOpen, BatchPath::StartButton, 0,
+     45},
+    {"PickedStartAfterEnter", BatchEdit::PickVoltageOutput, Finish::Enter, BatchPath::StartButton,
+     1, 20},
+    {"TypedStartAfterEscape", BatchEdit::TypeDamping, Finish::Escape, BatchPath::StartButton, 0,
+     99},
+    {"PickedCloseWithoutEnter", BatchEdit::PickVoltageOutput, Finish::LeaveOpen,
+     BatchPath::CloseWindow, 1, 20},
+    {"TypedCloseAfterEscape", BatchEdit::TypeDamping, Finish::Escape, BatchPath::CloseWindow, 0,
+     99},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, BatchRealInputTest, ::testing::ValuesIn(BatchInputCases),
+                         [](const ::testing::TestParamInfo<BatchInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After a pass that gave the device a new address, another device is plugged in. Leaving the
+// page, choosing Batch again (and cancelling the file dialog or taking the same file), or
+// closing the window sends nothing to it and asks nothing, whatever AUTOWRITE says.
+enum class Exit { StartButton, BatchCancelled, BatchSameFile, CloseWindow };
+
+struct AfterPassCase {
+    const char* name;
+    int autoWrite;
+    Exit exit;
+};
+
+class AfterPassTest : public BatchInputTest, public ::testing::WithParamInterface<AfterPassCase> {};
+
+TEST_P(AfterPassTest, NothingReachesTheNextDevice) {
+    const AfterPassCase& c = GetParam();
+    TFrameBatch* page = OpenSampleBatch(c.autoWrite);
+    ASSERT_NE(page, nullptr);
+    // The address row shows the file's address; each device's comes from the prompt.
+    EXPECT_FALSE(page->EditorScreen->IsEditable(RowOf(*page, "SLAVE_ADDRESS")));
+    Pass(targets[0], "7");
+    ASSERT_EQ(targets[0].Device().Register(AddressRegister), 7);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    UserPrompts::TakeShown();
+    PlugIn(targets[1]);
+    switch (c.exit) {
+    case Exit::StartButton:
+        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        break;
+    case Exit::BatchCancelled:
+        GridInput::Click(window->FeaturesBar()->ButtonBatch);
+        break;
+    case Exit::BatchSameFile:
+        UserPrompts::SetNextFileName(Folder("sample.cfg"));
+        GridInput::Click(window->FeaturesBar()->ButtonBatch);
+        break;
+    case Exit::CloseWindow:
+        window->close();
+        break;
+    }
+    Settle();
+    EXPECT_EQ(targets[1].Device().FrameCount(), 0u);
+    int questions = 0;
+    for (const UserPrompts::ShownPrompt& shown : UserPrompts::TakeShown())
+        questions += shown.kind == UserPrompts::PromptKind::Dialog ? 1 : 0;
+    EXPECT_EQ(questions, 0);
+    if (c.exit == Exit::BatchCancelled) {
+        // The page stays; leaving it later still writes nothing.
+        ASSERT_EQ(window->CurrentPage(), page);
+        window->ShowStartPage();
+        Settle();
+        EXPECT_EQ(targets[1].Device().FrameCount(), 0u);
+    }
+}
+
+constexpr AfterPassCase AfterPassCases[] = {
+    {"StartAutoWrite0", 0, Exit::StartButton},
+    {"StartAutoWrite2", 2, Exit::StartButton},
+    {"BatchCancelledAutoWrite0", 0, Exit::BatchCancelled},
+    {"BatchCancelledAutoWrite2", 2, Exit::BatchCancelled},
+    {"BatchSameFileAutoWrite0", 0, Exit::BatchSameFile},
+    {"CloseAutoWrite0", 0, Exit::CloseWindow},
+    {"CloseAutoWrite2", 2, Exit::CloseWindow},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exits, AfterPassTest, ::testing::ValuesIn(AfterPassCases),
+                         [](const ::testing::TestParamInfo<AfterPassCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After the batch page was left and the switch then refused (file dialog cancelled), the value
+// store is empty; the next pass still configures the device with the batch's values.
+TEST_F(BatchInputTest, APassAfterARefusedSwitchUsesTheBatchsValues) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    GridInput::Click(window->FeaturesBar()->ButtonBatch);
+    Settle();
+    ASSERT_EQ(window->CurrentPage(), page);
+    targets[0].Device().SetRegister(41, 99);
+    Pass(targets[0], "3");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    EXPECT_EQ(targets[0].Device().Register(41), 20);
+    EXPECT_EQ(targets[0].Device().Register(AddressRegister), 3);
+}
+
+// Each pass is read back at the device's new address and recorded beside the batch file, one
+// line per register; the record grows, it is never overwritten.
+TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    const QString record = Folder("sample.record.csv");
+    ASSERT_TRUE(
+        GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "4.5", Finish::LeaveOpen));
+    Pass(targets[0], "5");
+    Pass(targets[1], "6");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    // The log shows each register written and read back.
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains("DAMPING: 4.5 s = 4.5 s"));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith("time,model,identifier,version,hardware,firmware,address"));
+    const QStringList damping = lines.filter(",DAMPING,");
+    ASSERT_EQ(damping.size(), 2);
+    EXPECT_TRUE(damping[0].contains(",PT-300,768,")) << damping[0].toStdString();
+    EXPECT_TRUE(damping[0].endsWith(",5,DAMPING,45,4.5 s,45,4.5 s,match"))
+        << damping[0].toStdString();
+    EXPECT_TRUE(damping[1].endsWith(",6,DAMPING,45,4.5 s,45,4.5 s,match"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.endsWith(",mismatch") || line.endsWith(",not read"))
+            << line.toStdString();
+    const int perDevice = (lines.size() - 1) / 2;
+
+    // A device that refuses the values: its line says why; the lines before stay.
+    ASSERT_TRUE(GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "", Finish::Enter));
+    AnswerAddress("1", &targets[2], "7");
+    Answer(false, 247);
+    GridInput::Click(window->FeaturesBar()->ButtonWrite);
+    Settle();
+    file.seek(0);
+    const QStringList after = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(after.size(), 1 + 2 * perDevice + 1);
+    EXPECT_TRUE(after.last().contains(",7,,,,,,")) << after.last().toStdString();
+    EXPECT_EQ(after.mid(0, lines.size()), lines);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PagesAgainstSimulator.h"
 
+#include "GridInput.h"
+
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
@@ -27,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <optional>
+#include <string>
 
 using Ctranslationcontroller::GetString;
 namespace Logic = Cregisterslogiccontroller;
@@ -75,9 +78,15 @@ protected:
         return row < 0 ? QStringLiteral("(no row)") : page->EditorScreen->Value(row);
     }
 
+    // The user's edit with real input: typed, or picked from the row's list, and Enter.
     bool Edit(const QString& mnemonic, const QString& text) {
-        const int row = page->EditorScreen->FindKey(mnemonic);
-        return row >= 0 && page->EditorScreen->EditValue(row, text);
+        TRegisterGrid& grid = *page->EditorScreen;
+        const int row = grid.FindKey(mnemonic);
+        if (row < 0)
+            return false;
+        return grid.Choices(row).isEmpty()
+                   ? GridInput::Type(grid, row, text, GridInput::Finish::Enter)
+                   : GridInput::Pick(grid, row, text, GridInput::Finish::Enter);
     }
 
     void PressWrite() {
@@ -165,11 +174,11 @@ TEST_F(ConfigurationPageTest, AConditionThatNamesAnotherRegisterDecidesTheRows) 
     EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"OUT", "DAMP"}));
     EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("DAMP")));
     // Its condition holds again, but the grid has no row for it: unchanged, never written.
-    // (The output mode's row, showing the device's 2, differs from the 0 stored now.)
+    // Nor is the output mode's row an edit, though it shows the device's 2 and 0 is stored
+    // now: the user did not change its text.
     Logic::SetCachedValue("OUTPUT_MODE", 0);
     EXPECT_TRUE(Logic::IsDisplayable("ALARM_LEVEL"));
-    EXPECT_EQ(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()),
-              RegisterIdentifications{RegisterIdentification("OUTPUT_MODE")});
+    EXPECT_TRUE(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()).empty());
 }
 
 TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelated) {
@@ -180,6 +189,9 @@ TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelat
     EXPECT_EQ(Keys(*page->EditorScreen),
               (QStringList{"DEV ID", "FW VER", "HW VER", "SERIAL", "LABEL", "CAL NO"}));
     EXPECT_EQ(ValueOf("SERIAL"), QStringLiteral("SN 12345678"));
+    // The versions the search page names: firmware 261 (0x0105), hardware 2.
+    EXPECT_EQ(ValueOf("FW VER"), QStringLiteral("v0105"));
+    EXPECT_EQ(ValueOf("HW VER"), QStringLiteral("rev. 2"));
     EXPECT_EQ(ValueOf("LABEL"), QStringLiteral("PT300-12345678"));
     EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("SERIAL")));
     EXPECT_EQ(Keys(*page->EditorRelated), (QStringList{"SN LO", "SN HI"}));
@@ -477,6 +489,128 @@ TEST_F(VersionOneInterfaceTest, HasAnEmptyMonitoringListThatPracticallyNeverTick
     EXPECT_EQ(page->ListMonitoring->rowCount(), 0);
     EXPECT_EQ(page->TimerMonitoring->interval(), 2147483647);
     EXPECT_GT(page->EditorScreen->rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using GridInput::Finish;
+
+// How the user edits a cell of the Analogue output screen, with real input.
+// The damping is typed as a number ("3.5", the unit shown beside it) or as the cell shows it.
+enum class EditKind { TypeDamping, TypeDampingWithUnit, PickDigitalOutput };
+// What reads the grid afterwards.
+enum class ReadPath { WriteButton, OtherScreen, StartButton, CloseWindow };
+
+struct RealInputCase {
+    const char* name;
+    EditKind edit;
+    Finish finish;
+    ReadPath path;
+    uint16_t modeAfter;
+    uint16_t dampingAfter;
+};
+
+class RealInputTest : public ConfigurationPageTest,
+                      public ::testing::WithParamInterface<RealInputCase> {};
+
+// An edit reaches the device whether or not the user pressed Enter before the grid is read;
+// Escape drops it. Leaving and closing write as AUTOWRITE 0 says, without a question.
+TEST_P(RealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
+    const RealInputCase& c = GetParam();
+    Cconfigurationcontroller::SetAutoWrite(0);
+    Cconfigurationcontroller::SetAutoSave(2);
+    ChooseScreen(1, 0);
+    TRegisterGrid& grid = *page->EditorScreen;
+    if (c.edit == EditKind::TypeDamping)
+        ASSERT_TRUE(GridInput::Type(grid, grid.FindKey("DAMP"), "3.5", c.finish));
+    else if (c.edit == EditKind::TypeDampingWithUnit)
+        ASSERT_TRUE(GridInput::Type(grid, grid.FindKey("DAMP"), "3.5 s", c.finish));
+    else
+        ASSERT_TRUE(GridInput::Pick(grid, grid.FindKey("OUT"), "Digital only", c.finish));
+    simulator.Device().ClearFrames();
+    switch (c.path) {
+    case ReadPath::WriteButton:
+        GridInput::Click(window->FeaturesBar()->ButtonWrite);
+        break;
+    case ReadPath::OtherScreen:
+        GridInput::Click(page->PanelCategories->Tree(0),
+                         page->PanelCategories->Tree(0)->topLevelItem(0));
+        break;
+    case ReadPath::StartButton:
+        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        break;
+    case ReadPath::CloseWindow:
+        window->close();
+        break;
+    }
+    Settle();
+    EXPECT_EQ(simulator.Device().Register(OutputModeRegister), c.modeAfter);
+    EXPECT_EQ(simulator.Device().Register(DampingRegister), c.dampingAfter);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(Messages().isEmpty());
+    if (c.finish == Finish::Escape) {
+        EXPECT_EQ(FramesWithCode(6), 0u);
+    }
+}
+
+constexpr RealInputCase RealInputCases[] = {
+    {"TypedWriteWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::WriteButton, 0,
+     35},
+    {"TypedWithUnitWriteWithoutEnter", EditKind::TypeDampingWithUnit, Finish::LeaveOpen,
+     ReadPath::WriteButton, 0, 35},
+    {"TypedWithUnitWriteAfterEnter", EditKind::TypeDampingWithUnit, Finish::Enter,
+     ReadPath::WriteButton, 0, 35},
+    {"TypedWriteAfterEnter", EditKind::TypeDamping, Finish::Enter, ReadPath::WriteButton, 0, 35},
+    {"TypedWriteAfterEscape", EditKind::TypeDamping, Finish::Escape, ReadPath::WriteButton, 0, 20},
+    {"PickedWriteWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::WriteButton, 2, 20},
+    {"PickedWriteAfterEscape", EditKind::PickDigitalOutput, Finish::Escape, ReadPath::WriteButton,
+     0, 20},
+    {"TypedOtherScreenWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen,
+     ReadPath::OtherScreen, 0, 35},
+    {"PickedOtherScreenWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::OtherScreen, 2, 20},
+    {"TypedStartWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::StartButton, 0,
+     35},
+    {"PickedStartWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::StartButton, 2, 20},
+    {"TypedStartAfterEscape", EditKind::TypeDamping, Finish::Escape, ReadPath::StartButton, 0, 20},
+    {"TypedCloseWithoutEnter", EditKind::TypeDamping, Finish::LeaveOpen, ReadPath::CloseWindow, 0,
+     35},
+    {"PickedCloseWithoutEnter", EditKind::PickDigitalOutput, Finish::LeaveOpen,
+     ReadPath::CloseWindow, 2, 20},
+    {"PickedCloseAfterEscape", EditKind::PickDigitalOutput, Finish::Escape, ReadPath::CloseWindow,
+     0, 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, RealInputTest, ::testing::ValuesIn(RealInputCases),
+                         [](const ::testing::TestParamInfo<RealInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A fresh TT-100 holds a wiring (0) that has no display text: its cell is empty. That is no
+// edit of the user's, so the sensor type picked on the same screen is written on its own.
+TEST_F(VersionOneInterfaceTest, AValueWithoutDisplayTextIsNoEdit) {
+    LoadModel(QStringLiteral("TT-100"));
+    OpenWindow();
+    ShowSearchPage();
+    TFrameConfiguration* page = ShowConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    UserPrompts::TakeShown();
+    TRegisterGrid& grid = *page->EditorScreen;
+    const int wires = grid.FindKey("WIRES");
+    ASSERT_GE(wires, 0);
+    ASSERT_EQ(grid.Value(wires), QString());
+    Cconfigurationcontroller::SetAutoWrite(2);
+    EXPECT_TRUE(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()).empty());
+    ASSERT_TRUE(GridInput::Pick(grid, grid.FindKey("SENSOR"), "Pt1000", Finish::LeaveOpen));
+    GridInput::Click(window->FeaturesBar()->ButtonWrite);
+    Settle();
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    EXPECT_EQ(simulator.Device().Register(20), 1);
+    EXPECT_EQ(simulator.Device().Register(21), 0);
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 #include "ui/Psearchbutton.h"
 #include "ui/Psearchdevice.h"
 #include "ui/Psearchprogress.h"
+#include "ui/UserPrompts.h"
 
 #include <QCommandLinkButton>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <string>
@@ -115,6 +119,36 @@ TEST_F(SearchOutcomesTest, ARetryThatFailsLeavesTheSearchView) {
     ASSERT_NE(page->SearchButtonView(), nullptr);
     EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(84));
     EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+}
+
+// Configure clicked while a search runs waits for its end; that search then finds nothing, so
+// no configuration page opens, nothing is written and no file is saved.
+TEST_F(SearchOutcomesTest, ConfigureDuringASearchThatFailsOpensNothing) {
+    LoadModel(QStringLiteral("PT-300"));
+    OpenWindow();
+    TFrameSearch* page = ShowSearchPage();
+    ASSERT_NE(page->SearchDeviceView(), nullptr);
+    Cconfigurationcontroller::SetAutoSave(0);
+    Cconfigurationcontroller::SetAutoWrite(0);
+    const QString saved = Folder(QStringLiteral("saved.cfg"));
+    UserPrompts::SetNextFileName(saved);
+    simulator.Device().SetRegister(0, 0x7777);
+    bool clickedWhileSearching = false;
+    QTimer::singleShot(0, [&] {
+        QToolButton* configure = window->FeaturesBar()->ButtonConfigurate;
+        clickedWhileSearching = page->IsBusy() && configure->isEnabled();
+        QTest::mouseClick(configure, Qt::LeftButton);
+        QTest::mouseClick(window->FeaturesBar()->ButtonWrite, Qt::LeftButton);
+    });
+    QTest::mouseClick(page->ContainerProgress1->ButtonRetry, Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(clickedWhileSearching);
+    EXPECT_EQ(window->CurrentPage(), page);
+    EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+    window->ShowStartPage();
+    Settle();
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "ui/ConfigurationFiles.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
+#include "ui/ErrorReport.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
 #include "ui/Fcontainerfeatures.h"
@@ -288,9 +290,10 @@ TEST_F(MainWindowTest, ResizingTheSearchPageRebuildsIt) {
 TEST_F(MainWindowTest, LogLinesReachOnlyTheConfigurationAndBatchPages) {
     const auto window = OpenWindow();
     SetPort(QStringLiteral("/dev/ttyS0"));
-    SetDevice(5);
     window->ShowSearchPage();
     Clogcontroller::Log(QStringLiteral("dropped"));
+    // The search found nothing on that port; a device is known all the same.
+    SetDevice(5);
     window->ShowConfigurationPage();
     Clogcontroller::Log(QStringLiteral("kept"));
     auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
@@ -449,6 +452,32 @@ TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(shown[0].text, QStringLiteral("broken handler"));
     EXPECT_EQ(shown[1].text, QString());
     EXPECT_NE(window->StartPage(), nullptr);
+}
+
+// The window's slots report their errors themselves, with the same box: nothing is thrown
+// through Qt's signal delivery.
+TEST_F(MainWindowTest, ASlotReportsItsErrorWithoutRaisingIt) {
+    const auto window = OpenWindow();
+    EXPECT_NO_THROW(ErrorReport::AtSlot(window.get(), [] { throw std::runtime_error("in slot"); }));
+    EXPECT_NO_THROW(ErrorReport::AtSlot(nullptr, [] { throw 7; }));
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
+    EXPECT_EQ(shown[0].text, QStringLiteral("in slot"));
+    EXPECT_EQ(shown[1].kind, UserPrompts::PromptKind::Error);
+    EXPECT_EQ(shown[1].text, QString());
+}
+
+// Without an identified device the save step writes no file (it would name device 0 and hold
+// no register), whatever AUTOSAVE says.
+TEST_F(MainWindowTest, TheSaveStepSavesNothingWithoutAnIdentifiedDevice) {
+    const auto window = OpenWindow();
+    Cconfigurationcontroller::SetAutoSave(0);
+    const QString path = Folder(QStringLiteral("device-0.cfg"));
+    UserPrompts::SetNextFileName(path);
+    ConfigurationFiles::SaveStep(window.get(), true);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
 }
 
 TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {

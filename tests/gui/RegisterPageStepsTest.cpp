@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Fmain.h"
@@ -12,8 +13,10 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
+#include <QTest>
 
 using Ctranslationcontroller::GetString;
 
@@ -66,7 +69,7 @@ TEST_F(RegisterPageStepsTest, ThePasswordMatchesTheWordTheDeviceHolds) {
         {"-25536", -25536, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RegisterPageSteps::PasswordMatches(QString::fromLatin1(c.password), c.word),
+        EXPECT_EQ(ConfigurationWrite::PasswordMatches(QString::fromLatin1(c.password), c.word),
                   c.matches)
             << c.password << " / " << c.word;
 }
@@ -118,6 +121,54 @@ TEST_F(RegisterPageStepsTest, TheDisplayFontHasAStandIn) {
     else
         EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
     EXPECT_EQ(LcdFont::At(12).family(), QStringLiteral("LiquidCrystalQuenta"));
+}
+
+// A value with a unit is typed without it: the editor shows the unit beside the text and puts
+// it back; the emptied text stays empty, and a unit typed as well is not doubled. An editor
+// left open is taken when the grid is read; a row is edited only when its text changed.
+TEST_F(RegisterPageStepsTest, TheUnitStandsBesideTheTextBeingTyped) {
+    TRegisterGrid grid(TRegisterGrid::Keys::DisplayFont, nullptr);
+    const int row = grid.AppendRow("DAMP", "2.0 s", "DAMPING");
+    grid.SetRowEditor(row, true, {});
+    grid.SetRowAffixes(row, QString(), QStringLiteral(" s"));
+    grid.resize(300, 120);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    auto type = [&](const QString& text, bool enter) -> QLineEdit* {
+        QTableWidgetItem* cell = grid.item(row, TRegisterGrid::ValueColumn);
+        const QPoint centre = grid.visualItemRect(cell).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre);
+        QLineEdit* field = nullptr;
+        for (QLineEdit* open : grid.viewport()->findChildren<QLineEdit*>()) {
+            if (open->isVisible())
+                field = open;
+        }
+        if (!field)
+            return nullptr;
+        EXPECT_TRUE(field->hasSelectedText());
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        if (enter)
+            QTest::keyClick(field, Qt::Key_Return);
+        return field;
+    };
+    EXPECT_FALSE(grid.IsEdited(row));
+    QLineEdit* field = type(QStringLiteral("3.5"), false);
+    ASSERT_NE(field, nullptr);
+    const QLabel* unit = field->parentWidget()->findChild<QLabel*>();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QStringLiteral("s"));
+    EXPECT_EQ(grid.Value(row), QStringLiteral("3.5 s"));
+    EXPECT_TRUE(grid.IsEdited(row));
+    ASSERT_NE(type(QStringLiteral("4 s"), true), nullptr);
+    EXPECT_EQ(grid.Value(row), QStringLiteral("4 s"));
+    ASSERT_NE(type(QString(), true), nullptr);
+    EXPECT_EQ(grid.Value(row), QString());
+    grid.AcceptEdits();
+    EXPECT_FALSE(grid.IsEdited(row));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST(Mbpoll, SeesTheValuesOfTheDescriptionServedByBrevloSim) {
     ASSERT_TRUE(port.has_value()) << "brevlo-sim did not start";
 
     const QString identification = Mbpoll(*port, {"-t", "4", "-r", "0", "-c", "3"});
-    EXPECT_EQ(PolledValues(identification), (std::map<int, int>{{0, 0x0300}, {1, 2}, {2, 0x0105}}))
+    EXPECT_EQ(PolledValues(identification), (std::map<int, int>{{0, 0x0300}, {1, 0x0105}, {2, 2}}))
         << identification.toStdString();
     const QString password = Mbpoll(*port, {"-t", "3", "-r", "345", "-c", "1"});
     EXPECT_EQ(PolledValues(password), (std::map<int, int>{{345, 1234}})) << password.toStdString();

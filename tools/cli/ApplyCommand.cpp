@@ -64,40 +64,16 @@ QString FitProblem(const Files::SavedConfiguration& saved, bool anyVersion) {
     return QString();
 }
 
-// What the device should hold now: everything written, and its new address in the address
-// register (which the batch list may also hold with the file's value).
-void Expected(const Cbatchcontroller::WriteOutcome& written, int address,
-              RegisterIdentifications* list, RawValues* values) {
-    const QString addressRegister =
-        Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
-    bool addressListed = false;
-    for (size_t i = 0; i < written.written.size(); ++i) {
-        const QString& identifier = written.written[i].GetUniqueIdentifier();
-        const bool isAddress = identifier == addressRegister;
-        addressListed = addressListed || isAddress;
-        list->push_back(written.written[i]);
-        values->push_back(isAddress ? address : written.writtenValues[i]);
-    }
-    if (!addressListed && !addressRegister.isEmpty()) {
-        list->emplace_back(addressRegister);
-        values->push_back(address);
-    }
-}
-
 // Reads the registers back from the device at its new address.
 void Verify(ApplyReport::Unit& unit, const RegisterIdentifications& list, const RawValues& values,
             int address) {
-    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    ConnectionSettings atNewAddress = settings;
-    atNewAddress.slaveAddress = address;
-    Cconfigurationcontroller::SetConnectionSettings(atNewAddress);
-    const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
+    const ReadBackVerification::Outcome outcome =
+        Cbatchcontroller::VerifyPass(list, values, address);
     for (const ReadBackVerification::Check& check : outcome.checks)
         unit.rows.push_back({check.identifier, check.expected,
                              RegisterRows::TextOf(check.identifier, check.expected), check.actual,
                              RegisterRows::TextOf(check.identifier, check.actual),
                              ApplyReport::ResultText(check.result)});
-    Cconfigurationcontroller::SetConnectionSettings(settings);
 }
 
 // One pass of the loop; false when the loop cannot go on.
@@ -163,7 +139,7 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         planned.written = Cbatchcontroller::BatchList();
         planned.writtenValues = *batchValues;
     }
-    Expected(planned, unit.address, &list, &values);
+    Cbatchcontroller::ExpectedAfterPass(planned, unit.address, &list, &values);
     if (request.verify && addressCode == Ccommunicationcontroller::Success &&
         written.invalidEntry.isEmpty()) {
         Verify(unit, list, values, unit.address);

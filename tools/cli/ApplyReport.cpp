@@ -2,6 +2,7 @@
 
 #include "DeviceReport.h"
 
+#include "communication/BatchRecord.h"
 #include "foundation/FileStorage.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -11,21 +12,7 @@ namespace {
 
 using Cregisterslogiccontroller::NoValue;
 
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString CsvLine(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << CsvField(field);
-    return quoted.join(QLatin1Char(',')) + QLatin1Char('\n');
-}
+using BatchRecord::CsvLine;
 
 QString Raw(qint64 value) {
     return value == NoValue ? QString() : QString::number(value);
@@ -94,19 +81,7 @@ bool ApplyReport::Succeeded() const {
 }
 
 QString ApplyReport::ResultText(ReadBackVerification::Result result) {
-    switch (result) {
-    case ReadBackVerification::Result::Match:
-        return QStringLiteral("match");
-    case ReadBackVerification::Result::Mismatch:
-        return QStringLiteral("mismatch");
-    case ReadBackVerification::Result::NotRead:
-        return QStringLiteral("not read");
-    case ReadBackVerification::Result::Skipped:
-        return QStringLiteral("skipped (dynamic)");
-    case ReadBackVerification::Result::NotReadBack:
-        return QStringLiteral("not readable (password)");
-    }
-    return QString();
+    return ReadBackVerification::ResultText(result);
 }
 
 QString ApplyReport::FirstProblem(int count) const {

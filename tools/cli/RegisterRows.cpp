@@ -5,7 +5,6 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QJsonObject>
-#include <exception>
 
 namespace RegisterRows {
 
@@ -46,18 +45,7 @@ QJsonArray Json(const std::vector<ScreenReading::Row>& rows) {
 }
 
 QString TextOf(const QString& identifier, qint64 value) {
-    namespace Logic = Cregisterslogiccontroller;
-    if (value == Logic::NoValue)
-        return QString();
-    const Logic::RawValue stored = Logic::GetCachedValue(identifier);
-    Logic::SetCachedValue(identifier, value);
-    QString text;
-    try {
-        text = Ctranslationcontroller::TranslateText(Logic::DisplayText(identifier));
-    } catch (const std::exception&) {
-    }
-    Logic::SetCachedValue(identifier, stored);
-    return text;
+    return ScreenReading::TextOf(identifier, value);
 }
 
 } // namespace RegisterRows

@@ -22,27 +22,6 @@ using Ctranslationcontroller::GetString;
 
 const QString Command = QStringLiteral("write");
 
-// The edited value of an entry, as the page takes it from its grid: the text in the base
-// language, parsed by the register's representation; NoValue when it cannot be read, which the
-// validation reports. In a grid the prefix and suffix stand in the cell around what the user
-// types; on the command line they may be left out (DAMPING=2.5 for "2.5 s").
-RawValue EditedValue(const QString& identifier, const QString& text) {
-    QString base = Ctranslationcontroller::TranslateTextToBase(text);
-    const RegisterPtr reg = FindRegister(identifier);
-    const AffixAppend& affixes = reg->GetVisualFormatting().GetAffixAppend();
-    if (!base.isEmpty()) {
-        if (!base.startsWith(affixes.GetPrefix()))
-            base.prepend(affixes.GetPrefix());
-        if (!base.endsWith(affixes.GetSuffix()))
-            base.append(affixes.GetSuffix());
-    }
-    try {
-        return ParseText(identifier, base);
-    } catch (const std::exception&) {
-        return NoValue;
-    }
-}
-
 // The display text of a value that was written: the after-write rules may have discarded the
 // stored value since.
 QString TextOf(const QString& identifier, RawValue value) {
@@ -109,7 +88,7 @@ int Write(const CommandLine& commandLine) {
 
         RawValues values;
         for (int i = 0; i < identifiers.size(); ++i)
-            values.push_back(EditedValue(identifiers[i], texts[i]));
+            values.push_back(ConfigurationWrite::EditedValue(identifiers[i], texts[i]));
         WriteConfirmation::Install([confirmed](const QString& message) {
             CliSession::Err() << message << (confirmed ? " (confirmed by --yes)" : "") << Qt::endl;
             return confirmed;

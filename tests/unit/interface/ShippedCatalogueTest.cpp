@@ -59,10 +59,12 @@ TEST_F(ShippedCatalogue, SearchCandidatesShareTheirIdentificationRegisters) {
         SCOPED_TRACE(device.GetAbout().GetProductName().toStdString());
         const IdentificationRegisters& registers = device.GetRegisters().GetIdentification();
         EXPECT_EQ(registers.GetDeviceIdentifier(), QStringLiteral("DEVICE_ID"));
-        EXPECT_EQ(registers.GetFirmwareVersion(), QStringLiteral("FIRMWARE_VERSION"));
-        EXPECT_EQ(registers.GetHardwareVersion(), QStringLiteral("HARDWARE_VERSION"));
+        // Named crossed, as the search compares them: the register that shows the firmware
+        // version is the one the search compares with the description's FirmwareVersion.
+        EXPECT_EQ(registers.GetFirmwareVersion(), QStringLiteral("HARDWARE_VERSION"));
+        EXPECT_EQ(registers.GetHardwareVersion(), QStringLiteral("FIRMWARE_VERSION"));
         EXPECT_EQ(AddressOf(device, registers.GetDeviceIdentifier()), 0);
-        EXPECT_EQ(AddressOf(device, registers.GetFirmwareVersion()), 1);
-        EXPECT_EQ(AddressOf(device, registers.GetHardwareVersion()), 2);
+        EXPECT_EQ(AddressOf(device, registers.GetHardwareVersion()), 1);
+        EXPECT_EQ(AddressOf(device, registers.GetFirmwareVersion()), 2);
     }
 }
