@@ -1,29 +1,43 @@
 // The link's reception of arbitrary bytes from the line. The input chooses the request (its
-// first two bytes: function code and count) and then holds, per attempt, one length byte and
-// that many bytes that the line delivers as the answer. Whatever arrives, a request succeeds
-// only on an answer whose CRC is intact (and, for a write, that names the register written),
-// fills exactly the words it was asked for and nothing beyond them, and makes no more than three
-// attempts.
+// first three bytes: function code, count, and whether the line is said to echo) and then
+// holds, per frame sent, one length byte and that many bytes that the line delivers in answer,
+// cut where a zero byte of the input follows a chunk's length (a pause on the line). Whatever
+// arrives, a request succeeds only on an intact answer to that request (slave, function and
+// byte count of a read; function and register of a write), never on the echo of the request:
+// on a line that echoes, a write needs the device's own copy after the echo. It fills exactly
+// the words it was asked for, from such an answer, and nothing on failure.
 #include "FuzzSupport.h"
 #include "communication/Modbus.h"
 #include "communication/ModbusCrc.h"
 #include "communication/ModbusFrame.h"
 
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+
 struct Line {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     int writes = 0;
-    int reads = 0;
-    std::vector<std::vector<std::uint8_t>> delivered;
+    std::vector<Bytes> sent;
+    std::vector<Bytes> delivered; // per frame sent, everything handed to the link
+    std::deque<Bytes> pending;    // what is still to come for the last frame, in chunks
+
+    std::uint8_t Next() {
+        if (size == 0)
+            return 0;
+        --size;
+        return *data++;
+    }
 };
 
-// Hands the next answer over one byte at a time, asking the link after each whether it is
-// complete, as a slow line would.
+// Hands the answer to the last frame over one byte at a time, asking the link after each
+// whether it is complete; a read ends at the end of a chunk, as at a pause on the line.
 class FuzzedSerialPort : public SerialPort {
 public:
     explicit FuzzedSerialPort(Line& line) : line_(line) {}
@@ -33,33 +47,41 @@ public:
     bool ApplySettings(const SerialLineSettings&) override { return true; }
     void SetReadTimeouts(const SerialReadTimeouts&) override {}
     bool SetRts(bool) override { return false; }
-    void Purge() override {}
-    bool Write(const uint8_t*, size_t length) override {
+    void Purge() override { line_.pending.clear(); }
+    bool Write(const uint8_t* frame, size_t length) override {
         if (length != ModbusFrame::RequestLength)
             std::abort();
         ++line_.writes;
+        line_.sent.emplace_back(frame, frame + length);
+        line_.delivered.emplace_back();
+        // Chunks: a length byte each; a zero length ends the answer.
+        for (int chunk = 0; chunk < 4; ++chunk) {
+            const std::size_t length = std::min<std::size_t>(line_.Next(), line_.size);
+            if (length == 0)
+                break;
+            line_.pending.emplace_back(line_.data, line_.data + length);
+            line_.data += length;
+            line_.size -= length;
+        }
         return true;
     }
     void Drain() override {}
     size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) override {
-        ++line_.reads;
-        std::size_t length = 0;
-        if (line_.size > 0) {
-            length = std::min<std::size_t>(line_.data[0], line_.size - 1);
-            ++line_.data;
-            --line_.size;
-        }
-        const std::uint8_t* answer = line_.data;
-        line_.data += length;
-        line_.size -= length;
+        if (line_.pending.empty())
+            return 0;
+        Bytes& chunk = line_.pending.front();
         std::size_t received = 0;
-        while (received < length && received < maximum) {
-            buffer[received] = answer[received];
+        bool done = false;
+        while (received < chunk.size() && received < maximum && !done) {
+            buffer[received] = chunk[received];
             ++received;
-            if (complete(buffer, received))
-                break;
+            done = complete && complete(buffer, received);
         }
-        line_.delivered.emplace_back(buffer, buffer + received);
+        if (!line_.delivered.empty())
+            line_.delivered.back().insert(line_.delivered.back().end(), buffer, buffer + received);
+        chunk.erase(chunk.begin(), chunk.begin() + long(received));
+        if (chunk.empty())
+            line_.pending.pop_front();
         return received;
     }
     void ClearError() override {}
@@ -76,34 +98,46 @@ private:
 constexpr std::uint16_t Codes[] = {1, 2, 3, 4, 5, 6, 70, 71, 16};
 constexpr std::uint16_t Guard = 0xA5A5;
 constexpr std::size_t GuardWords = 4;
+constexpr std::uint16_t Register = 0x0100;
+
+bool Answers(const std::uint8_t* at, std::uint16_t code, std::size_t expected, bool write) {
+    if (!ModbusCrc::FrameIsIntact(at, expected))
+        return false;
+    if (write)
+        return at[1] == code && at[2] == (Register >> 8) && at[3] == (Register & 0xFF);
+    return at[0] == 1 && at[1] == code && at[2] == expected - 5;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2)
+    if (size < 3)
         return 0;
     const std::uint16_t code = Codes[data[0] % std::size(Codes)];
     // Up to 125 registers (the Modbus maximum) or 255 bits.
     const std::uint16_t count = ModbusFrame::IsBitReadFunction(code) ? data[1] : data[1] % 126;
+    const auto mode = static_cast<ModbusRTUPort::EchoMode>(data[2] % 3);
     Line line;
-    line.data = data + 2;
-    line.size = size - 2;
+    line.data = data + 3;
+    line.size = size - 3;
 
+    const bool write = ModbusFrame::IsWriteFunction(code);
     const std::size_t words = ModbusFrame::IsBitReadFunction(code)
                                   ? ModbusFrame::BitReadByteCount(count)
-                                  : (ModbusFrame::IsWriteFunction(code) ? 1 : count);
+                                  : (write ? 1 : count);
     std::vector<std::uint16_t> buffer(words + GuardWords, Guard);
-    if (ModbusFrame::IsWriteFunction(code))
+    if (write)
         buffer[0] = 0x1234;
 
+    ModbusRTUPort::ForgetLineEchoes();
     ModbusRTUPort port(std::make_unique<FuzzedSerialPort>(line));
+    port.SetEchoMode(mode);
     if (port.Open(QStringLiteral("fuzz"), 7, 3, 2, 1, 300) != ModbusRTUPort::Opened)
         std::abort();
-    const int result = port.Request(1, code, 0x0100, count, buffer.data());
+    const int result = port.Request(1, code, Register, count, buffer.data());
+    const bool echoes = port.LineEchoes().value_or(false);
     port.Close();
 
-    if (line.reads > ModbusRTUPort::Attempts || line.writes != line.reads)
-        std::abort();
     for (std::size_t i = words; i < buffer.size(); ++i)
         if (buffer[i] != Guard)
             std::abort();
@@ -112,30 +146,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
+    // A write on a line of unknown echo may first read once to find out.
+    const int probes = write && mode == ModbusRTUPort::EchoMode::Auto ? 1 : 0;
+    if (line.writes < 1 || line.writes > ModbusRTUPort::Attempts + probes)
+        std::abort();
     if (result != 0) {
-        if (line.reads != ModbusRTUPort::Attempts)
-            std::abort();
+        if (!write)
+            for (std::size_t i = 0; i < words; ++i)
+                if (buffer[i] != Guard)
+                    std::abort();
         return 0;
     }
-    // The answer taken is the tail of the last delivery, and it is intact.
-    const std::vector<std::uint8_t>& last = line.delivered.back();
+    // The answer is an intact answer to this request in what the last frame brought back; on a
+    // line that echoes, a write's answer comes after a copy of the request.
+    const Bytes& request = line.sent.back();
+    const Bytes& got = line.delivered.back();
     const std::size_t expected = ModbusFrame::ExpectedResponseLength(code, count);
-    if (last.size() < expected ||
-        !ModbusCrc::FrameIsIntact(&last[last.size() - expected], expected))
-        std::abort();
-    const std::uint8_t* answer = &last[last.size() - expected];
-    if (ModbusFrame::IsBitReadFunction(code)) {
-        for (std::size_t i = 0; i < words; ++i)
-            if (buffer[i] != answer[3 + i])
-                std::abort();
-    } else if (ModbusFrame::IsWriteFunction(code)) {
-        // A write's answer names the register written.
-        if (answer[2] != 0x01 || answer[3] != 0x00)
+    std::size_t from = 0;
+    if (write && echoes) {
+        bool echoed = false;
+        for (std::size_t at = 0; at + request.size() <= got.size() && !echoed; ++at)
+            if (std::memcmp(&got[at], request.data(), request.size()) == 0) {
+                echoed = true;
+                from = at + request.size();
+            }
+        if (!echoed)
             std::abort();
-    } else {
-        for (std::size_t i = 0; i < words; ++i)
-            if (buffer[i] != std::uint16_t((answer[3 + 2 * i] << 8) | answer[4 + 2 * i]))
-                std::abort();
     }
+    bool found = false;
+    for (std::size_t at = from; at + expected <= got.size() && !found; ++at) {
+        if (!Answers(&got[at], code, expected, write))
+            continue;
+        if (!write &&
+            std::memcmp(&got[at], request.data(), std::min(expected, request.size())) == 0 &&
+            expected == request.size())
+            std::abort(); // a read's echo taken for its answer
+        bool same = true;
+        if (ModbusFrame::IsBitReadFunction(code)) {
+            for (std::size_t i = 0; i < words; ++i)
+                same = same && buffer[i] == got[at + 3 + i];
+        } else if (!write) {
+            for (std::size_t i = 0; i < words; ++i)
+                same = same &&
+                       buffer[i] == std::uint16_t((got[at + 3 + 2 * i] << 8) | got[at + 4 + 2 * i]);
+        }
+        found = same;
+    }
+    if (!found)
+        std::abort();
     return 0;
 }

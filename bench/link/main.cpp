@@ -1,7 +1,10 @@
 // bench-link: single-register reads from the simulated device paced at the line's bit rate,
 // with our link and with libmodbus's modbus_read_registers against the same simulator in the
 // same run. Prints registers per second, their ratio, and the share of the line's limit (the
-// wire time of request plus answer).
+// wire time of request plus answer). Then a two-wire line whose adapter echoes every request
+// and whose device turns round 3 ms after it: our link's share of that line's limit (request
+// and answer wire time plus the turnaround), and what libmodbus, which knows no echo, makes
+// of it.
 //
 // usage: bench-link [COUNT]   (default 2000 registers per client and rate)
 #include "communication/Modbus.h"
@@ -72,10 +75,18 @@ void LibmodbusBlock(const QString& port, int rate, int first, int count, Tally& 
     modbus_free(context);
 }
 
-bool Measure(int rate, int baudIndex, int count) {
+constexpr int TurnaroundMs = 3;
+
+bool Measure(int rate, int baudIndex, int count, bool echoingLine = false) {
     SimulatedDevice device(1);
     for (int address = 0; address < RegistersInUse; ++address)
         device.SetRegister(static_cast<uint16_t>(address), ValueAt(address));
+    if (echoingLine) {
+        SimulatorFaults faults;
+        faults.echo = true;
+        faults.turnaroundMs = TurnaroundMs;
+        device.SetFaults(faults);
+    }
     SimulatorServer server(device);
     server.SetPacing(SimulatorServer::PaceAtLineRate);
     QString error;
@@ -87,18 +98,37 @@ bool Measure(int rate, int baudIndex, int count) {
 
     Tally ours;
     Tally theirs;
-    for (int first = 0; first < count; first += Block) {
-        const int size = std::min(Block, count - first);
-        OurBlock(server.PortPath(), baudIndex, first, size, ours);
-        LibmodbusBlock(server.PortPath(), rate, first, size, theirs);
+    if (echoingLine) {
+        // libmodbus takes the echo for the answer and sends on while the device still works
+        // through the requests before: the device would be busy long after. No ratio is made
+        // on this line, so it goes last.
+        OurBlock(server.PortPath(), baudIndex, 0, count, ours);
+        LibmodbusBlock(server.PortPath(), rate, 0, count, theirs);
+    } else {
+        for (int first = 0; first < count; first += Block) {
+            const int size = std::min(Block, count - first);
+            OurBlock(server.PortPath(), baudIndex, first, size, ours);
+            LibmodbusBlock(server.PortPath(), rate, first, size, theirs);
+        }
     }
     server.Stop();
     serving.join();
 
-    // 8-byte request and 7-byte answer, 10 bits a character (8N1).
-    const double lineLimit = rate / (15.0 * 10.0);
+    // 8-byte request and 7-byte answer, 10 bits a character (8N1); the echo travels with the
+    // request, the turnaround comes on top.
+    const double lineLimit =
+        1.0 / (15.0 * 10.0 / rate + (echoingLine ? TurnaroundMs / 1000.0 : 0.0));
     const double ourRate = ours.reads / ours.seconds;
     const double theirRate = theirs.reads / theirs.seconds;
+    if (echoingLine) {
+        std::printf("%7d bit/s  echo, %d ms turnaround  link %7.1f reg/s (%5.1f %% of line)  "
+                    "failures %d/%d  |  libmodbus %7.1f reg/s, %d of %d reads failed  line "
+                    "limit %.1f reg/s\n",
+                    rate, TurnaroundMs, ourRate, 100.0 * ourRate / lineLimit, ours.failures,
+                    ours.reads, theirRate, theirs.failures, theirs.reads, lineLimit);
+        std::fflush(stdout);
+        return ours.failures == 0;
+    }
     std::printf("%7d bit/s  link %7.1f reg/s (%5.1f %% of line)  libmodbus %7.1f reg/s (%5.1f %% "
                 "of line)  ratio %.3f  line limit %.1f reg/s  failures %d/%d\n",
                 rate, ourRate, 100.0 * ourRate / lineLimit, theirRate,
@@ -121,5 +151,7 @@ int main(int argc, char** argv) {
                 count);
     bool clean = Measure(9600, 3, count);
     clean = Measure(115200, 7, count) && clean;
+    clean = Measure(9600, 3, count, true) && clean;
+    clean = Measure(115200, 7, count, true) && clean;
     return clean ? 0 : 1;
 }

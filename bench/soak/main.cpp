@@ -6,7 +6,10 @@
 // usage: bench-soak SECONDS [SEED] [--slow-device]
 //
 // Faults: a silent device, an echo of every request, a spoilt CRC on every reply or on one in
-// three, replies later than all three attempts, a device falling silent within the list. With
+// three, replies later than all three attempts, a device falling silent within the list, and a
+// two-wire line: the adapter echoes every request, the device turns round 0 to 20 ms after it,
+// and writes may never reach the device or be refused with an exception (or a reply in three be
+// spoilt). As the pages and brevlo-cli do, every write is preceded by the password read. With
 // --slow-device also a device that answers every request, but later than the timeout: Modbus
 // RTU answers carry no request number, so such a device's late answers can be taken for the
 // answers to later reads; its figures show that hazard and are counted apart.
@@ -106,6 +109,7 @@ enum class Fault {
     CrcOneInThree,
     LateReplies,
     FallsSilent,
+    TwoWireLine,
     SlowDevice
 };
 const char* FaultName(Fault fault) {
@@ -124,6 +128,8 @@ const char* FaultName(Fault fault) {
         return "replies later than the timeout";
     case Fault::FallsSilent:
         return "falls silent within the list";
+    case Fault::TwoWireLine:
+        return "two-wire: writes lost/refused";
     case Fault::SlowDevice:
         return "slower than the timeout";
     }
@@ -179,6 +185,23 @@ SimulatorFaults FaultSwitches(Fault fault, int listSize, std::mt19937& random) {
         if (faults.stopAfterRequests == 0)
             faults.silent = true;
         break;
+    case Fault::TwoWireLine:
+        faults.echo = true;
+        faults.turnaroundMs = std::uniform_int_distribution<int>(0, 20)(random);
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0:
+            faults.dropWrites = true;
+            break;
+        case 1:
+            faults.refuseWritesCode = std::uniform_int_distribution<int>(1, 4)(random);
+            break;
+        case 2:
+            faults.corruptCrcEvery = 3;
+            break;
+        default:
+            break;
+        }
+        break;
     }
     return faults;
 }
@@ -197,9 +220,11 @@ Fault DrawFault(std::mt19937& random, bool slowDevice) {
         return Fault::CrcEveryReply;
     if (draw < 87)
         return Fault::CrcOneInThree;
-    if (draw < 92)
+    if (draw < 90)
         return Fault::LateReplies;
-    return Fault::FallsSilent;
+    if (draw < 94)
+        return Fault::FallsSilent;
+    return Fault::TwoWireLine;
 }
 
 int16_t Signed(uint16_t word) {
@@ -267,6 +292,9 @@ int main(int argc, char** argv) {
         if (write) {
             for (size_t i = 0; i < indices.size(); ++i)
                 values.push_back(std::uniform_int_distribution<qint64>(-32768, 65535)(random));
+            // The password check that comes before every write of the pages and brevlo-cli:
+            // a read, which also tells the link whether the line echoes.
+            Ccommunicationcontroller::TryReadDevicePassword();
             code = Ccommunicationcontroller::WriteRegisters(list, values);
             ++tally.writes;
         } else {

@@ -1,13 +1,17 @@
 #include "communication/Ccommunicationcontroller.h"
 
+#include "communication/LinkTrace.h"
 #include "communication/PosixSerialPort.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
 
+#include <QElapsedTimer>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -16,6 +20,7 @@ namespace {
 using Cregisterslogiccontroller::RawValue;
 
 Ccommunicationcontroller::SerialPortFactory portFactory;
+CommunicationFailure lastFailure;
 
 std::unique_ptr<ModbusRTUPort> NewLink() {
     if (portFactory)
@@ -31,9 +36,67 @@ void LogText(StringsList::String id) {
     Clogcontroller::Log(Text(id));
 }
 
+ModbusRTUPort::EchoMode EchoModeOf(int setting) {
+    switch (setting) {
+    case 1:
+        return ModbusRTUPort::EchoMode::On;
+    case 2:
+        return ModbusRTUPort::EchoMode::Off;
+    default:
+        return ModbusRTUPort::EchoMode::Auto;
+    }
+}
+
+// Opens the link; on failure the reason is kept for LastFailure.
 int OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
-    return link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
-                     settings.parityIndex, settings.stopBits, settings.timeout);
+    lastFailure = {};
+    link.SetEchoMode(EchoModeOf(settings.echo));
+    const int result = link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                                 settings.parityIndex, settings.stopBits, settings.timeout);
+    if (result != ModbusRTUPort::Opened)
+        lastFailure = CommunicationFailure::OfOpen(link, result, settings.portName);
+    return result;
+}
+
+// The request's frames for the log, when the settings ask for them and nobody else traces the
+// line. They are logged once the request is over: a log line lets the window handle events,
+// which must not happen in the middle of an exchange.
+class LogTrace {
+public:
+    LogTrace() {
+        if (!Cconfigurationcontroller::GetTraceInLog() || LinkTrace::IsActive())
+            return;
+        active_ = true;
+        clock_.start();
+        LinkTrace::SetSink([this](LinkTrace::Direction direction, const uint8_t* bytes,
+                                  size_t length) {
+            lines_ << QStringLiteral("%1 ms ").arg(double(clock_.nsecsElapsed()) / 1e6, 0, 'f', 3) +
+                          LinkTrace::Text(direction, bytes, length);
+        });
+    }
+    ~LogTrace() {
+        if (!active_)
+            return;
+        LinkTrace::SetSink(nullptr);
+        for (const QString& line : lines_)
+            Clogcontroller::Log(line);
+    }
+    LogTrace(const LogTrace&) = delete;
+    LogTrace& operator=(const LogTrace&) = delete;
+
+private:
+    bool active_ = false;
+    QElapsedTimer clock_;
+    QStringList lines_;
+};
+
+// One request; on failure the reason is kept for LastFailure.
+int Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
+    LogTrace trace;
+    const int result = link.Request(slave, command, address, 1, word);
+    if (result != 0)
+        lastFailure = CommunicationFailure::OfRequest(link, slave);
+    return result;
 }
 
 // The read and write commands of the description's first Modbus RTU parameters; 3 and 6
@@ -111,7 +174,7 @@ bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 
             continue;
         Clogcontroller::Log(Text(106) + physical->GetMnemonic());
         quint16 word = 0;
-        const int result = link.Request(slave, command, physical->GetAddress(), 1, &word);
+        const int result = Send(link, slave, command, physical->GetAddress(), &word);
         const qint16 value = static_cast<qint16>(word);
         Clogcontroller::Log(Text(107) + QString::number(value) + QStringLiteral(". ") + Text(108) +
                             QString::number(result));
@@ -137,7 +200,7 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
                             QString::number(value));
         const qint32 sent = static_cast<qint32>(value);
         quint16 word = static_cast<quint16>(sent);
-        const int result = link.Request(slave, command, physical->GetAddress(), 1, &word);
+        const int result = Send(link, slave, command, physical->GetAddress(), &word);
         Clogcontroller::Log(Text(111) + QString::number(sent) + QStringLiteral(". ") + Text(112) +
                             QString::number(result));
         if (result != 0)
@@ -151,85 +214,100 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
 namespace Ccommunicationcontroller {
 
 int ReadRegisters(const RegisterIdentifications& registers) {
+    lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
-    LogText(92);
+    LogText(TextId::LogReading);
     if (registers.empty()) {
-        LogText(93);
-        LogText(94);
+        LogText(TextId::LogReadListEmpty);
+        LogText(TextId::LogNothingToRead);
         return Success;
     }
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(95);
-    LogText(96);
-    LogText(97);
+    LogText(TextId::LogTakingSettings);
+    LogText(TextId::LogOpeningPort);
+    LogText(TextId::LogSettingUpPort);
     if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
         return PortNotOpened;
-    LogText(98);
+    LogText(TextId::LogPortOpen);
     std::vector<std::pair<QString, RawValue>> values;
     const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                Commands(device).first, registers, values);
     if (read)
         for (const auto& [identifier, value] : values)
             Cregisterslogiccontroller::SetCachedValue(identifier, value);
-    LogText(99);
+    LogText(TextId::LogClosingPort);
     const bool closed = link->Close() == 0;
     if (!read)
         return RegisterNotRead;
     if (!closed)
         return PortNotClosed;
-    LogText(100);
-    LogText(101);
+    LogText(TextId::LogPortClosed);
+    LogText(TextId::LogReadingDone);
     return Success;
 }
 
 int WriteRegisters(const RegisterIdentifications& registers, const std::vector<qint64>& values) {
+    lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
-    LogText(102);
+    LogText(TextId::LogWriting);
     if (registers.empty()) {
-        LogText(103);
-        LogText(104);
+        LogText(TextId::LogWriteListEmpty);
+        LogText(TextId::LogNothingToWrite);
         return Success;
     }
     if (!WriteListIsSendable(device, registers, values))
         return RegisterNotWritten;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(95);
-    LogText(96);
-    LogText(97);
+    LogText(TextId::LogTakingSettings);
+    LogText(TextId::LogOpeningPort);
+    LogText(TextId::LogSettingUpPort);
     if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
         return PortNotOpened;
-    LogText(98);
+    LogText(TextId::LogPortOpen);
     const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                    Commands(device).second, registers, values);
     if (written)
         for (size_t i = 0; i < registers.size(); ++i)
             Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
                                                       values[i]);
-    LogText(99);
+    LogText(TextId::LogClosingPort);
     const bool closed = link->Close() == 0;
     if (!written)
         return RegisterNotWritten;
     if (!closed)
         return PortNotClosed;
-    LogText(100);
-    LogText(105);
+    LogText(TextId::LogPortClosed);
+    LogText(TextId::LogWritingDone);
     return Success;
 }
 
-qint16 ReadDevicePassword() {
+std::optional<qint16> TryReadDevicePassword() {
+    lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) != ModbusRTUPort::Opened)
-        return 0;
+        return std::nullopt;
     quint16 word = 0;
-    const int result = link->Request(PasswordSlaveAddress, 70, PasswordAddress, 1, &word);
+    const int result = Send(*link, PasswordSlaveAddress, 70, PasswordAddress, &word);
     const int closed = link->Close();
     if (result != 0 || closed != 0)
-        return 0;
+        return std::nullopt;
     return static_cast<qint16>(word);
+}
+
+qint16 ReadDevicePassword() {
+    return TryReadDevicePassword().value_or(0);
+}
+
+const CommunicationFailure& LastFailure() {
+    return lastFailure;
+}
+
+QString LastFailureText() {
+    return lastFailure.Text();
 }
 
 int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
@@ -239,10 +317,10 @@ int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
     if (!current || !unlock)
         return 1;
     quint16 presented = static_cast<quint16>(*current & 0xFFFF);
-    if (port.Request(PasswordSlaveAddress, 71, unlock->GetAddress(), 1, &presented) != 0)
+    if (Send(port, PasswordSlaveAddress, 71, unlock->GetAddress(), &presented) != 0)
         return 1;
     quint16 next = newPassword;
-    if (port.Request(PasswordSlaveAddress, 71, PasswordAddress, 1, &next) != 0)
+    if (Send(port, PasswordSlaveAddress, 71, PasswordAddress, &next) != 0)
         return 1;
     Cconfigurationcontroller::SetDevicePassword(QString::number(static_cast<qint16>(newPassword)));
     return 0;
@@ -254,6 +332,8 @@ void SetSerialPortFactory(SerialPortFactory factory) {
 
 void ResetForTests() {
     portFactory = nullptr;
+    lastFailure = {};
+    ModbusRTUPort::ForgetLineEchoes();
 }
 
 } // namespace Ccommunicationcontroller

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/CommunicationFailure.h"
 #include "communication/Modbus.h"
 #include "communication/SerialPort.h"
 #include "foundation/StringsList.h"
@@ -8,6 +9,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Moves register values between the device and the value store: each operation takes the
@@ -36,10 +38,17 @@ int ReadRegisters(const RegisterIdentifications& registers);
 int WriteRegisters(const RegisterIdentifications& registers, const std::vector<qint64>& values);
 // The password the device holds, as a signed 16-bit number; 0 when it could not be read.
 qint16 ReadDevicePassword();
+// The same, with nothing when it could not be read: a failed read is no password.
+std::optional<qint16> TryReadDevicePassword();
 // Presents the current device password to the unlock register, then writes the new password,
 // on the open port of a running write. 0 success, 1 failure; sends nothing when the device
 // password is not a decimal number or the description names no unlock register.
 int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port);
+
+// Why the last operation failed (the port, the line or the device); Kind::None after a
+// success. LastFailureText gives it in the active language, empty after a success.
+const CommunicationFailure& LastFailure();
+QString LastFailureText();
 
 // --- Device search -------------------------------------------------------------------------
 

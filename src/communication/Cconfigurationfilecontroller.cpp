@@ -7,6 +7,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/IniFile.h"
+#include "foundation/TextId.h"
 
 #include <QFileInfo>
 
@@ -84,7 +85,8 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     WriteValues(file, list);
     const bool written = file.Save();
     if (written)
-        Clogcontroller::Log(Ctranslationcontroller::GetString(89) + fullPath);
+        Clogcontroller::Log(Ctranslationcontroller::GetString(TextId::ConfigurationSavedTo) +
+                            fullPath);
     Cregisterslogiccontroller::ClearCachedValues();
     return {written ? SaveResult::Saved : SaveResult::NotWritten, 0, fullPath,
             written ? QString() : file.ErrorText()};

@@ -1,6 +1,7 @@
 #include "communication/ConfigurationWrite.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/DevicePassword.h"
 #include "description/AffixAppend.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -29,26 +30,29 @@ RawValue EditedValue(const QString& identifier, const QString& text) {
 }
 
 bool PasswordMatches(const QString& devicePassword, qint16 deviceWord) {
-    if (devicePassword == QString::number(deviceWord))
-        return true;
-    bool isNumber = false;
-    const qlonglong number = devicePassword.toLongLong(&isNumber);
-    return isNumber && static_cast<quint16>(number) == static_cast<quint16>(deviceWord);
+    return DevicePassword::Matches(devicePassword, deviceWord);
 }
 
-bool DevicePasswordMatches() {
-    return PasswordMatches(Cconfigurationcontroller::GetDevicePassword(),
-                           Ccommunicationcontroller::ReadDevicePassword());
+DevicePassword::Check DevicePasswordMatches() {
+    return DevicePassword::AgainstDevice();
 }
 
-bool PasswordGate(const PasswordPrompt& ask) {
-    while (!DevicePasswordMatches()) {
+PasswordOutcome PasswordGate(const PasswordPrompt& ask) {
+    for (;;) {
+        switch (DevicePasswordMatches()) {
+        case DevicePassword::Check::Matches:
+            return PasswordOutcome::Matches;
+        case DevicePassword::Check::NotRead:
+            // No answer is no password: nothing may be written.
+            return PasswordOutcome::NotRead;
+        case DevicePassword::Check::Differs:
+            break;
+        }
         const std::optional<QString> entered = ask(Cconfigurationcontroller::GetDevicePassword());
         if (!entered)
-            return false;
+            return PasswordOutcome::Cancelled;
         Cconfigurationcontroller::SetDevicePassword(*entered);
     }
-    return true;
 }
 
 Result WriteChanges(const RegisterIdentifications& changed, const RawValues& values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/DevicePassword.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -20,19 +21,21 @@ namespace ConfigurationWrite {
 // reports it). The register's prefix and suffix may be left out ("3.5" for "3.5 s").
 Cregisterslogiccontroller::RawValue EditedValue(const QString& identifier, const QString& text);
 
-// Whether the device password text stands for the word read from the device. The device keeps
-// 16 bits: a password above 32767 is read back as a negative number.
+// Whether the device password text stands for the word read from the device (the shared
+// comparison, DevicePassword::Matches).
 bool PasswordMatches(const QString& devicePassword, qint16 deviceWord);
 // The check before an explicit write: the password the device holds against the device
-// password the program presents.
-bool DevicePasswordMatches();
+// password the program presents, or that it could not be read.
+DevicePassword::Check DevicePasswordMatches();
 
 // Asks the user for the device password, showing the one presented now; nothing when the user
 // cancels.
 using PasswordPrompt = std::function<std::optional<QString>(const QString& current)>;
-// Succeeds when the device's password matches; otherwise asks until it does (each answer
-// becomes the device password) and fails when the user cancels.
-bool PasswordGate(const PasswordPrompt& ask);
+enum class PasswordOutcome { Matches, Cancelled, NotRead };
+// Matches when the device's password matches; otherwise asks until it does (each answer
+// becomes the device password). Cancelled when the user cancels; NotRead when the device's
+// password cannot be read (nothing may then be written).
+PasswordOutcome PasswordGate(const PasswordPrompt& ask);
 
 enum class Outcome {
     Written,

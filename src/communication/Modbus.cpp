@@ -2,6 +2,7 @@
 
 #include "LineSettingTables.h"
 #include "LinkTiming.h"
+#include "LinkTrace.h"
 #include "ModbusCrc.h"
 #include "ModbusFrame.h"
 #include "PosixSerialPort.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -18,6 +20,14 @@ void BusyWait(int milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < until) {
     }
+}
+
+// What each port's line was last seen to do with a request: send it back or not. An adapter
+// keeps its echo for as long as it is plugged in, and every operation opens the port anew, so
+// this outlives the link objects.
+std::map<QString, bool>& LearntEchoes() {
+    static std::map<QString, bool> echoes;
+    return echoes;
 }
 
 } // namespace
@@ -49,6 +59,8 @@ int ModbusRTUPort::Open(const QString& portName, int baudIndex, int dataBitsInde
     port_->SetRts(false);
     port_->Purge();
     timeoutMs_ = timeoutMs;
+    portName_ = portName;
+    lineMayCarryStale_ = false;
     port_->SetReadTimeouts(LinkTiming::ReadTimeouts(baudRate_, timeoutMs_));
     open_ = true;
     return Opened;
@@ -63,6 +75,25 @@ int ModbusRTUPort::Close() {
     return port_->Close() ? 0 : 1;
 }
 
+std::optional<bool> ModbusRTUPort::LineEchoes() const {
+    switch (echoMode_) {
+    case EchoMode::On:
+        return true;
+    case EchoMode::Off:
+        return false;
+    case EchoMode::Auto:
+        break;
+    }
+    const auto learnt = LearntEchoes().find(portName_);
+    if (learnt == LearntEchoes().end())
+        return std::nullopt;
+    return learnt->second;
+}
+
+void ModbusRTUPort::ForgetLineEchoes() {
+    LearntEchoes().clear();
+}
+
 int ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode, uint16_t startAddress,
                            uint16_t count, uint16_t* data) {
     if (!open_ || !ModbusFrame::IsSupportedFunction(functionCode)) {
@@ -75,56 +106,205 @@ int ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode, uint16_
     count_ = count;
     data_ = data;
     expectedLength_ = ModbusFrame::ExpectedResponseLength(functionCode, count);
-    for (int attempt = 0; attempt < Attempts; ++attempt)
-        if (Attempt())
+    // A write's answer is a copy of the request, and so is the echo: which one the first copy
+    // is must be known before the write goes out.
+    if (ModbusFrame::IsWriteFunction(functionCode) && !LineEchoes())
+        Probe();
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        switch (Attempt()) {
+        case AttemptResult::Answered:
             return 0;
+        case AttemptResult::Refused:
+            return 1; // the device has said no; asking again changes nothing
+        case AttemptResult::Failed:
+            break;
+        }
+    }
     return 1;
 }
 
-bool ModbusRTUPort::Attempt() {
+// One read of the register the write is for: its echo (or the absence of one) tells what the
+// line does. Whatever the answer, nothing of it is kept.
+void ModbusRTUPort::Probe() {
+    const uint16_t writeCode = functionCode_;
+    uint16_t* writeData = data_;
+    const size_t writeLength = expectedLength_;
+    functionCode_ = writeCode == 5 ? 1 : 3;
+    count_ = 1;
+    data_ = nullptr;
+    expectedLength_ = ModbusFrame::ExpectedResponseLength(functionCode_, 1);
+    Attempt();
+    // No copy of the request came back: an adapter that echoes would have sent one.
+    if (!LineEchoes())
+        LearntEchoes()[portName_] = false;
+    functionCode_ = writeCode;
+    data_ = writeData;
+    expectedLength_ = writeLength;
+    lastError_ = NoError;
+}
+
+bool ModbusRTUPort::EchoExpected() const {
+    return LineEchoes().value_or(false);
+}
+
+// An answer that comes after its request was given up must not be read as the answer to the
+// next one: after a failure, whatever is still arriving is let pass before the next request.
+void ModbusRTUPort::DropStaleBytes() {
+    const LinkTiming::Row row = LinkTiming::ForBaudRate(baudRate_);
+    SerialReadTimeouts quiet;
+    quiet.interByteMs = std::max(row.interByteMs, 10);
+    quiet.constantMs = quiet.interByteMs;
+    port_->SetReadTimeouts(quiet);
+    uint8_t stale[256];
+    for (int round = 0; round < 16; ++round) {
+        const size_t dropped = port_->Read(stale, sizeof stale, nullptr);
+        LinkTrace::Report(LinkTrace::Direction::Received, stale, dropped);
+        if (dropped == 0)
+            break;
+    }
+    port_->SetReadTimeouts(LinkTiming::ReadTimeouts(baudRate_, timeoutMs_));
     port_->Purge();
+}
+
+ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
+    port_->Purge();
+    if (lineMayCarryStale_)
+        DropStaleBytes();
+    lineMayCarryStale_ = false;
     const bool write = ModbusFrame::IsWriteFunction(functionCode_);
     const uint16_t countOrValue = write ? (data_ ? data_[0] : 0) : count_;
     const auto frame =
         ModbusFrame::BuildRequest(slaveAddress_, functionCode_, startAddress_, countOrValue);
     request_.assign(frame.begin(), frame.end());
     Transmit();
+    LinkTrace::Report(LinkTrace::Direction::Sent, request_.data(), request_.size());
 
+    // Room for an echo and the answer. Each read below ends at its timeouts, when the answer is
+    // whole, or when the echo has just ended: the answer's own timeout then counts from there,
+    // since the device only starts to turn round once the request (and its echo) is over.
     response_.assign(expectedLength_ + EchoAllowance, 0);
     lastError_ = NoError;
-    const size_t received =
-        port_->Read(response_.data(), response_.size(),
-                    [this](const uint8_t* bytes, size_t n) { return AnswerIsComplete(bytes, n); });
-    if (received < expectedLength_) {
-        lastError_ = NoOrShortResponse;
-        port_->ClearError();
-        return false;
+    size_t received = 0;
+    size_t traced = 0;
+    Reception reception;
+    while (received < response_.size()) {
+        const size_t before = received;
+        const size_t count =
+            port_->Read(response_.data() + before, response_.size() - before,
+                        [this, before](const uint8_t*, size_t n) {
+                            const Reception seen = Examine(response_.data(), before + n);
+                            return seen.state != Reception::Incomplete ||
+                                   (seen.echoSeen && seen.answerFrom == before + n);
+                        });
+        received += count;
+        reception = Examine(response_.data(), received);
+        if (reception.echoSeen && traced <= reception.echoAt)
+            traced = TraceEcho(reception);
+        if (reception.state != Reception::Incomplete || count == 0)
+            break;
+        // A whole answer's worth after the echo that is not an answer: spoilt, no use waiting.
+        if (received - reception.answerFrom >= expectedLength_)
+            break;
     }
-    // Whatever came before the answer (an echo of the request on a two-wire adapter) is dropped.
-    const uint8_t* answer = response_.data() + (received - expectedLength_);
-    if (!ModbusCrc::FrameIsIntact(answer, expectedLength_)) {
+    LinkTrace::Report(LinkTrace::Direction::Received, response_.data() + traced, received - traced);
+    Learn(reception, received);
+    if (reception.state == Reception::Answer) {
+        StoreAnswer(response_.data() + reception.answerAt);
+        return AttemptResult::Answered;
+    }
+    if (reception.state == Reception::Exception) {
+        lastError_ = ExceptionAnswer;
+        exceptionCode_ = response_[reception.answerAt + 2];
+        return AttemptResult::Refused;
+    }
+    lastError_ = NoOrShortResponse;
+    const size_t tail = received - reception.answerFrom;
+    if (tail >= expectedLength_) {
         lastError_ = CrcMismatch;
-        port_->ClearError();
-        return false;
+        for (size_t at = reception.answerFrom; at + expectedLength_ <= received; ++at)
+            if (ModbusCrc::FrameIsIntact(response_.data() + at, expectedLength_))
+                lastError_ = AnswerToAnotherRequest;
     }
-    if (!AnswersThisRequest(answer)) {
-        lastError_ = AnswerToAnotherWrite;
-        port_->ClearError();
-        return false;
-    }
-    StoreAnswer(answer);
-    return true;
+    port_->ClearError();
+    lineMayCarryStale_ = true;
+    return AttemptResult::Failed;
 }
 
-// A device slower than the timeout still answers the attempts the link has given up on, and
-// those answers arrive while a later request waits. Nothing in a read answer tells whose it is,
-// but a write answer names its register: one naming another register must not make a write
-// that the device has not carried out count as done. The value is not compared (a device may
-// answer with the value it actually took).
+// The echo is an exact copy of the request. For a read it cannot be mistaken for the answer;
+// for a write it can (the answer is the request again), so there a copy is taken as the echo
+// only on a line known to echo, and the answer is the copy after it.
+ModbusRTUPort::Reception ModbusRTUPort::Examine(const uint8_t* received, size_t count) const {
+    Reception reception;
+    const bool write = ModbusFrame::IsWriteFunction(functionCode_);
+    const size_t length = request_.size();
+    if (!write || EchoExpected()) {
+        for (size_t at = 0; at + length <= count; ++at)
+            if (std::memcmp(received + at, request_.data(), length) == 0) {
+                reception.echoSeen = true;
+                reception.echoAt = at;
+                reception.answerFrom = at + length;
+                break;
+            }
+    }
+    for (size_t at = reception.answerFrom; at < count; ++at) {
+        if (IsThisRequestsException(received + at, count - at)) {
+            reception.state = Reception::Exception;
+            reception.answerAt = at;
+            return reception;
+        }
+        if (count - at >= expectedLength_ &&
+            ModbusCrc::FrameIsIntact(received + at, expectedLength_) &&
+            AnswersThisRequest(received + at)) {
+            reception.state = Reception::Answer;
+            reception.answerAt = at;
+            return reception;
+        }
+    }
+    return reception;
+}
+
+bool ModbusRTUPort::IsThisRequestsException(const uint8_t* bytes, size_t available) const {
+    constexpr size_t exceptionLength = 5;
+    return available >= exceptionLength && bytes[0] == (slaveAddress_ & 0xFF) &&
+           bytes[1] == ((functionCode_ & 0xFF) | 0x80) &&
+           ModbusCrc::FrameIsIntact(bytes, exceptionLength);
+}
+
+// Nothing in a read answer names the register it comes from, but its slave address, function
+// code and byte count must be those of the request. A write answer names its register: one
+// naming another register (the late answer to an earlier write) must not make this write count
+// as done. The written value is not compared (a device may answer with the value it took), nor
+// is the slave address of a write answer.
 bool ModbusRTUPort::AnswersThisRequest(const uint8_t* answer) const {
-    if (!ModbusFrame::IsWriteFunction(functionCode_))
-        return true;
-    return answer[2] == request_[2] && answer[3] == request_[3];
+    if (ModbusFrame::IsWriteFunction(functionCode_))
+        return answer[1] == request_[1] && answer[2] == request_[2] && answer[3] == request_[3];
+    const size_t dataBytes = expectedLength_ - 5;
+    return answer[0] == (slaveAddress_ & 0xFF) && answer[1] == (functionCode_ & 0xFF) &&
+           answer[2] == dataBytes;
+}
+
+// Auto learns from reads only: their echo cannot be taken for an answer. A copy of the request
+// says the line echoes; silence, or bytes that do not begin as the request does, say it does
+// not (an adapter that echoes sends the copy whatever the device does).
+void ModbusRTUPort::Learn(const Reception& reception, size_t received) {
+    if (echoMode_ != EchoMode::Auto || ModbusFrame::IsWriteFunction(functionCode_))
+        return;
+    if (reception.echoSeen) {
+        LearntEchoes()[portName_] = true;
+        return;
+    }
+    const size_t compared = std::min(received, request_.size());
+    if (received == 0 || std::memcmp(response_.data(), request_.data(), compared) != 0)
+        LearntEchoes()[portName_] = false;
+}
+
+// The echo is traced as soon as it is whole, with whatever came before it; returns where the
+// bytes not yet traced begin.
+size_t ModbusRTUPort::TraceEcho(const Reception& reception) const {
+    const uint8_t* bytes = response_.data();
+    LinkTrace::Report(LinkTrace::Direction::Received, bytes, reception.echoAt);
+    LinkTrace::Report(LinkTrace::Direction::Echo, bytes + reception.echoAt, request_.size());
+    return reception.answerFrom;
 }
 
 void ModbusRTUPort::Transmit() {
@@ -139,21 +319,6 @@ void ModbusRTUPort::Transmit() {
     if (hasRts)
         BusyWait(LinkTiming::ForBaudRate(baudRate_).transmitPauseMs);
     port_->SetRts(false);
-}
-
-// The read may stop before the inter-byte timeout once what arrived ends with an intact answer
-// and cannot be the start of an echo: then nothing more belongs to this exchange. Where an echo
-// is possible (the answer of a write is the request itself) the read waits as long as before,
-// so an echo followed by the answer is still taken whole.
-bool ModbusRTUPort::AnswerIsComplete(const uint8_t* received, size_t count) const {
-    if (count < expectedLength_)
-        return false;
-    const uint8_t* answer = received + (count - expectedLength_);
-    if (!ModbusCrc::FrameIsIntact(answer, expectedLength_) || !AnswersThisRequest(answer))
-        return false;
-    const bool mayBeEcho =
-        count <= request_.size() && std::memcmp(received, request_.data(), count) == 0;
-    return !mayBeEcho;
 }
 
 void ModbusRTUPort::StoreAnswer(const uint8_t* answer) {

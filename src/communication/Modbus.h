@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The Modbus RTU master: one serial port, one request/answer exchange at a time. Each
@@ -21,9 +22,14 @@ public:
         NoError = 0,
         NoOrShortResponse = 1, // also an unsupported function code
         CrcMismatch = 2,
-        // An intact write answer naming another register: the late answer to an earlier write.
-        AnswerToAnotherWrite = 3,
+        // An intact answer that is not this request's (another register, slave, function or
+        // length): the late answer to an earlier request.
+        AnswerToAnotherRequest = 3,
+        // The device answered with a Modbus exception (ExceptionCode()).
+        ExceptionAnswer = 4,
     };
+    // Whether the line sends every request back (a two-wire adapter hears itself).
+    enum class EchoMode { Auto = 0, On = 1, Off = 2 };
     static constexpr int Attempts = 3;
     // Bytes read beyond the expected answer, so that an echo of the request can come first.
     static constexpr size_t EchoAllowance = 8;
@@ -46,22 +52,58 @@ public:
     // 0 closed; 1 there was no port, or closing failed.
     int Close();
 
+    // Auto (the default) learns from every read whether the line echoes and remembers it for
+    // the port, so that the writes after it know whether one copy of the request is the echo
+    // or the answer. On and Off say so for a line the user knows.
+    void SetEchoMode(EchoMode mode) { echoMode_ = mode; }
+    EchoMode GetEchoMode() const { return echoMode_; }
+    // What is known of the open port's echo: learnt, or forced by the mode; nothing while
+    // Auto has not seen an exchange on this port yet.
+    std::optional<bool> LineEchoes() const;
+    // Forgets what was learnt about every port's echo.
+    static void ForgetLineEchoes();
+
     bool IsOpen() const { return open_; }
     uint8_t LastError() const { return lastError_; }
+    // The exception code of the last ExceptionAnswer.
+    uint8_t ExceptionCode() const { return exceptionCode_; }
+    // Why the last Open failed, as the port tells it.
+    SerialOpenFailure OpenFailure() const { return port_->OpenFailure(); }
     uint32_t BaudRate() const { return baudRate_; }
 
 private:
-    bool Attempt();
+    // Where the bytes received for one attempt stand.
+    struct Reception {
+        enum State { Incomplete, Answer, Exception } state = Incomplete;
+        bool echoSeen = false;
+        size_t echoAt = 0;     // where the echo starts (when seen)
+        size_t answerFrom = 0; // where the answer may start: after the echo, if any
+        size_t answerAt = 0;   // the answer or exception (when found)
+    };
+
+    enum class AttemptResult { Answered, Failed, Refused };
+    AttemptResult Attempt();
+    void Probe();
+    void DropStaleBytes();
     void Transmit();
-    bool AnswerIsComplete(const uint8_t* received, size_t count) const;
+    bool EchoExpected() const;
+    Reception Examine(const uint8_t* received, size_t count) const;
     bool AnswersThisRequest(const uint8_t* answer) const;
+    bool IsThisRequestsException(const uint8_t* bytes, size_t available) const;
+    void Learn(const Reception& reception, size_t received);
+    size_t TraceEcho(const Reception& reception) const;
     void StoreAnswer(const uint8_t* answer);
 
     std::unique_ptr<SerialPort> port_;
     bool open_ = false;
+    QString portName_;
     uint32_t baudRate_ = 0;
     int32_t timeoutMs_ = 0;
     uint8_t lastError_ = NoError;
+    uint8_t exceptionCode_ = 0;
+    EchoMode echoMode_ = EchoMode::Auto;
+    // A failed attempt may leave an answer on its way; the next one waits for it to pass.
+    bool lineMayCarryStale_ = false;
 
     uint16_t slaveAddress_ = 0;
     uint16_t functionCode_ = 0;

@@ -1,5 +1,6 @@
 #include "PosixSerialPort.h"
 
+#include "PortHolders.h"
 #include "SerialBaudRate.h"
 
 #include <cerrno>
@@ -82,23 +83,52 @@ QString PosixSerialPort::DevicePath(const QString& portName) {
     return QStringLiteral("/dev/") + portName;
 }
 
+bool PosixSerialPort::Fail(SerialOpenFailure::Kind kind, int descriptor) {
+    if (descriptor >= 0)
+        ::close(descriptor);
+    failure_.kind = kind;
+    return false;
+}
+
 bool PosixSerialPort::Open(const QString& portName) {
+    failure_ = {};
     if (IsOpen() || portName.isEmpty())
-        return false;
-    const QByteArray path = DevicePath(portName).toLocal8Bit();
+        return Fail(SerialOpenFailure::Kind::Other);
+    const QString devicePath = DevicePath(portName);
+    const QByteArray path = devicePath.toLocal8Bit();
     // Non-blocking only for the open itself, so that a port without carrier does not hang it.
     const int descriptor = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return false;
+    if (descriptor < 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return Fail(SerialOpenFailure::Kind::Missing);
+        case EACCES:
+        case EPERM:
+            return Fail(SerialOpenFailure::Kind::PermissionDenied);
+        case EBUSY:
+            return Fail(SerialOpenFailure::Kind::Held);
+        default:
+            return Fail(SerialOpenFailure::Kind::Other);
+        }
     }
+    // Two masters on one line take each other's answers: a terminal another program has open
+    // is not ours to use, whatever locks it took.
+    if (isatty(descriptor)) {
+        const QStringList holders = PortHolders::OtherHolders(devicePath);
+        if (!holders.isEmpty()) {
+            failure_.holders = holders.join(QStringLiteral(", "));
+            return Fail(SerialOpenFailure::Kind::Held, descriptor);
+        }
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return Fail(errno == EWOULDBLOCK ? SerialOpenFailure::Kind::Held
+                                         : SerialOpenFailure::Kind::Other,
+                    descriptor);
     // Not a terminal at all: let ReadSettings report it.
-    if (ioctl(descriptor, TIOCEXCL) != 0 && errno != ENOTTY) {
-        ::close(descriptor);
-        return false;
-    }
+    if (ioctl(descriptor, TIOCEXCL) != 0 && errno != ENOTTY)
+        return Fail(SerialOpenFailure::Kind::Other, descriptor);
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags >= 0)
         fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
@@ -111,6 +141,9 @@ bool PosixSerialPort::ReadSettings() {
     if (!IsOpen())
         return false;
     settingsRead_ = tcgetattr(fileDescriptor_, &driverSettings_) == 0;
+    if (!settingsRead_)
+        failure_.kind =
+            errno == ENOTTY ? SerialOpenFailure::Kind::NotSerial : SerialOpenFailure::Kind::Other;
     return settingsRead_;
 }
 

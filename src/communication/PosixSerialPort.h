@@ -6,6 +6,7 @@
 
 // A serial port device (or pseudo-terminal) through termios. Ports are held exclusively with
 // TIOCEXCL and an advisory lock: TIOCEXCL alone does not stop root from opening the port again.
+// Neither stops a program that opened the port before us, so that is looked for first.
 class PosixSerialPort : public SerialPort {
 public:
     PosixSerialPort() = default;
@@ -18,6 +19,7 @@ public:
 
     bool Open(const QString& portName) override;
     bool IsOpen() const override { return fileDescriptor_ >= 0; }
+    SerialOpenFailure OpenFailure() const override { return failure_; }
     bool ReadSettings() override;
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override { timeouts_ = timeouts; }
@@ -34,7 +36,10 @@ private:
     // Modem lines may be missing (pseudo-terminals, some adapters): ENOTTY and EINVAL say so.
     ModemLine SetModemLine(int line, bool raised);
 
+    bool Fail(SerialOpenFailure::Kind kind, int descriptor = -1);
+
     int fileDescriptor_ = -1;
+    SerialOpenFailure failure_;
     bool settingsRead_ = false;
     struct termios driverSettings_ {};
     SerialReadTimeouts timeouts_;

@@ -1,5 +1,8 @@
 #include "communication/ResultCodeTexts.h"
 
+#include "communication/Ccommunicationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+
 namespace ResultCodeTexts {
 
 StringsList::String MessageFor(int code) {
@@ -8,6 +11,14 @@ StringsList::String MessageFor(int code) {
     if (code < 1 || code > 8)
         return StringsList::NoText;
     return texts[code - 1];
+}
+
+QString Explained(int code) {
+    const QString message = Ctranslationcontroller::GetString(MessageFor(code));
+    const QString reason = Ccommunicationcontroller::LastFailureText();
+    if (reason.isEmpty())
+        return message;
+    return message.isEmpty() ? reason : message + QLatin1Char(' ') + reason;
 }
 
 } // namespace ResultCodeTexts

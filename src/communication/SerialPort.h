@@ -7,6 +7,21 @@
 #include <cstdint>
 #include <functional>
 
+// Why opening a port failed, as far as the system tells.
+struct SerialOpenFailure {
+    enum class Kind {
+        None,
+        Missing,          // no such device
+        PermissionDenied, // the user may not open it
+        Held,             // another program holds it
+        NotSerial,        // it is no terminal (a regular file, say)
+        Other,
+    };
+    Kind kind = Kind::None;
+    // The programs that hold the port, when they are known ("mbpoll (pid 812)").
+    QString holders;
+};
+
 // The serial port operations the Modbus link needs, behind an interface so that tests can put
 // a scripted line in place of a real port.
 class SerialPort {
@@ -20,6 +35,8 @@ public:
     // or another SerialPort holds it.
     virtual bool Open(const QString& portName) = 0;
     virtual bool IsOpen() const = 0;
+    // Why the last Open or ReadSettings failed; Kind::None after a success.
+    virtual SerialOpenFailure OpenFailure() const { return {}; }
     // Reads the line settings the driver has now; they are the base of ApplySettings.
     virtual bool ReadSettings() = 0;
     // Raw bytes, the given rate and character format, no flow control, DTR on; RTS is left to

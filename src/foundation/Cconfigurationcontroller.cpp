@@ -22,6 +22,8 @@ const QString ParityKey = QStringLiteral("PARITY");
 const QString StopBitsKey = QStringLiteral("STOPBITS");
 const QString TimeoutKey = QStringLiteral("TIMEOUT");
 const QString AddressKey = QStringLiteral("ADDRESS");
+const QString EchoKey = QStringLiteral("ECHO");
+const QString TraceKey = QStringLiteral("TRACE");
 
 constexpr int DefaultAutoWrite = 2;
 constexpr int DefaultAutoSave = 1;
@@ -53,6 +55,7 @@ struct State {
     QString devicePassword;
     bool messagesEnabled = true;
     bool logEnabled = true;
+    bool traceInLog = false;
 };
 
 State state;
@@ -80,6 +83,8 @@ void LoadSettings() {
     settings.stopBits = file.ReadInteger(CommunicationSection, StopBitsKey, DefaultStopBits);
     settings.timeout = file.ReadInteger(CommunicationSection, TimeoutKey, DefaultTimeout);
     settings.slaveAddress = file.ReadInteger(CommunicationSection, AddressKey, DefaultSlaveAddress);
+    settings.echo = file.ReadInteger(CommunicationSection, EchoKey, 0);
+    state.traceInLog = file.ReadInteger(CommunicationSection, TraceKey, 0) != 0;
     state.connection = settings;
 }
 
@@ -98,6 +103,11 @@ bool SaveSettings() {
     file.WriteInteger(CommunicationSection, StopBitsKey, settings.stopBits);
     file.WriteInteger(CommunicationSection, TimeoutKey, settings.timeout);
     file.WriteInteger(CommunicationSection, AddressKey, settings.slaveAddress);
+    // Only a file that says something about the echo gets the key: finding out is the default.
+    if (settings.echo != 0 || file.SectionKeys(CommunicationSection).contains(EchoKey))
+        file.WriteInteger(CommunicationSection, EchoKey, settings.echo);
+    if (state.traceInLog || file.SectionKeys(CommunicationSection).contains(TraceKey))
+        file.WriteInteger(CommunicationSection, TraceKey, state.traceInLog ? 1 : 0);
     return file.Save();
 }
 
@@ -164,6 +174,13 @@ bool GetMessagesEnabled() {
 void SetMessagesEnabled(bool enabled) {
     state.messagesEnabled = enabled;
 }
+bool GetTraceInLog() {
+    return state.traceInLog;
+}
+void SetTraceInLog(bool enabled) {
+    state.traceInLog = enabled;
+}
+
 bool GetLogEnabled() {
     return state.logEnabled;
 }

@@ -54,6 +54,11 @@ void SetMessagesEnabled(bool enabled);
 bool GetLogEnabled();
 void SetLogEnabled(bool enabled);
 
+// Whether the log shows every frame of the line in hex after each request (TRACE=1 in
+// [COMMUNICATION]); off by default.
+bool GetTraceInLog();
+void SetTraceInLog(bool enabled);
+
 // Back to the state at process start: defaults, no device, empty password, switches on.
 void ResetForTests();
 

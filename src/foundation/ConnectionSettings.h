@@ -14,12 +14,14 @@ struct ConnectionSettings {
     int stopBits = 0;      // 0 one stop bit, any other value two
     int timeout = 0;       // ms allowed for a response on top of the link's own read timeout
     int slaveAddress = 0;
+    // Whether the line sends each request back: 0 find out, 1 it does, 2 it does not.
+    int echo = 0;
 
     bool operator==(const ConnectionSettings& other) const {
         return portName == other.portName && baudIndex == other.baudIndex &&
                dataBitsIndex == other.dataBitsIndex && parityIndex == other.parityIndex &&
                stopBits == other.stopBits && timeout == other.timeout &&
-               slaveAddress == other.slaveAddress;
+               slaveAddress == other.slaveAddress && echo == other.echo;
     }
     bool operator!=(const ConnectionSettings& other) const { return !(*this == other); }
 };

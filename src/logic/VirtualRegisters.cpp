@@ -52,21 +52,23 @@ void ComposeVirtualValue(const QString& identifier) {
     const std::vector<Concatenation>* parts = PartsOf(*FindRegister(identifier));
     if (!parts || parts->empty())
         return;
+    // A part that was not read (the read failed half-way, or has not happened) leaves the
+    // register without a value: digits made up for it (a missing BCD part reads as some digits)
+    // would show a number the device never had.
+    for (const Concatenation& part : *parts)
+        if (GetCachedValue(part.GetUniqueIdentifier()) == NoValue) {
+            SetCachedValue(identifier, NoValue);
+            throw ApplicationError(identifier + QStringLiteral(" cannot be composed: its part ") +
+                                   part.GetUniqueIdentifier() + QStringLiteral(" has no value."));
+        }
     QString joined;
     for (auto part = parts->rbegin(); part != parts->rend(); ++part)
         joined += PartDigits(PartValue(part->GetUniqueIdentifier()));
     const auto value = NumberTexts::ReadDecimalInteger(joined);
-    if (!value) {
-        // A part not read yet is the usual cause; its name tells the user more than the digits.
-        for (const Concatenation& part : *parts)
-            if (GetCachedValue(part.GetUniqueIdentifier()) == NoValue)
-                throw ApplicationError(
-                    identifier + QStringLiteral(" cannot be composed: its part ") +
-                    part.GetUniqueIdentifier() + QStringLiteral(" has no value."));
+    if (!value)
         throw ApplicationError(QStringLiteral("The parts of ") + identifier +
                                QStringLiteral(" give ") + joined +
                                QStringLiteral(", which is not a register value."));
-    }
     SetCachedValue(identifier, *value);
 }
 

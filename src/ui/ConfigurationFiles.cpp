@@ -3,6 +3,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
@@ -59,14 +60,14 @@ void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list) {
     const Files::SaveOutcome outcome = Files::SaveConfiguration(path, list);
     switch (outcome.result) {
     case Files::SaveResult::Saved:
-        UserPrompts::ShowMessage(owner, GetString(89) + outcome.fullPath);
+        UserPrompts::ShowMessage(owner, GetString(TextId::ConfigurationSavedTo) + outcome.fullPath);
         break;
     case Files::SaveResult::NotRead:
         RegisterPageSteps::ReportCode(LogPage::Configuration, outcome.readCode);
-        LogAndShow(owner, GetString(114));
+        LogAndShow(owner, GetString(TextId::ConfigurationNotRead));
         break;
     case Files::SaveResult::NotWritten:
-        LogAndShow(owner, GetString(120) + outcome.fullPath);
+        LogAndShow(owner, GetString(TextId::ConfigurationNotWritten) + outcome.fullPath);
         break;
     }
 }
@@ -79,10 +80,10 @@ std::optional<Files::SavedConfiguration> LoadConfiguration(QWidget* owner) {
     switch (Files::CheckIdentification(
         saved.identification, Cconfigurationcontroller::GetCurrentDevice().GetIdentification())) {
     case Files::Fit::OtherDevice:
-        UserPrompts::ShowMessage(owner, GetString(117));
+        UserPrompts::ShowMessage(owner, GetString(TextId::FileOfAnotherDevice));
         return std::nullopt;
     case Files::Fit::OtherVersion:
-        if (!UserPrompts::ConfirmWarning(owner, GetString(118)))
+        if (!UserPrompts::ConfirmWarning(owner, GetString(TextId::AskFileOfAnotherVersion)))
             return std::nullopt;
         break;
     case Files::Fit::Fits:

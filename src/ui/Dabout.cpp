@@ -1,6 +1,7 @@
 #include "ui/Dabout.h"
 
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/Pictures.h"
 #include "ui/ProgramIdentity.h"
@@ -96,8 +97,8 @@ void TDialogAbout::showEvent(QShowEvent* event) {
 
 void TDialogAbout::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
-    setWindowTitle(GetString(8));
-    LabelVersion->setText(GetString(41));
-    GroupDevices->setTitle(GetString(59));
-    ButtonOk->setText(GetString(36));
+    setWindowTitle(GetString(TextId::FeatureAbout));
+    LabelVersion->setText(GetString(TextId::Version));
+    GroupDevices->setTitle(GetString(TextId::SupportedDevices));
+    ButtonOk->setText(GetString(TextId::Ok));
 }

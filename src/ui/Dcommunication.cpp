@@ -2,6 +2,7 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/ErrorReport.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
@@ -136,20 +137,21 @@ void TFormConnectionParameters::showEvent(QShowEvent* event) {
 
 void TFormConnectionParameters::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
-    setWindowTitle(GetString(24));
-    GroupSerial->setTitle(GetString(25));
-    LabelPort->setText(GetString(26));
-    LabelSecondBits->setText(GetString(27));
-    LabelDataBits->setText(GetString(28));
-    LabelParity->setText(GetString(29));
-    LabelStopBits->setText(GetString(33));
-    GroupModbus->setTitle(GetString(34));
-    LabelAddress->setText(GetString(240));
-    LabelTimeout->setText(GetString(35));
-    ButtonOk->setText(GetString(36));
-    ButtonCancel->setText(GetString(37));
+    setWindowTitle(GetString(TextId::ConnectionParameters));
+    GroupSerial->setTitle(GetString(TextId::SerialPortSettings));
+    LabelPort->setText(GetString(TextId::Port));
+    LabelSecondBits->setText(GetString(TextId::BitsPerSecond));
+    LabelDataBits->setText(GetString(TextId::DataBits));
+    LabelParity->setText(GetString(TextId::Parity));
+    LabelStopBits->setText(GetString(TextId::StopBits));
+    GroupModbus->setTitle(GetString(TextId::ModbusConnectionSettings));
+    LabelAddress->setText(GetString(TextId::SlaveAddress));
+    LabelTimeout->setText(GetString(TextId::TimeoutMs));
+    ButtonOk->setText(GetString(TextId::Ok));
+    ButtonCancel->setText(GetString(TextId::Cancel));
     ComboParity->clear();
-    ComboParity->addItems({GetString(30), GetString(31), GetString(32)});
+    ComboParity->addItems({GetString(TextId::ParityEven), GetString(TextId::ParityOdd),
+                           GetString(TextId::ParityNone)});
     LabelTimeout->setMinimumWidth(LabelSecondBits->sizeHint().width());
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Dgenericdialog.h"
 
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/UserPrompts.h"
 
 #include <QHBoxLayout>
@@ -61,11 +62,11 @@ TDialog::TDialog(QWidget* owner, int dialogButtons, int dialogLayout) : QDialog(
 
     using Ctranslationcontroller::GetString;
     if (dialogButtons == 0) {
-        ButtonPositive->setText(GetString(21));
-        ButtonNegative->setText(GetString(19));
+        ButtonPositive->setText(GetString(TextId::Yes));
+        ButtonNegative->setText(GetString(TextId::No));
     } else if (dialogButtons == 1) {
-        ButtonPositive->setText(GetString(36));
-        ButtonNegative->setText(GetString(37));
+        ButtonPositive->setText(GetString(TextId::Ok));
+        ButtonNegative->setText(GetString(TextId::Cancel));
     }
     if (dialogLayout == 1) {
         LabelEdit->hide();

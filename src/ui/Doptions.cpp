@@ -2,6 +2,7 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/ErrorReport.h"
 
 #include <QButtonGroup>
@@ -120,19 +121,19 @@ void TFormOptions::showEvent(QShowEvent* event) {
 
 void TFormOptions::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
-    setWindowTitle(GetString(3));
-    GroupConfiguration->setTitle(GetString(51));
+    setWindowTitle(GetString(TextId::FeatureOptions));
+    GroupConfiguration->setTitle(GetString(TextId::OptionsConfiguration));
     for (int position = 0; position < 3; ++position)
-        ConfigurationItem[position]->setText(GetString(52 + position));
-    GroupFiles->setTitle(GetString(7));
+        ConfigurationItem[position]->setText(GetString(TextId::AutoWriteOnLeave + position));
+    GroupFiles->setTitle(GetString(TextId::FeatureBatch));
     for (int position = 0; position < 2; ++position)
-        FilesItem[position]->setText(GetString(55 + position));
-    GroupInterface->setTitle(GetString(57));
-    LabelLanguage->setText(GetString(58));
-    GroupBox1->setTitle(GetString(60));
-    LabelPassword->setText(GetString(61));
-    ButtonOk->setText(GetString(36));
-    ButtonCancel->setText(GetString(37));
+        FilesItem[position]->setText(GetString(TextId::AutoSaveOnLeave + position));
+    GroupInterface->setTitle(GetString(TextId::OptionsInterface));
+    LabelLanguage->setText(GetString(TextId::Language));
+    GroupBox1->setTitle(GetString(TextId::OptionsProtection));
+    LabelPassword->setText(GetString(TextId::DevicePassword));
+    ButtonOk->setText(GetString(TextId::Ok));
+    ButtonCancel->setText(GetString(TextId::Cancel));
 }
 
 void TFormOptions::ButtonOkClick() {

@@ -8,6 +8,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
@@ -148,11 +149,11 @@ void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
 }
 
 void TFrameBatch::TranslateCaptions() {
-    GroupScreenRegisters->setTitle(GetString(9));
-    EditorScreen->SetTitles(GetString(10), GetString(11));
-    GroupRelatedRegisters->setTitle(GetString(12));
-    EditorRelated->SetTitles(GetString(10), GetString(11));
-    GroupDescription->setTitle(GetString(8));
+    GroupScreenRegisters->setTitle(GetString(TextId::ScreenParameters));
+    EditorScreen->SetTitles(GetString(TextId::ColumnParameter), GetString(TextId::ColumnValue));
+    GroupRelatedRegisters->setTitle(GetString(TextId::RelatedParameters));
+    EditorRelated->SetTitles(GetString(TextId::ColumnParameter), GetString(TextId::ColumnValue));
+    GroupDescription->setTitle(GetString(TextId::FeatureAbout));
     MemoLog->clear();
 }
 
@@ -245,13 +246,14 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
         }
         verified = outcome.Passed();
         if (!differing.isEmpty())
-            RegisterPageSteps::Report(LogPage::Batch,
-                                      GetString(248) + QLatin1Char(' ') + differing.join(", "));
+            RegisterPageSteps::Report(LogPage::Batch, GetString(TextId::ReadBackDiffers) +
+                                                          QLatin1Char(' ') + differing.join(", "));
         // The read-back filled the store from the device; the batch's values stand again.
         Cbatchcontroller::RestoreValues();
     }
     if (!recordPath.isEmpty() && !BatchRecord::Append(recordPath, unit))
-        RegisterPageSteps::Report(LogPage::Batch, GetString(249) + QLatin1Char(' ') + recordPath);
+        RegisterPageSteps::Report(LogPage::Batch, GetString(TextId::BatchRecordNotWritten) +
+                                                      QLatin1Char(' ') + recordPath);
     return verified;
 }
 
@@ -290,7 +292,7 @@ void TFrameBatch::WriteCommand() {
     int next = 0;
     for (;;) {
         const std::optional<int> address = AskAddress(next + 1);
-        if (!address || !RegisterPageSteps::PasswordGate(this))
+        if (!address || !RegisterPageSteps::PasswordGate(this, LogPage::Batch))
             return;
         Cbatchcontroller::WriteOutcome written;
         const bool configured = BatchWrite(&written);

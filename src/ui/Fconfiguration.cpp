@@ -2,6 +2,7 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CategoryPanels.h"
 #include "ui/CurrentScreen.h"
@@ -388,16 +389,16 @@ void TFrameConfiguration::ApplyCaptions() {
             BuildCategories(Cdescriptionscontroller::SelectInterface(
                 Cconfigurationcontroller::GetCurrentDevice()));
         });
-    GroupScreenRegisters->setTitle(GetString(9));
-    EditorScreen->SetTitles(GetString(10), GetString(11));
+    GroupScreenRegisters->setTitle(GetString(TextId::ScreenParameters));
+    EditorScreen->SetTitles(GetString(TextId::ColumnParameter), GetString(TextId::ColumnValue));
     EditorScreen->RemoveRows();
-    GroupRelatedRegisters->setTitle(GetString(12));
-    EditorRelated->SetTitles(GetString(10), GetString(11));
+    GroupRelatedRegisters->setTitle(GetString(TextId::RelatedParameters));
+    EditorRelated->SetTitles(GetString(TextId::ColumnParameter), GetString(TextId::ColumnValue));
     EditorRelated->RemoveRows();
     failure.Run([this] { ShowScreen(); });
-    GroupDescription->setTitle(GetString(8));
+    GroupDescription->setTitle(GetString(TextId::FeatureAbout));
     ShowDeviceDescription();
-    GroupMonitoring->setTitle(GetString(62));
+    GroupMonitoring->setTitle(GetString(TextId::Monitoring));
     MemoLog->clear();
     failure.Rethrow();
 }

@@ -85,7 +85,7 @@ void TFrameConfiguration::WriteCommand() {
     if (IsBusy() || !CurrentScreen::Has() || !DeviceIdentified())
         return;
     PageBusyScope busy(*this);
-    if (!RegisterPageSteps::PasswordGate(this))
+    if (!RegisterPageSteps::PasswordGate(this, LogPage::Configuration))
         return;
     WriteChangesNow(RegisterPageSteps::Displayable(CurrentScreen::Get().GetRegisters()));
 }

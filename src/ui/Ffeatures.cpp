@@ -1,6 +1,7 @@
 #include "ui/Ffeatures.h"
 
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Pictures.h"
 
 #include <QHBoxLayout>
@@ -74,12 +75,12 @@ TFrameFeatures::TFrameFeatures(QWidget* parent) : QFrame(parent) {
 
 void TFrameFeatures::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
-    ButtonStart->setText(GetString(1));
-    ButtonCommunication->setText(GetString(2));
-    ButtonOptions->setText(GetString(3));
-    ButtonSearch->setText(GetString(4));
-    ButtonConfigurate->setText(GetString(5));
-    ButtonWrite->setText(GetString(6));
-    ButtonBatch->setText(GetString(7));
-    ButtonAbout->setText(GetString(8));
+    ButtonStart->setText(GetString(TextId::FeatureStart));
+    ButtonCommunication->setText(GetString(TextId::FeatureCommunication));
+    ButtonOptions->setText(GetString(TextId::FeatureOptions));
+    ButtonSearch->setText(GetString(TextId::FeatureRecognize));
+    ButtonConfigurate->setText(GetString(TextId::FeatureConfigure));
+    ButtonWrite->setText(GetString(TextId::FeatureWrite));
+    ButtonBatch->setText(GetString(TextId::FeatureBatch));
+    ButtonAbout->setText(GetString(TextId::FeatureAbout));
 }

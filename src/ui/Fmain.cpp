@@ -35,6 +35,7 @@
 #include <exception>
 #include <memory>
 
+#include "foundation/TextId.h"
 #include "logic/WriteConfirmation.h"
 
 namespace {
@@ -51,7 +52,7 @@ const QSize StartPageSize(760, 469);
 // Text 119 followed by the file's path; the path alone where a language file lacks the text.
 QString SettingsNotSavedText() {
     const QString path = ApplicationFolder::Sub(QStringLiteral("default.ini"));
-    const QString text = Ctranslationcontroller::GetString(119);
+    const QString text = Ctranslationcontroller::GetString(TextId::SettingsNotSaved);
     return text.isEmpty() ? path : text + QLatin1Char(' ') + path;
 }
 
@@ -195,7 +196,7 @@ void TFormMain::ShowStartPage() {
 bool TFormMain::RefuseWithoutPort() {
     if (!Cconfigurationcontroller::GetConnectionSettings().portName.isEmpty())
         return false;
-    UserPrompts::ShowMessage(this, Ctranslationcontroller::GetString(115));
+    UserPrompts::ShowMessage(this, Ctranslationcontroller::GetString(TextId::NoSerialPortChosen));
     return true;
 }
 

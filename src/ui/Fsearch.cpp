@@ -3,6 +3,7 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/ErrorReport.h"
 #include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
@@ -111,7 +112,7 @@ void TFrameSearch::ReplaceBody(QWidget* content) {
 
 void TFrameSearch::EnterSearchView() {
     auto* view = new TContainerSearchButton(PanelBody);
-    view->LabelSearch->setText(Ctranslationcontroller::GetString(48));
+    view->LabelSearch->setText(Ctranslationcontroller::GetString(TextId::ClickToRecognize));
     connect(view->ButtonSearch, &QToolButton::clicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonSearchClick(); }); });
     ReplaceBody(view);
@@ -128,7 +129,8 @@ void TFrameSearch::EnterDeviceView() {
     view->ShowDevice(Cconfigurationcontroller::GetCurrentDevice());
     ReplaceBody(view);
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->maximum());
-    ContainerProgress1->ButtonRetry->setText(Ctranslationcontroller::GetString(49));
+    ContainerProgress1->ButtonRetry->setText(
+        Ctranslationcontroller::GetString(TextId::SearchAgain));
     ContainerProgress1->ButtonRetry->show();
     HideScanButtons();
     main.UpdateFeatureButtons();
@@ -179,7 +181,8 @@ void TFrameSearch::Search(QWidget* starter) {
         if (!self)
             return;
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
-            ContainerProgress1->ButtonScan->setText(Ctranslationcontroller::GetString(241));
+            ContainerProgress1->ButtonScan->setText(
+                Ctranslationcontroller::GetString(TextId::ScanAllSettings));
             ContainerProgress1->ButtonScan->show();
         }
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)

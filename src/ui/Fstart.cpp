@@ -1,6 +1,7 @@
 #include "ui/Fstart.h"
 
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Pictures.h"
 #include "ui/ProgramIdentity.h"
 
@@ -142,13 +143,13 @@ QWidget* TFrameStart::MakeTask(const QString& name, QToolButton*& button, QLabel
 
 void TFrameStart::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
-    LabelVersionCaption->setText(GetString(41));
-    LabelCommButton->setText(GetString(42));
-    MemoComm->setText(GetString(43));
-    LabelConfigButton->setText(GetString(44));
-    MemoConfig->setText(GetString(45));
-    LabelBatchButton->setText(GetString(46));
-    MemoBatch->setText(GetString(47));
+    LabelVersionCaption->setText(GetString(TextId::Version));
+    LabelCommButton->setText(GetString(TextId::StartCommunicationTitle));
+    MemoComm->setText(GetString(TextId::StartCommunicationText));
+    LabelConfigButton->setText(GetString(TextId::StartConfigureTitle));
+    MemoConfig->setText(GetString(TextId::StartConfigureText));
+    LabelBatchButton->setText(GetString(TextId::StartBatchTitle));
+    MemoBatch->setText(GetString(TextId::StartBatchText));
 }
 
 void TFrameStart::LinkLabel1LinkClick(const QString& address) {

@@ -3,6 +3,7 @@
 #include "description/Device.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Pictures.h"
 #include "ui/ProportionalImage.h"
 #include "ui/RichText.h"
@@ -66,11 +67,11 @@ void TContainerSearchDevice::ShowDevice(const Device& device) {
     RichText::Append(*EditDevice,
                      TranslateText(device.GetAbout().GetComercialName()) + QStringLiteral("\n\n"),
                      12, true);
-    RichText::Append(*EditDevice, GetString(16), 10, true);
+    RichText::Append(*EditDevice, GetString(TextId::DetailDescription), 10, true);
     RichText::Append(*EditDevice,
                      TranslateText(device.GetAbout().GetDescription()) + QStringLiteral("\n\n"), 10,
                      false);
-    RichText::Append(*EditDevice, GetString(50), 10, true);
+    RichText::Append(*EditDevice, GetString(TextId::FirmwareVersion), 10, true);
     RichText::Append(*EditDevice,
                      QString::number(device.GetIdentification().GetFirmwareVersion()) +
                          QStringLiteral("\n\n"),

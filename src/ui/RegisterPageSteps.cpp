@@ -8,6 +8,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/FirstError.h"
@@ -50,7 +51,10 @@ bool ReportCode(LogPage page, int code) {
     const auto found = texts.find(code);
     if (found == texts.end())
         return false;
-    Report(page, GetString(found->second));
+    // What went wrong, after the code's own text: the port, the line or the device.
+    const QString reason = Ccommunicationcontroller::LastFailureText();
+    Report(page, reason.isEmpty() ? GetString(found->second)
+                                  : GetString(found->second) + QLatin1Char(' ') + reason);
     return true;
 }
 
@@ -134,25 +138,25 @@ void DescribeRegister(QTextEdit& box, const QString& registerId) {
     box.clear();
     RichText::Append(box, information.GetMnemonic() + LineBreak, 18, true, LcdFont::Family());
     RichText::Append(box, information.GetUniqueIdentifier() + TwoLineBreaks, 10, false);
-    RichText::Append(box, GetString(40), 10, true);
+    RichText::Append(box, GetString(TextId::AboutName), 10, true);
     RichText::Append(box, TranslateText(information.GetExpandedName()) + TwoLineBreaks, 10, false);
-    RichText::Append(box, GetString(16), 10, true);
+    RichText::Append(box, GetString(TextId::DetailDescription), 10, true);
     RichText::Append(box, TranslateText(information.GetDescription()) + TwoLineBreaks, 10, false);
-    RichText::Append(box, GetString(17), 10, true);
+    RichText::Append(box, GetString(TextId::DetailAccess), 10, true);
     const bool writable = Logic::IsWritable(registerId);
     RichText::Append(box, GetString(writable ? 20 : 18) + TwoLineBreaks, 10, false);
     if (writable) {
         const Range& range = found->GetConstraints().GetRange();
-        RichText::Append(box, GetString(22), 10, true);
+        RichText::Append(box, GetString(TextId::DetailLowerLimit), 10, true);
         RichText::Append(box, RenderStatement(range.GetLowerLimit()) + TwoLineBreaks, 10, false);
-        RichText::Append(box, GetString(23), 10, true);
+        RichText::Append(box, GetString(TextId::DetailUpperLimit), 10, true);
         RichText::Append(box, RenderStatement(range.GetUpperLimit()) + TwoLineBreaks, 10, false);
     }
     box.moveCursor(QTextCursor::Start);
 }
 
-bool PasswordGate(QWidget* owner) {
-    return ConfigurationWrite::PasswordGate([owner](const QString& current) {
+bool PasswordGate(QWidget* owner, LogPage page) {
+    const auto outcome = ConfigurationWrite::PasswordGate([owner](const QString& current) {
         TDialog prompt(owner, 1, 0);
         prompt.SetTextIds(6, 116, 61);
         prompt.SetInput(current);
@@ -161,6 +165,10 @@ bool PasswordGate(QWidget* owner) {
             entered = prompt.GetInput();
         return entered;
     });
+    // A password that cannot be read is reported; nothing is written.
+    if (outcome == ConfigurationWrite::PasswordOutcome::NotRead)
+        ReportCode(page, Ccommunicationcontroller::RegisterNotRead);
+    return outcome == ConfigurationWrite::PasswordOutcome::Matches;
 }
 
 } // namespace RegisterPageSteps

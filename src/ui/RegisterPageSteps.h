@@ -22,7 +22,8 @@ enum class DynamicValues { Discard, Keep };
 // A message box (as the page's rule says), then a log line.
 void Report(LogPage page, const QString& text);
 // The result codes of reading and writing as messages (strings 66, 64, 65, 67, 68, 69, 67, 68
-// for codes 1 to 8); code 0 and unknown codes report nothing. True when something was reported.
+// for codes 1 to 8), followed by the reason of the last failure when one is known; code 0 and
+// unknown codes report nothing. True when something was reported.
 bool ReportCode(LogPage page, int code);
 // Reads the registers of the list that have no stored value and reports the result.
 void ReadMissing(LogPage page, const RegisterIdentifications& list);
@@ -45,7 +46,8 @@ QString RegisterKey(const QString& registerId, Keys keys);
 void DescribeRegister(QTextEdit& box, const QString& registerId);
 
 // Succeeds when the device's password equals the device password; otherwise asks for it until
-// it does, and fails when the user cancels.
-bool PasswordGate(QWidget* owner);
+// it does, and fails when the user cancels. A password that cannot be read is reported on the
+// page (code 4) and fails the check.
+bool PasswordGate(QWidget* owner, LogPage page);
 
 } // namespace RegisterPageSteps

@@ -446,7 +446,10 @@ TEST_F(BatchPageTest, ASaveThatFailsIsReportedAndLeavesNoFile) {
     UserPrompts::SetNextFileName(unread);
     window->ShowStartPage();
     Settle();
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(67), GetString(114)}));
+    // The message says what happened on the line.
+    EXPECT_EQ(
+        UserPrompts::TakeMessages(),
+        QStringList({GetString(67) + " No answer from slave 1 at 115200 bit/s.", GetString(114)}));
     EXPECT_FALSE(QFile::exists(unread));
 
     simulator.Device().SetFaults(SimulatorFaults());

@@ -37,8 +37,10 @@ TEST_F(CliIdentifyTest, TheSettingsBesideTheProgramNameThePort) {
     run.status = elsewhere.Wait();
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(Json(run)["ok"].toBool());
+    // The reason names the slave and the rate tried.
     EXPECT_EQ(Json(run)["error"].toString(),
-              "No communication. Check the connection and the communication settings.");
+              "No communication. Check the connection and the communication settings. No "
+              "answer from slave 3 at 115200 bit/s.");
 }
 
 TEST_F(CliIdentifyTest, TheModelFoundInJson) {

@@ -14,6 +14,24 @@ TEST_F(CliLinkCheckTest, AnAdapterThatEchoesIsRecognised) {
     EXPECT_TRUE(run.output.contains("request 3: answer after")) << run.output.toStdString();
 }
 
+// The turnaround counts from the end of the echo; the TIMEOUT suggested covers it twice over.
+TEST_F(CliLinkCheckTest, TheTurnaroundBehindAnEchoIsMeasuredAndCovered) {
+    StartSimulator({"--echo", "--pace", "--turnaround", "15"});
+    const Run run = Cli({"link-check", "--requests", "2", "--json"});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    const QJsonObject report = Json(run);
+    EXPECT_TRUE(report["echo"].toBool());
+    const double turnaround = report["turnaroundMs"].toObject()["maximum"].toDouble();
+    EXPECT_GE(turnaround, 14.0) << run.output.toStdString();
+    EXPECT_GE(report["suggestedTimeoutMs"].toInt(), 2 * turnaround);
+    EXPECT_GE(report["neededTimeoutMs"].toInt(), turnaround);
+
+    // However fast the device, the suggestion is never 0 ms.
+    StartSimulator({});
+    EXPECT_GE(Json(Cli({"link-check", "--requests", "2", "--json"}))["suggestedTimeoutMs"].toInt(),
+              20);
+}
+
 TEST_F(CliLinkCheckTest, ASlowDeviceGetsATimeoutThatCoversItsAnswers) {
     StartSimulator({"--delay", "60"});
     const Run run = Cli({"link-check", "--requests", "2", "--json"});

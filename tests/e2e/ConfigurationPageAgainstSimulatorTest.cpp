@@ -466,8 +466,10 @@ TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEm
     ChooseScreen(1, 0);
     const QStringList messages = Messages();
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.constFirst(), GetString(67));
-    EXPECT_TRUE(page->MemoLog->toPlainText().contains(GetString(67)));
+    // The code's text, then what happened on the line, in the message and in the log.
+    const QString reported = GetString(67) + " No answer from slave 1 at 115200 bit/s.";
+    EXPECT_EQ(messages.constFirst(), reported);
+    EXPECT_TRUE(page->MemoLog->toPlainText().contains(reported));
     ASSERT_EQ(page->EditorScreen->rowCount() > 0, true);
     for (int row = 0; row < page->EditorScreen->rowCount(); ++row)
         EXPECT_EQ(page->EditorScreen->Value(row), QString()) << row;

@@ -245,6 +245,10 @@ TEST_F(SimulatedFaultTest, ADeviceThatFallsSilentHalfwayThroughAWriteListIsNotAS
     // The first two answers must arrive however loaded the machine is: a long timeout, which
     // the silence then takes three times over.
     UsePort(simulator.PortPath(), 5000);
+    // Known to be a clean line: the write needs no look at the echo first.
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    settings.echo = 2;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
     StoreOldValues();
 
     EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {31, 32, 33, 34}), 5);

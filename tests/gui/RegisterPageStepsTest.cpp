@@ -51,29 +51,6 @@ TEST_F(RegisterPageStepsTest, ResultCodesAreReportedWithTheirTexts) {
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(64)});
 }
 
-TEST_F(RegisterPageStepsTest, ThePasswordMatchesTheWordTheDeviceHolds) {
-    struct Case {
-        const char* password;
-        qint16 word;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"1234", 1234, true},
-        {"1235", 1234, false},
-        {"", 0, false},
-        {"0", 0, true},
-        {"-1", -1, true},
-        {"abc", 0, false},
-        // The device keeps 16 bits: 40000 is read back as -25536.
-        {"40000", -25536, true},
-        {"-25536", -25536, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConfigurationWrite::PasswordMatches(QString::fromLatin1(c.password), c.word),
-                  c.matches)
-            << c.password << " / " << c.word;
-}
-
 TEST_F(RegisterPageStepsTest, RowsAreTypedPickedOrReadOnly) {
     TRegisterGrid grid(TRegisterGrid::Keys::DisplayFont, nullptr);
     const QStringList choices = {"bar", "mbar", "kPa"};

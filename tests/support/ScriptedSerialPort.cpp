@@ -33,11 +33,23 @@ bool ScriptedSerialPort::SetRts(bool raised) {
 
 void ScriptedSerialPort::Purge() {
     line_->events << QStringLiteral("purge");
+    line_->pending.clear();
 }
 
 bool ScriptedSerialPort::Write(const uint8_t* data, size_t length) {
     line_->events << QStringLiteral("write");
     line_->written.emplace_back(data, data + length);
+    std::vector<Bytes> parts;
+    if (!line_->answers.empty()) {
+        parts = line_->answers.front();
+        line_->answers.pop_front();
+    } else if (line_->responder) {
+        if (auto answer = line_->responder(line_->written.back()))
+            parts.push_back(*answer);
+    }
+    for (Bytes& part : parts)
+        if (!part.empty())
+            line_->pending.push_back(std::move(part));
     return true;
 }
 
@@ -48,19 +60,18 @@ void ScriptedSerialPort::Drain() {
 size_t ScriptedSerialPort::Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) {
     line_->events << QStringLiteral("read");
     line_->readMaximums.push_back(maximum);
-    Bytes answer;
-    if (!line_->answers.empty()) {
-        answer = line_->answers.front();
-        line_->answers.pop_front();
-    } else if (line_->responder && !line_->written.empty()) {
-        answer = line_->responder(line_->written.back()).value_or(Bytes{});
-    }
     size_t received = 0;
     bool completed = false;
-    while (received < maximum && received < answer.size() && !completed) {
-        buffer[received] = answer[received];
-        ++received;
-        completed = complete && complete(buffer, received);
+    if (!line_->pending.empty()) {
+        Bytes& part = line_->pending.front();
+        while (received < maximum && received < part.size() && !completed) {
+            buffer[received] = part[received];
+            ++received;
+            completed = complete && complete(buffer, received);
+        }
+        part.erase(part.begin(), part.begin() + static_cast<long>(received));
+        if (part.empty())
+            line_->pending.pop_front();
     }
     line_->readsEndedByCompletion.push_back(completed);
     return received;

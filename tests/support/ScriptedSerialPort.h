@@ -22,9 +22,10 @@ struct ScriptedLine {
     bool closeFails = false;
     bool hasRts = true;
 
-    // Answers, one per read: taken from the queue first, then from the responder (given the
-    // last frame written); with neither the line stays silent.
-    std::deque<Bytes> answers;
+    // What comes back for each frame written, as parts with a pause between them (a read
+    // ends at each pause, as its inter-byte timeout would): taken from the queue first, then
+    // from the responder; with neither the line stays silent. A purge drops what is left.
+    std::deque<std::vector<Bytes>> answers;
     std::function<std::optional<Bytes>(const Bytes& request)> responder;
 
     // Record.
@@ -42,8 +43,13 @@ struct ScriptedLine {
     QStringList events;
     int clearErrors = 0;
 
-    void Answer(const Bytes& bytes) { answers.push_back(bytes); }
+    void Answer(const Bytes& bytes) { answers.push_back({bytes}); }
+    // The parts arrive with pauses between them: an echo, then the answer after a turnaround.
+    void AnswerInParts(std::vector<Bytes> parts) { answers.push_back(std::move(parts)); }
     void Silence() { answers.push_back({}); }
+
+    // What is still to arrive for the last frame written.
+    std::deque<Bytes> pending;
 };
 
 // A SerialPort that plays a ScriptedLine: bytes are handed over one at a time so that the

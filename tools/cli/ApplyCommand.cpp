@@ -108,7 +108,13 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         report.Add(unit);
         return false;
     }
-    if (!ConfigurationWrite::DevicePasswordMatches()) {
+    const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
+    if (password == DevicePassword::Check::NotRead) {
+        unit.failures << ResultCodeTexts::Explained(Ccommunicationcontroller::RegisterNotRead);
+        report.Add(unit);
+        return false;
+    }
+    if (password != DevicePassword::Check::Matches) {
         unit.failures << GetString(116).section(QLatin1Char('.'), 0, 0) +
                              QStringLiteral(": give the device password with --password");
         report.Add(unit);
@@ -124,12 +130,12 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     if (!written.invalidEntry.isEmpty())
         unit.failures << written.invalidEntry;
     else if (written.code != Ccommunicationcontroller::Success)
-        unit.failures << GetString(ResultCodeTexts::MessageFor(written.code));
+        unit.failures << ResultCodeTexts::Explained(written.code);
     // Whatever came of the configuration, the device gets its address, as in the window.
     const int addressCode = Cbatchcontroller::WriteAddress(unit.address);
     if (addressCode != Ccommunicationcontroller::Success)
         unit.failures << QStringLiteral("the address was not written: ") +
-                             GetString(ResultCodeTexts::MessageFor(addressCode));
+                             ResultCodeTexts::Explained(addressCode);
 
     RegisterIdentifications list;
     RawValues values;

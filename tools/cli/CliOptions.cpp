@@ -7,6 +7,8 @@ namespace {
 using CliOptions::LineOptions;
 
 const QStringList ParityNames = {"even", "odd", "none", "mark", "space"};
+// In the order of the ECHO setting's values.
+const QStringList EchoNames = {"auto", "on", "off"};
 
 std::optional<int> BaudIndex(const QString& rate) {
     for (int index = 0; index < LineSettingTables::BaudIndexCount; ++index)
@@ -92,8 +94,21 @@ QString TakePassword(const QString& value, LineOptions* options) {
     return QString();
 }
 
+QString TakeEcho(const QString& value, LineOptions* options) {
+    const int index = int(EchoNames.indexOf(value.toLower()));
+    if (index < 0)
+        return QStringLiteral("--echo takes auto, on or off, not \"%1\"").arg(value);
+    options->echo = index;
+    return QString();
+}
+
 QString TakeLog(const QString&, LineOptions* options) {
     options->log = true;
+    return QString();
+}
+
+QString TakeTrace(const QString&, LineOptions* options) {
+    options->trace = true;
     return QString();
 }
 
@@ -119,7 +134,17 @@ const std::vector<LineOption>& LineOptionTable() {
          "The device password, instead of the description's default.",
          false,
          TakePassword},
+        {{"echo"},
+         "auto|on|off",
+         "Whether the adapter echoes requests (auto: find out).",
+         false,
+         TakeEcho},
         {{"log"}, QString(), "The communication log on standard error.", false, TakeLog},
+        {{"trace"},
+         QString(),
+         "Every frame on the line, in hex, on standard error.",
+         false,
+         TakeTrace},
     };
     return table;
 }
@@ -139,6 +164,8 @@ ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settin
         settings.slaveAddress = *options.slaveAddress;
     else if (options.slaveOldSpelling)
         settings.slaveAddress = *options.slaveOldSpelling;
+    if (options.echo)
+        settings.echo = *options.echo;
     return settings;
 }
 

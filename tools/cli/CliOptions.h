@@ -23,8 +23,11 @@ struct LineOptions {
     std::optional<int> slaveOldSpelling;
     // The device password to present, instead of the description's default password.
     std::optional<QString> password;
-    bool json = false; // one JSON document on standard output instead of lines
-    bool log = false;  // the communication log on standard error
+    // Whether the line echoes requests: 0 find out, 1 it does, 2 it does not (ECHO).
+    std::optional<int> echo;
+    bool json = false;  // one JSON document on standard output instead of lines
+    bool log = false;   // the communication log on standard error
+    bool trace = false; // every frame on the line, in hex, on standard error
 };
 
 // One shared option: its spellings, what it takes and how its value goes into LineOptions.

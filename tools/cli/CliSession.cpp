@@ -1,12 +1,14 @@
 #include "CliSession.h"
 
 #include "communication/LineSettingTables.h"
+#include "communication/LinkTrace.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <exception>
 
@@ -22,6 +24,22 @@ public:
 };
 
 ErrorStreamLog errorStreamLog;
+
+// One line per frame: milliseconds since the start, what it is, its bytes in hex.
+void TraceToErrorStream() {
+    static QElapsedTimer clock;
+    clock.start();
+    LinkTrace::SetSink([](LinkTrace::Direction direction, const uint8_t* bytes, size_t length) {
+        const char* what = direction == LinkTrace::Direction::Sent   ? "sent"
+                           : direction == LinkTrace::Direction::Echo ? "echo"
+                                                                     : "recv";
+        const QByteArray hex =
+            QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)).toHex(' ');
+        CliSession::Err()
+            << QString::number(double(clock.nsecsElapsed()) / 1e6, 'f', 3).rightJustified(10)
+            << " ms " << what << ' ' << QString::fromLatin1(hex).toUpper() << Qt::endl;
+    });
+}
 
 } // namespace
 
@@ -55,6 +73,8 @@ int Start(const QString& command, const CliOptions::LineOptions& options) {
                     2);
     if (options.log)
         Clogcontroller::SetSink(&errorStreamLog);
+    if (options.trace)
+        TraceToErrorStream();
     return 0;
 }
 

@@ -15,10 +15,31 @@ QString Identify(const CliOptions::LineOptions& options) {
     StringsList::String last = 0;
     const auto outcome = Ccommunicationcontroller::IdentifyDevice(
         [&last](StringsList::String text, int) { last = text; }, 100);
+    if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
+        const QString reason = Ccommunicationcontroller::LastFailureText();
+        return reason.isEmpty()
+                   ? Ctranslationcontroller::GetString(last)
+                   : Ctranslationcontroller::GetString(last) + QLatin1Char(' ') + reason;
+    }
     if (outcome != Ccommunicationcontroller::IdentificationOutcome::Found)
         return Ctranslationcontroller::GetString(last);
     CliSession::ApplyPassword(options);
     return QString();
+}
+
+int FailureStatus() {
+    using Kind = CommunicationFailure::Kind;
+    switch (Ccommunicationcontroller::LastFailure().kind) {
+    case Kind::PortMissing:
+    case Kind::PermissionDenied:
+    case Kind::PortHeld:
+    case Kind::NotSerial:
+    case Kind::SettingsRefused:
+    case Kind::PortNotOpened:
+        return 2;
+    default:
+        return 1;
+    }
 }
 
 } // namespace DeviceConnection

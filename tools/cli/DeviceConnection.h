@@ -17,4 +17,9 @@ int Prepare(const QString& command, const CliOptions::LineOptions& options);
 // given, is the device password.
 QString Identify(const CliOptions::LineOptions& options);
 
+// The exit status of a command that failed with the last operation on the line: 2 when the
+// port could not be opened (missing, not permitted, held by another program, settings
+// refused), 1 otherwise.
+int FailureStatus();
+
 } // namespace DeviceConnection

@@ -98,8 +98,8 @@ int Diff(const CommandLine& commandLine) {
         }
         const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
         if (outcome.code != 0)
-            CliSession::Err() << "brevlo-cli diff: "
-                              << GetString(ResultCodeTexts::MessageFor(outcome.code)) << Qt::endl;
+            CliSession::Err() << "brevlo-cli diff: " << ResultCodeTexts::Explained(outcome.code)
+                              << Qt::endl;
         int differences = 0;
         QJsonArray registers;
         const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();

@@ -21,7 +21,7 @@ int Identify(const CommandLine& commandLine) {
         return status;
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure);
+        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     if (options.json) {
         CliSession::PrintJson({{"ok", true}, {"device", DeviceReport::Json(device)}});

@@ -7,6 +7,7 @@
 #include "RecordingSerialPort.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/CommunicationFailure.h"
 #include "communication/LineSettingTables.h"
 #include "communication/LinkTiming.h"
 #include "communication/Modbus.h"
@@ -32,6 +33,8 @@ constexpr int DefaultListenMs = 1000;
 // The answers the suggestion must cover, over the slowest answer seen: a loaded PC or a busy
 // adapter can take that much longer.
 constexpr double Margin = 2.0;
+// The least TIMEOUT suggested, however fast the answers were.
+constexpr int MinimumTimeoutMs = 20;
 
 struct Target {
     quint16 address = 0;
@@ -76,21 +79,43 @@ struct RequestResult {
     bool echo = false;
     double roundTripMs = 0;  // from the first byte sent to the end of the answer
     double answerWaitMs = 0; // from the end of the request to the end of the answer
+    // From the end of the request (or of its echo) to the first byte of the answer.
+    double turnaroundMs = 0;
+    double answerWireMs = 0; // the answer's own time on the wire
 };
 
-RequestResult Analyse(bool answered, const std::vector<RecordingSerialPort::Exchange>& exchanges) {
+bool BeginsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start) {
+    return !start.empty() && bytes.size() >= start.size() &&
+           std::memcmp(bytes.data(), start.data(), start.size()) == 0;
+}
+
+RequestResult Analyse(bool answered, const std::vector<RecordingSerialPort::Exchange>& exchanges,
+                      double msPerByte) {
     RequestResult result;
     result.answered = answered;
     result.attempts = int(exchanges.size());
     for (const auto& exchange : exchanges)
-        if (exchange.received.size() >= exchange.sent.size() && !exchange.sent.empty() &&
-            std::memcmp(exchange.received.data(), exchange.sent.data(), exchange.sent.size()) == 0)
+        if (BeginsWith(exchange.received, exchange.sent))
             result.echo = true;
-    if (answered && !exchanges.empty()) {
-        const auto& last = exchanges.back();
-        result.roundTripMs = Milliseconds(last.readEnded - last.writeStarted);
-        result.answerWaitMs = Milliseconds(last.readEnded - last.readStarted);
-    }
+    if (!answered || exchanges.empty())
+        return result;
+    const auto& last = exchanges.back();
+    result.roundTripMs = Milliseconds(last.readEnded - last.writeStarted);
+    result.answerWaitMs = Milliseconds(last.readEnded - last.readStarted);
+    // The link reads on from the end of the echo, so the answer's wait starts with the read
+    // that began after it; without an echo, with the first read (the request has left by then).
+    const bool echoed = BeginsWith(last.received, last.sent);
+    const size_t echoLength = echoed ? last.sent.size() : 0;
+    auto answerStart = last.readStarted;
+    for (const auto& read : last.reads)
+        if (read.before >= echoLength) {
+            answerStart = read.started;
+            break;
+        }
+    const size_t answerBytes = last.received.size() - echoLength;
+    result.answerWireMs = double(answerBytes) * msPerByte;
+    result.turnaroundMs =
+        std::max(0.0, Milliseconds(last.readEnded - answerStart) - result.answerWireMs);
     return result;
 }
 
@@ -142,16 +167,25 @@ int Check(const CommandLine& commandLine) {
     ModbusRTUPort port(std::move(recording));
     // Listen long enough to see slow answers; the suggestion below is what the line needs.
     const int listen = std::max(settings.timeout, *listenMs);
-    if (port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
-                  settings.parityIndex, settings.stopBits, listen) != ModbusRTUPort::Opened)
-        return CliSession::FailOnLine(Command, options,
-                                      QStringLiteral("the serial port %1 could not be opened with "
-                                                     "these settings")
-                                          .arg(settings.portName));
+    // The echo is what this command looks for: it is learnt afresh, whatever the settings say.
+    port.SetEchoMode(ModbusRTUPort::EchoMode::Auto);
+    const int opened = port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                                 settings.parityIndex, settings.stopBits, listen);
+    if (opened != ModbusRTUPort::Opened)
+        return CliSession::FailOnLine(
+            Command, options, CommunicationFailure::OfOpen(port, opened, settings.portName).Text(),
+            2);
 
     const auto lineSettings = LineSettingTables::SettingsForIndices(
         settings.baudIndex, settings.dataBitsIndex, settings.parityIndex, settings.stopBits);
     const uint32_t baudRate = lineSettings ? lineSettings->baudRate : 0;
+    // A character: start bit, data bits, parity bit, stop bits.
+    const int bitsPerCharacter = lineSettings
+                                     ? 1 + lineSettings->dataBits +
+                                           (lineSettings->parity == SerialParity::None ? 0 : 1) +
+                                           (lineSettings->twoStopBits ? 2 : 1)
+                                     : 11;
+    const double msPerByte = baudRate ? 1000.0 * bitsPerCharacter / baudRate : 0.0;
     if (!options.json)
         CliSession::Out() << "port " << settings.portName << ", " << baudRate << " bit/s, slave "
                           << settings.slaveAddress << "; reading register " << target->address
@@ -163,12 +197,13 @@ int Check(const CommandLine& commandLine) {
         quint16 word = 0;
         const bool answered = port.Request(quint16(settings.slaveAddress), target->readCommand,
                                            target->address, 1, &word) == 0;
-        results.push_back(Analyse(answered, line->TakeExchanges()));
+        results.push_back(Analyse(answered, line->TakeExchanges(), msPerByte));
         const RequestResult& result = results.back();
         if (!options.json) {
             CliSession::Out() << "request " << i + 1 << ": ";
             if (result.answered)
-                CliSession::Out() << "answer after " << Number(result.roundTripMs) << " ms";
+                CliSession::Out() << "answer after " << Number(result.roundTripMs)
+                                  << " ms, turnaround " << Number(result.turnaroundMs) << " ms";
             else
                 CliSession::Out() << "no intact answer";
             CliSession::Out() << " (" << result.attempts
@@ -185,18 +220,24 @@ int Check(const CommandLine& commandLine) {
     int answered = 0;
     bool echo = false;
     double minimum = 0, maximum = 0, total = 0, longestWait = 0;
+    double shortestTurnaround = 0, longestTurnaround = 0, longestAnswer = 0;
     for (const RequestResult& result : results) {
         requestsJson.append(QJsonObject{{"answered", result.answered},
                                         {"attempts", result.attempts},
                                         {"echo", result.echo},
                                         {"roundTripMs", result.roundTripMs},
-                                        {"answerWaitMs", result.answerWaitMs}});
+                                        {"answerWaitMs", result.answerWaitMs},
+                                        {"turnaroundMs", result.turnaroundMs}});
         echo = echo || result.echo;
         if (!result.answered)
             continue;
         minimum = answered == 0 ? result.roundTripMs : std::min(minimum, result.roundTripMs);
         maximum = std::max(maximum, result.roundTripMs);
         longestWait = std::max(longestWait, result.answerWaitMs);
+        shortestTurnaround =
+            answered == 0 ? result.turnaroundMs : std::min(shortestTurnaround, result.turnaroundMs);
+        longestTurnaround = std::max(longestTurnaround, result.turnaroundMs);
+        longestAnswer = std::max(longestAnswer, result.turnaroundMs + result.answerWireMs);
         total += result.roundTripMs;
         ++answered;
     }
@@ -207,10 +248,12 @@ int Check(const CommandLine& commandLine) {
     const size_t asked =
         ModbusFrame::ExpectedResponseLength(target->readCommand, 1) + ModbusRTUPort::EchoAllowance;
     const int linkWaitMs = row.perByteMs * int(asked) + row.constantMs;
-    const int neededMs = answered ? std::max(0, int(std::ceil(longestWait)) - linkWaitMs) : -1;
+    // After the request (or its echo) the answer must begin and end within TIMEOUT: the link's
+    // own allowance is left aside, a USB adapter can use it up. The suggestion doubles the
+    // slowest answer and is never 0 ms: a device that answered at once may not always.
+    const int neededMs = answered ? int(std::ceil(longestAnswer)) : -1;
     const int suggestedMs =
-        answered ? RoundUpToTen(std::max(0.0, longestWait * Margin - linkWaitMs)) : -1;
-
+        answered ? std::max(MinimumTimeoutMs, RoundUpToTen(longestAnswer * Margin)) : -1;
     QJsonObject document{{"ok", allAnswered},
                          {"port", settings.portName},
                          {"baudRate", int(baudRate)},
@@ -230,6 +273,8 @@ int Check(const CommandLine& commandLine) {
         document.insert(
             "roundTripMs",
             QJsonObject{{"minimum", minimum}, {"average", total / answered}, {"maximum", maximum}});
+        document.insert("turnaroundMs", QJsonObject{{"minimum", shortestTurnaround},
+                                                    {"maximum", longestTurnaround}});
         document.insert("neededTimeoutMs", neededMs);
         document.insert("suggestedTimeoutMs", suggestedMs);
     }
@@ -241,9 +286,9 @@ int Check(const CommandLine& commandLine) {
     if (!answered) {
         if (echo)
             out << "adapter echoes requests: yes; no answer followed the echo within "
-                << row.interByteMs
-                << " ms (the link's pause between bytes at this bit rate): the device is silent, "
-                   "or answers later than a line with an echo allows"
+                << linkWaitMs + listen
+                << " ms: check the line settings (bit rate, parity, stop bits) and the slave "
+                   "address; the adapter hears the requests, the device does not answer them"
                 << Qt::endl;
         else
             out << "the device did not answer: check the port, the line settings (bit rate, "
@@ -252,13 +297,16 @@ int Check(const CommandLine& commandLine) {
         return 1;
     }
     out << "adapter echoes requests: " << (echo ? "yes" : "no") << Qt::endl;
+    out << "turnaround (end of the request" << (echo ? " and its echo" : "")
+        << " to the answer): minimum " << Number(shortestTurnaround) << " ms, maximum "
+        << Number(longestTurnaround) << " ms" << Qt::endl;
     out << "round trip: minimum " << Number(minimum) << " ms, average " << Number(total / answered)
         << " ms, maximum " << Number(maximum) << " ms (" << answered << " of " << results.size()
         << " answered)" << Qt::endl;
     out << "the link waits " << linkWaitMs << " ms for such an answer, plus TIMEOUT (now "
         << settings.timeout << " ms)" << Qt::endl;
     out << "TIMEOUT needed: at least " << neededMs << " ms; suggested: " << suggestedMs
-        << " ms (twice the slowest answer); a silent device then costs "
+        << " ms (twice the slowest turnaround and answer); a silent device then costs "
         << ModbusRTUPort::Attempts * (linkWaitMs + suggestedMs) << " ms per request" << Qt::endl;
     if (settings.timeout < neededMs)
         out << "TIMEOUT " << settings.timeout << " ms is too short for this line" << Qt::endl;

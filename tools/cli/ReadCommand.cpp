@@ -28,7 +28,7 @@ struct Reading {
     void ReportCode(int code) {
         if (code == 0)
             return;
-        const QString text = Ctranslationcontroller::GetString(ResultCodeTexts::MessageFor(code));
+        const QString text = ResultCodeTexts::Explained(code);
         CliSession::Err() << "brevlo-cli read: " << text << " (code " << code << ")"
                           << CliSession::Tried() << Qt::endl;
         if (error.isNull())
@@ -99,7 +99,8 @@ int Read(const CommandLine& commandLine) {
         return status;
     const QString failure = DeviceConnection::Identify(reading.options);
     if (!failure.isNull())
-        return CliSession::FailOnLine(Command, reading.options, failure);
+        return CliSession::FailOnLine(Command, reading.options, failure,
+                                      DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : arguments) {

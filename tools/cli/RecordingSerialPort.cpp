@@ -49,9 +49,11 @@ size_t RecordingSerialPort::Read(uint8_t* buffer, size_t maximum, const ReadComp
     const size_t received = port_->Read(buffer, maximum, complete);
     if (!exchanges_.empty()) {
         Exchange& exchange = exchanges_.back();
-        exchange.readStarted = started;
+        if (exchange.reads.empty())
+            exchange.readStarted = started;
         exchange.readEnded = Clock::now();
-        exchange.received.assign(buffer, buffer + received);
+        exchange.reads.push_back({started, exchange.readEnded, exchange.received.size()});
+        exchange.received.insert(exchange.received.end(), buffer, buffer + received);
     }
     return received;
 }

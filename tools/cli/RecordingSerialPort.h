@@ -13,13 +13,21 @@ class RecordingSerialPort : public SerialPort {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // One transmission and the read that followed it.
+    // One read call of the link: when it began and ended, and how many bytes of the exchange
+    // had come before it.
+    struct ReadCall {
+        Clock::time_point started;
+        Clock::time_point ended;
+        size_t before = 0;
+    };
+    // One transmission and the reads that followed it.
     struct Exchange {
         std::vector<uint8_t> sent;
         std::vector<uint8_t> received;
         Clock::time_point writeStarted;
-        Clock::time_point readStarted;
-        Clock::time_point readEnded;
+        Clock::time_point readStarted; // the first read
+        Clock::time_point readEnded;   // the last read
+        std::vector<ReadCall> reads;
     };
 
     explicit RecordingSerialPort(std::unique_ptr<SerialPort> port);

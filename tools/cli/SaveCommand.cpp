@@ -29,7 +29,7 @@ int Save(const CommandLine& commandLine) {
         return status;
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure);
+        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString(), QString()};
     try {
         outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
@@ -50,7 +50,7 @@ int Save(const CommandLine& commandLine) {
         return 0;
     case Files::SaveResult::NotRead:
         return CliSession::FailOnLine(Command, options,
-                                      GetString(ResultCodeTexts::MessageFor(outcome.readCode)) +
+                                      ResultCodeTexts::Explained(outcome.readCode) +
                                           QLatin1Char(' ') + GetString(114));
     case Files::SaveResult::NotWritten:
         return CliSession::Fail(

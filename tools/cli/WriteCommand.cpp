@@ -5,6 +5,7 @@
 #include "DeviceConnection.h"
 #include "DeviceReport.h"
 
+#include "communication/Ccommunicationcontroller.h"
 #include "communication/ConfigurationWrite.h"
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
@@ -51,7 +52,7 @@ int Write(const CommandLine& commandLine) {
 
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure);
+        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : identifiers) {
@@ -68,7 +69,7 @@ int Write(const CommandLine& commandLine) {
         const ScreenReading::Screen screen = ScreenReading::ReadScreen(list);
         if (screen.code != 0)
             return CliSession::FailOnLine(Command, options,
-                                          GetString(ResultCodeTexts::MessageFor(screen.code)));
+                                          ResultCodeTexts::Explained(screen.code));
         for (const RegisterIdentification& item : list) {
             const QString& identifier = item.GetUniqueIdentifier();
             if (!IsDisplayable(identifier))
@@ -80,7 +81,12 @@ int Write(const CommandLine& commandLine) {
                 return CliSession::Fail(Command, options,
                                         QStringLiteral("%1: %2").arg(identifier, GetString(18)));
         }
-        if (!ConfigurationWrite::DevicePasswordMatches())
+        const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
+        if (password == DevicePassword::Check::NotRead)
+            return CliSession::Fail(
+                Command, options,
+                ResultCodeTexts::Explained(Ccommunicationcontroller::RegisterNotRead));
+        if (password != DevicePassword::Check::Matches)
             return CliSession::Fail(
                 Command, options,
                 GetString(116).section(QLatin1Char('.'), 0, 0) +
@@ -105,7 +111,7 @@ int Write(const CommandLine& commandLine) {
                     .arg(result.refused));
         case ConfigurationWrite::Outcome::NotWritten:
             return CliSession::FailOnLine(Command, options,
-                                          GetString(ResultCodeTexts::MessageFor(result.code)));
+                                          ResultCodeTexts::Explained(result.code));
         case ConfigurationWrite::Outcome::Written:
             break;
         }

@@ -142,7 +142,7 @@ SimulatorAnswer SimulatedDevice::Handle(const std::vector<uint8_t>& frame) {
     SimulatorAnswer answer;
     if (faults_.echo)
         answer.echo = frame;
-    answer.delayMs = faults_.replyDelayMs;
+    answer.delayMs = faults_.replyDelayMs + faults_.turnaroundMs;
     if (frame.size() < 4)
         return answer;
     const uint8_t address = frame[0];
@@ -152,6 +152,10 @@ SimulatorAnswer SimulatedDevice::Handle(const std::vector<uint8_t>& frame) {
     if (address != slaveAddress_ && !broadcast && !(passwordCode && address == 1))
         return answer;
     if (faults_.silent)
+        return answer;
+    const bool write =
+        frame[1] == 5 || frame[1] == 6 || frame[1] == 71 || frame[1] == 15 || frame[1] == 16;
+    if (write && faults_.dropWrites)
         return answer;
     if (!broadcast) {
         ++requestsForUs_;
@@ -173,6 +177,10 @@ SimulatorAnswer SimulatedDevice::Handle(const std::vector<uint8_t>& frame) {
 
 std::vector<uint8_t> SimulatedDevice::Answer(const std::vector<uint8_t>& frame) {
     const uint8_t code = frame[1];
+    if (faults_.refuseWritesCode != 0 &&
+        (code == 5 || code == 6 || code == 71 || code == 15 || code == 16))
+        return Sealed(
+            Exception(slaveAddress_, code, static_cast<ExceptionCode>(faults_.refuseWritesCode)));
     const bool eightBytes = frame.size() == 8;
     if (!eightBytes || !((code >= 1 && code <= 6) || code == 70 || code == 71))
         return Sealed(Exception(slaveAddress_, code, IllegalFunction));

@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption corrupt("corrupt-crc", "Spoil the CRC of one answer in N.", "N");
     const QCommandLineOption delay("delay", "Wait MS milliseconds before each answer.", "MS");
     const QCommandLineOption stopAfter("stop-after", "Fall silent after N answers.", "N");
+    const QCommandLineOption turnaround(
+        "turnaround", "Begin each answer MS milliseconds after the request (and its echo) ended.",
+        "MS");
+    const QCommandLineOption dropWrites("drop-writes",
+                                        "Writes never reach the device: not kept, not answered.");
+    const QCommandLineOption refuseWrites(
+        "refuse-writes", "Refuse every write with exception CODE, keeping the old value.", "CODE");
     const QCommandLineOption unitsOption(
         "units",
         "Simulate N devices put on the line one after another: all start at the --slave "
@@ -81,7 +88,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption stuckUnitOption(
         "stuck-unit", "Only unit N (from 1) has the stuck registers; default every unit.", "N");
     parser.addOptions({description, values, slave, link, pace, paceRate, reg, unlock, silent, echo,
-                       corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption, numbered});
+                       corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption, numbered,
+                       turnaround, dropWrites, refuseWrites});
     const QCommandLineOption alsoSlave(
         "also-slave", "Another device of the same model on the line at address N (repeatable).",
         "N");
@@ -136,6 +144,13 @@ int main(int argc, char** argv) {
         return Fail("--corrupt-crc takes a count");
     if (parser.isSet(delay) && !ParseNumber(parser.value(delay), 0, 3600000, &faults.replyDelayMs))
         return Fail("--delay takes milliseconds");
+    if (parser.isSet(turnaround) &&
+        !ParseNumber(parser.value(turnaround), 0, 60000, &faults.turnaroundMs))
+        return Fail("--turnaround takes milliseconds");
+    faults.dropWrites = parser.isSet(dropWrites);
+    if (parser.isSet(refuseWrites) &&
+        !ParseNumber(parser.value(refuseWrites), 1, 255, &faults.refuseWritesCode))
+        return Fail("--refuse-writes takes an exception code from 1 to 255");
     if (parser.isSet(stopAfter) &&
         !ParseNumber(parser.value(stopAfter), 0, 1000000000, &faults.stopAfterRequests))
         return Fail("--stop-after takes a count");

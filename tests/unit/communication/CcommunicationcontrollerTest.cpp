@@ -54,6 +54,20 @@ TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
     EXPECT_FALSE(line->isOpen);
 }
 
+// With TRACE set the log also shows each request's frames, after the request, in hex.
+TEST_F(ReadWriteTest, TheTraceSettingPutsTheFramesInTheLog) {
+    Cconfigurationcontroller::SetTraceInLog(true);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 0);
+    QStringList frames;
+    for (const QString& line : log.lines)
+        if (line.contains(" ms "))
+            frames << line.mid(line.indexOf(" ms ") + 4);
+    EXPECT_EQ(frames, QStringList({"sent 05 03 00 0A 00 01 A5 8C", "recv 05 03 02 00 2A C8 5B"}));
+    // Between the request's own lines, once it is over.
+    const qsizetype before = log.lines.indexOf(S(106) + "SP");
+    EXPECT_EQ(log.lines.indexOf(S(107) + "42. " + S(108) + "0"), before + 3);
+}
+
 TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 1;

@@ -50,6 +50,7 @@ protected:
         settings.parityIndex = 2;
         settings.timeout = 300;
         settings.slaveAddress = 5;
+        settings.echo = 2; // a line known not to echo: the writes need no look at it first
         Cconfigurationcontroller::SetConnectionSettings(settings);
         line->responder = [this](const Bytes& request) -> std::optional<Bytes> {
             const SimulatorAnswer answer = device.Handle(request);

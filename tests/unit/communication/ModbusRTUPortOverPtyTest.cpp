@@ -8,7 +8,10 @@ namespace {
 // The link on a real pseudo-terminal against the simulated device, fault switches included.
 class ModbusRTUPortOverPtyTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(simulator.IsRunning()) << simulator.Error().toStdString(); }
+    void SetUp() override {
+        ASSERT_TRUE(simulator.IsRunning()) << simulator.Error().toStdString();
+        ModbusRTUPort::ForgetLineEchoes();
+    }
 
     // A long user timeout: answers never arrive late, whatever the machine's load.
     void Open(ModbusRTUPort& port, int32_t timeoutMs = 5000) {

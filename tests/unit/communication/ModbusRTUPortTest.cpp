@@ -7,6 +7,9 @@ namespace {
 
 class ModbusRTUPortTest : public ::testing::Test {
 protected:
+    void SetUp() override { ModbusRTUPort::ForgetLineEchoes(); }
+    void TearDown() override { ModbusRTUPort::ForgetLineEchoes(); }
+
     std::shared_ptr<ScriptedLine> line = std::make_shared<ScriptedLine>();
     ModbusRTUPort port{std::make_unique<ScriptedSerialPort>(line)};
 
@@ -121,27 +124,9 @@ TEST_F(ModbusRTUPortTest, AnEchoInFrontOfTheAnswerIsDiscarded) {
     EXPECT_EQ(line->written.size(), 1u);
 }
 
-TEST_F(ModbusRTUPortTest, TheReadEndsEarlyOnlyWhenTheBytesCannotBeAnEcho) {
+TEST_F(ModbusRTUPortTest, WriteCodesSendTheValueAndAcceptTheirOwnRegistersAnswer) {
     OpenAt9600();
-    // A read's answer is not its request: the read ends at its last byte.
-    line->Answer(HexBytes("01 03 02 00 2A 39 9B"));
-    uint16_t value = 0;
-    ASSERT_EQ(port.Request(1, 3, 0, 1, &value), 0);
-    // A write's answer is its request: it may be an echo with the answer still to come, so the
-    // read waits for the line to fall silent.
-    line->Answer(HexBytes("01 06 00 01 00 03 98 0B"));
-    uint16_t three = 3;
-    ASSERT_EQ(port.Request(1, 6, 1, 1, &three), 0);
-    // Echo and answer of a write fill the buffer.
-    Bytes both = HexBytes("01 06 00 01 00 03 98 0B 01 06 00 01 00 03 98 0B");
-    line->Answer(both);
-    ASSERT_EQ(port.Request(1, 6, 1, 1, &three), 0);
-    EXPECT_EQ(line->readsEndedByCompletion, std::vector<bool>({true, false, true}));
-    EXPECT_EQ(line->readMaximums, std::vector<size_t>({15, 16, 16}));
-}
-
-TEST_F(ModbusRTUPortTest, WriteCodesSendTheValueAndAcceptAnyIntactEcho) {
-    OpenAt9600();
+    port.SetEchoMode(ModbusRTUPort::EchoMode::Off);
     struct Case {
         uint16_t code, value;
         const char* sent;
@@ -153,25 +138,27 @@ TEST_F(ModbusRTUPortTest, WriteCodesSendTheValueAndAcceptAnyIntactEcho) {
     };
     for (const Case& c : cases) {
         // The device answers with another value (and another slave address): still success.
-        line->Answer(WithCrc(HexBytes("09 06 00 10 00 00")));
+        line->Answer(WithCrc({0x09, static_cast<uint8_t>(c.code), 0x00, 0x10, 0x00, 0x00}));
         uint16_t value = c.value;
         EXPECT_EQ(port.Request(7, c.code, 0x10, 99, &value), 0) << c.code;
         EXPECT_EQ(HexText(line->written.back()), c.sent) << c.code;
         EXPECT_EQ(value, c.value) << "a write stores nothing";
     }
+    EXPECT_EQ(line->written.size(), 3u);
 }
 
 // A device slower than the timeout answers an earlier write while this one waits; that answer
 // names another register and must not make this write count as done.
 TEST_F(ModbusRTUPortTest, AWriteAnswerNamingAnotherRegisterIsNotItsAnswer) {
     OpenAt9600();
+    port.SetEchoMode(ModbusRTUPort::EchoMode::Off);
     const Bytes otherRegister = WithCrc(HexBytes("01 06 00 11 00 05"));
     line->Answer(otherRegister);
     line->Answer(otherRegister);
     line->Answer(otherRegister);
     uint16_t value = 5;
     EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), 1);
-    EXPECT_EQ(port.LastError(), ModbusRTUPort::AnswerToAnotherWrite);
+    EXPECT_EQ(port.LastError(), ModbusRTUPort::AnswerToAnotherRequest);
     EXPECT_EQ(line->written.size(), 3u);
 
     // The late answer first, then this write's own: the own answer is taken.
@@ -183,11 +170,93 @@ TEST_F(ModbusRTUPortTest, AWriteAnswerNamingAnotherRegisterIsNotItsAnswer) {
     EXPECT_EQ(line->written.size(), 4u);
 }
 
+// Intact answers that are not this read's: another slave, another function, another length.
+// None may give the read a value.
+TEST_F(ModbusRTUPortTest, AReadAnswerMustBeThisRequestsAnswer) {
+    OpenAt9600();
+    for (const char* foreign : {"02 03 02 00 2A", "01 04 02 00 2A", "01 03 04 00 2A 00 2B"}) {
+        for (int attempt = 0; attempt < ModbusRTUPort::Attempts; ++attempt)
+            line->Answer(WithCrc(HexBytes(foreign)));
+        uint16_t value = 0x5555;
+        EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1) << foreign;
+        EXPECT_EQ(value, 0x5555) << foreign;
+    }
+}
+
+TEST_F(ModbusRTUPortTest, TheAnswerAfterAnEchoGetsItsOwnTimeout) {
+    OpenAt9600();
+    const Bytes request = HexBytes("01 03 00 00 00 01 84 0A");
+    // The echo ends one read; the answer comes after the turnaround, in the next one.
+    line->AnswerInParts({request, HexBytes("01 03 02 00 2A 39 9B")});
+    uint16_t value = 0;
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(line->written.size(), 1u);
+    EXPECT_EQ(line->readsEndedByCompletion, std::vector<bool>({true, true}));
+    EXPECT_EQ(port.LineEchoes(), std::optional<bool>(true));
+}
+
+// On a line that echoes, the first copy of a write is the echo: the write is done only when
+// the device's own copy follows. A refusal is final and not repeated.
+TEST_F(ModbusRTUPortTest, AWriteOnAnEchoingLineNeedsTheDevicesCopy) {
+    OpenAt9600();
+    const Bytes write = HexBytes("01 06 00 01 00 03 98 0B");
+    port.SetEchoMode(ModbusRTUPort::EchoMode::On);
+    uint16_t three = 3;
+    for (int attempt = 0; attempt < ModbusRTUPort::Attempts; ++attempt)
+        line->AnswerInParts({write});
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), 1);
+    EXPECT_EQ(port.LastError(), ModbusRTUPort::NoOrShortResponse);
+    EXPECT_EQ(line->written.size(), 3u);
+
+    line->AnswerInParts({write, write});
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), 0);
+    EXPECT_EQ(line->written.size(), 4u);
+
+    line->AnswerInParts({write, WithCrc(HexBytes("01 86 02"))});
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), 1);
+    EXPECT_EQ(port.LastError(), ModbusRTUPort::ExceptionAnswer);
+    EXPECT_EQ(port.ExceptionCode(), 2);
+    EXPECT_EQ(line->written.size(), 5u);
+}
+
+// With nothing learnt yet, a write first reads its register to see whether the line echoes.
+TEST_F(ModbusRTUPortTest, AWriteOnAnUnknownLineLearnsTheEchoFirst) {
+    OpenAt9600();
+    const Bytes probe = HexBytes("01 03 00 01 00 01 D5 CA");
+    const Bytes write = HexBytes("01 06 00 01 00 03 98 0B");
+    line->AnswerInParts({probe, WithCrc(HexBytes("01 03 02 00 07"))});
+    line->AnswerInParts({write});
+    line->AnswerInParts({write});
+    line->AnswerInParts({write});
+    uint16_t three = 3;
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), 1);
+    ASSERT_EQ(line->written.size(), 4u);
+    EXPECT_EQ(HexText(line->written[0]), HexText(probe));
+    EXPECT_EQ(port.LineEchoes(), std::optional<bool>(true));
+
+    // Known now, for every later link on this port.
+    ModbusRTUPort later{std::make_unique<ScriptedSerialPort>(line)};
+    port.Close();
+    ASSERT_EQ(later.Open("ttyUSB0", 3, 3, 2, 0, 300), 0);
+    line->AnswerInParts({write, write});
+    EXPECT_EQ(later.Request(1, 6, 1, 1, &three), 0);
+    EXPECT_EQ(line->written.size(), 5u);
+
+    // A clean line: the probe's answer comes without an echo, and one copy is the answer.
+    ModbusRTUPort::ForgetLineEchoes();
+    line->Answer(WithCrc(HexBytes("01 03 02 00 07")));
+    line->Answer(write);
+    EXPECT_EQ(later.Request(1, 6, 1, 1, &three), 0);
+    EXPECT_EQ(line->written.size(), 7u);
+    EXPECT_EQ(later.LineEchoes(), std::optional<bool>(false));
+}
+
 TEST_F(ModbusRTUPortTest, ShortOrMissingAnswersFailAfterThreeAttempts) {
     OpenAt9600();
     line->Answer(HexBytes("01 03 02 00"));
     line->Silence();
-    line->Answer(HexBytes("01 83 02 C0 F1")); // an exception answer is too short
+    line->Answer(HexBytes("01 03 02 00 2A 39"));
     uint16_t value = 0x5555;
     EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
     EXPECT_EQ(line->written.size(), 3u);
@@ -216,14 +285,18 @@ TEST_F(ModbusRTUPortTest, CrcErrorsAreRetriedAndTheThirdAttemptMaySucceed) {
     EXPECT_EQ(port.LastError(), 2);
 }
 
-TEST_F(ModbusRTUPortTest, AnExceptionBehindAnEchoFailsAsACrcMismatch) {
+TEST_F(ModbusRTUPortTest, AnExceptionIsTheDevicesRefusalAndNotRepeated) {
     OpenAt9600();
-    // 8 echo bytes and a 5-byte exception make up the 7 expected bytes; their CRC is wrong.
-    for (int i = 0; i < 3; ++i)
-        line->Answer(HexBytes("01 03 00 00 00 01 84 0A 01 83 02 C0 F1"));
-    uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
-    EXPECT_EQ(port.LastError(), 2);
+    for (const char* answer : {"01 83 02 C0 F1", "01 03 00 00 00 01 84 0A 01 83 02 C0 F1"}) {
+        line->written.clear();
+        line->Answer(HexBytes(answer));
+        uint16_t value = 0x5555;
+        EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 1);
+        EXPECT_EQ(port.LastError(), ModbusRTUPort::ExceptionAnswer);
+        EXPECT_EQ(port.ExceptionCode(), 2);
+        EXPECT_EQ(line->written.size(), 1u);
+        EXPECT_EQ(value, 0x5555);
+    }
 }
 
 TEST_F(ModbusRTUPortTest, UnsupportedCodesSendNothing) {
@@ -237,9 +310,9 @@ TEST_F(ModbusRTUPortTest, UnsupportedCodesSendNothing) {
     EXPECT_EQ(port.LastError(), 1);
 }
 
-TEST_F(ModbusRTUPortTest, TheLastBytesAreTakenWhenMoreThanExpectedArrive) {
+TEST_F(ModbusRTUPortTest, StrayBytesBeforeTheAnswerAreDropped) {
     OpenAt9600();
-    // Three stray bytes before the answer: the answer is the last 7 bytes.
+    // Three stray bytes before the answer.
     line->Answer(HexBytes("FF 00 11 01 03 02 00 2A 39 9B"));
     uint16_t value = 0;
     EXPECT_EQ(port.Request(1, 3, 0, 1, &value), 0);

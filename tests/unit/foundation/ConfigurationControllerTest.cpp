@@ -123,7 +123,9 @@ TEST_F(ConfigurationControllerTest, SettingsSurviveARestart) {
     connection.stopBits = 0;
     connection.timeout = 150;
     connection.slaveAddress = 1;
+    connection.echo = 1; // written only when it says something: 0 is the default
     Settings::SetConnectionSettings(connection);
+    Settings::SetTraceInLog(true);
     Settings::SetAutoWrite(1);
     Settings::SetAutoSave(0);
     Settings::SetLanguage(2);
@@ -138,6 +140,7 @@ TEST_F(ConfigurationControllerTest, SettingsSurviveARestart) {
     EXPECT_EQ(Settings::GetAutoSave(), 0);
     EXPECT_EQ(Settings::GetLanguage(), 2);
     EXPECT_TRUE(Settings::GetDevicePassword().isEmpty());
+    EXPECT_TRUE(Settings::GetTraceInLog());
 }
 
 TEST_F(ConfigurationControllerTest, SaveReportsAFolderThatCannotBeWritten) {

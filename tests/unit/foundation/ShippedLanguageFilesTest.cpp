@@ -1,6 +1,7 @@
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 #include "TestPaths.h"
 
@@ -46,6 +47,25 @@ TEST_F(ShippedLanguageFilesTest, AllFourLanguagesHoldEveryText) {
             << language;
         EXPECT_TRUE(Strings::GetStringIn(71, language).contains(QStringLiteral("[PARAM]")))
             << language;
+    }
+}
+
+// Every name the program uses stands for the text it means, and that text exists in every
+// language: a text inserted or removed in the middle of the files shows here.
+TEST_F(ShippedLanguageFilesTest, EveryNamedTextIsTheEnglishTextItNames) {
+    struct Named {
+        const char* name;
+        StringsList::String id;
+        const char* english;
+    };
+#define BREVLO_NAMED_TEXT(name, id, english) Named{#name, id, english},
+    const Named named[] = {BREVLO_TEXT_IDS(BREVLO_NAMED_TEXT)};
+#undef BREVLO_NAMED_TEXT
+    for (const Named& text : named) {
+        EXPECT_EQ(Strings::GetStringIn(text.id, 1), QString::fromUtf8(text.english)) << text.name;
+        for (int language = 0; language < Strings::LanguageCount; ++language)
+            EXPECT_FALSE(Strings::GetStringIn(text.id, language).trimmed().isEmpty())
+                << text.name << ", language " << language;
     }
 }
 

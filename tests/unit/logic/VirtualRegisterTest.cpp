@@ -44,9 +44,14 @@ TEST_F(VirtualRegisters, ValuesAreComposedFromTheirParts) {
     Store("PLAIN", 3);
     Logic::ComposeVirtualValue(QStringLiteral("CODED"));
     EXPECT_EQ(Logic::GetCachedValue(QStringLiteral("CODED")), 30012);
-    // A part without a value makes too many digits.
+    // A part without a value (a read that failed half-way) leaves no value, never digits made
+    // up for it: an unread "BCD" part would otherwise show as some digits.
     Store("HIGH", NoValue);
     EXPECT_THROW(Logic::ComposeVirtualValue(QStringLiteral("TOTAL")), ApplicationError);
+    EXPECT_EQ(Logic::GetCachedValue(QStringLiteral("TOTAL")), NoValue);
+    Store("CODE", NoValue);
+    EXPECT_THROW(Logic::ComposeVirtualValue(QStringLiteral("CODED")), ApplicationError);
+    EXPECT_EQ(Logic::GetCachedValue(QStringLiteral("CODED")), NoValue);
     // Physical registers and registers without parts are left alone.
     Logic::ComposeVirtualValue(QStringLiteral("PLAIN"));
     Logic::ComposeVirtualValue(QStringLiteral("EMPTY"));

@@ -1,0 +1,110 @@
+#include "communication/CommunicationFailure.h"
+
+#include "communication/Modbus.h"
+#include "foundation/Ctranslationcontroller.h"
+
+namespace {
+
+QString Filled(StringsList::String id, const QString& param, const QString& value = QString()) {
+    QString text = Ctranslationcontroller::GetString(id);
+    // Both places are found in the text as it stands and the later one is filled first, so
+    // that a port or program name holding a placeholder stays as it is.
+    const int paramAt = int(text.indexOf(QLatin1String("[PARAM]")));
+    const int valueAt = int(text.indexOf(QLatin1String("[VALUE]")));
+    constexpr int length = 7;
+    if (valueAt > paramAt) {
+        text.replace(valueAt, length, value);
+        if (paramAt >= 0)
+            text.replace(paramAt, length, param);
+    } else {
+        if (paramAt >= 0)
+            text.replace(paramAt, length, param);
+        if (valueAt >= 0)
+            text.replace(valueAt, length, value);
+    }
+    return text;
+}
+
+} // namespace
+
+CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link, int openResult,
+                                                  const QString& port) {
+    CommunicationFailure failure;
+    failure.port = port;
+    if (openResult == ModbusRTUPort::SettingsRejected) {
+        failure.kind = Kind::SettingsRefused;
+        return failure;
+    }
+    const SerialOpenFailure cause = link.OpenFailure();
+    switch (cause.kind) {
+    case SerialOpenFailure::Kind::Missing:
+        failure.kind = Kind::PortMissing;
+        break;
+    case SerialOpenFailure::Kind::PermissionDenied:
+        failure.kind = Kind::PermissionDenied;
+        break;
+    case SerialOpenFailure::Kind::Held:
+        failure.kind = Kind::PortHeld;
+        failure.holders = cause.holders;
+        break;
+    case SerialOpenFailure::Kind::NotSerial:
+        failure.kind = Kind::NotSerial;
+        break;
+    default:
+        failure.kind =
+            openResult == ModbusRTUPort::SettingsNotRead ? Kind::NotSerial : Kind::PortNotOpened;
+        break;
+    }
+    return failure;
+}
+
+CommunicationFailure CommunicationFailure::OfRequest(const ModbusRTUPort& link, int slave) {
+    CommunicationFailure failure;
+    failure.slave = slave;
+    failure.baudRate = link.BaudRate();
+    switch (link.LastError()) {
+    case ModbusRTUPort::CrcMismatch:
+        failure.kind = Kind::BadCrc;
+        break;
+    case ModbusRTUPort::AnswerToAnotherRequest:
+        failure.kind = Kind::WrongAnswer;
+        break;
+    case ModbusRTUPort::ExceptionAnswer:
+        failure.kind = Kind::Exception;
+        failure.exceptionCode = link.ExceptionCode();
+        break;
+    default:
+        failure.kind = Kind::NoAnswer;
+        break;
+    }
+    return failure;
+}
+
+QString CommunicationFailure::Text() const {
+    const QString slaveText = QString::number(slave);
+    switch (kind) {
+    case Kind::None:
+        return QString();
+    case Kind::PortMissing:
+        return Filled(250, port);
+    case Kind::PermissionDenied:
+        return Filled(251, port);
+    case Kind::PortHeld:
+        return Filled(252, port, holders.isEmpty() ? QStringLiteral("?") : holders);
+    case Kind::NotSerial:
+        return Filled(253, port);
+    case Kind::SettingsRefused:
+        return Filled(254, port);
+    case Kind::PortNotOpened:
+        return Filled(255, port);
+    case Kind::NoAnswer:
+        return Filled(256, slaveText, QString::number(baudRate));
+    case Kind::BadCrc:
+        return Filled(257, slaveText);
+    case Kind::WrongAnswer:
+        return Filled(258, slaveText);
+    case Kind::Exception:
+        return Filled(259, slaveText, QString::number(exceptionCode));
+    }
+    return QString();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class ModbusRTUPort;
+
+// What went wrong in the last operation of the communication controller, in enough detail to
+// tell the user what to mend: the port, the line or the device.
+struct CommunicationFailure {
+    enum class Kind {
+        None,
+        PortMissing,
+        PermissionDenied,
+        PortHeld,
+        NotSerial,
+        SettingsRefused,
+        PortNotOpened, // for another reason
+        NoAnswer,
+        BadCrc,
+        WrongAnswer, // intact answers, but not to the request sent
+        Exception,
+    };
+    Kind kind = Kind::None;
+    QString port;
+    QString holders; // the programs that hold the port, for PortHeld
+    int slave = 0;
+    uint32_t baudRate = 0;
+    int exceptionCode = 0;
+
+    // Why link.Open returned openResult (non-zero).
+    static CommunicationFailure OfOpen(const ModbusRTUPort& link, int openResult,
+                                       const QString& port);
+    // Why the last request of link to slave failed.
+    static CommunicationFailure OfRequest(const ModbusRTUPort& link, int slave);
+
+    // The reason in the active language; empty for None.
+    QString Text() const;
+};

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "foundation/StringsList.h"
+
+// The program's own texts by name. The number is the text's position in every language file;
+// the English text stands beside each name. A new text is appended to all four files and named
+// here; the language-file test checks every name against english.lsx.
+
+// One entry per named text: X(name, id, English text).
+// clang-format off
+#define BREVLO_TEXT_IDS(X) \
+    X(FeatureStart, 1, "Start") \
+    X(FeatureCommunication, 2, "Communication") \
+    X(FeatureOptions, 3, "Options") \
+    X(FeatureRecognize, 4, "Recognize") \
+    X(FeatureConfigure, 5, "Configure") \
+    X(FeatureWrite, 6, "Write") \
+    X(FeatureBatch, 7, "Batch") \
+    X(FeatureAbout, 8, "About") \
+    X(ScreenParameters, 9, "Screen parameters") \
+    X(ColumnParameter, 10, "Parameter") \
+    X(ColumnValue, 11, "Value") \
+    X(RelatedParameters, 12, "Related parameters") \
+    X(DetailAddress, 15, "Address:") \
+    X(DetailDescription, 16, "Description: ") \
+    X(DetailAccess, 17, "Access: ") \
+    X(AccessReadOnly, 18, "Read only") \
+    X(No, 19, "No") \
+    X(AccessReadWrite, 20, "Read and write") \
+    X(Yes, 21, "Yes") \
+    X(DetailLowerLimit, 22, "Lower limit: ") \
+    X(DetailUpperLimit, 23, "Upper limit: ") \
+    X(ConnectionParameters, 24, "Connection parameters") \
+    X(SerialPortSettings, 25, "Serial port settings") \
+    X(Port, 26, "Port:") \
+    X(BitsPerSecond, 27, "Bits per second:") \
+    X(DataBits, 28, "Data bits:") \
+    X(Parity, 29, "Parity:") \
+    X(ParityEven, 30, "Even") \
+    X(ParityOdd, 31, "Odd") \
+    X(ParityNone, 32, "None") \
+    X(StopBits, 33, "Stop bits:") \
+    X(ModbusConnectionSettings, 34, "Modbus connection settings") \
+    X(TimeoutMs, 35, "Timeout (ms):") \
+    X(Ok, 36, "OK") \
+    X(Cancel, 37, "Cancel") \
+    X(AboutName, 40, "Name: ") \
+    X(Version, 41, "Version:") \
+    X(StartCommunicationTitle, 42, "Set up communication") \
+    X(StartCommunicationText, 43, "Choose the serial port and the line settings used to talk to the device.") \
+    X(StartConfigureTitle, 44, "Recognize and configure") \
+    X(StartConfigureText, 45, "Identify the connected device, then read, change and write its configuration screen by screen.") \
+    X(StartBatchTitle, 46, "Batch configuration") \
+    X(StartBatchText, 47, "Apply a configuration saved to a file to a series of devices of the same model, giving each one a new address.") \
+    X(ClickToRecognize, 48, "Click to recognize the device") \
+    X(SearchAgain, 49, "Search again") \
+    X(FirmwareVersion, 50, "Firmware version: ") \
+    X(OptionsConfiguration, 51, "Configuration") \
+    X(AutoWriteOnLeave, 52, "Write changes to the device when leaving") \
+    X(AutoWriteDiscard, 53, "Discard changes when leaving a screen") \
+    X(AutoWriteAsk, 54, "Ask whether to write or discard them") \
+    X(AutoSaveOnLeave, 55, "Save the configuration to a file when leaving") \
+    X(AutoSaveAsk, 56, "Ask whether to save the configuration to a file") \
+    X(OptionsInterface, 57, "Interface") \
+    X(Language, 58, "Language:") \
+    X(SupportedDevices, 59, "Supported devices") \
+    X(OptionsProtection, 60, "Protection") \
+    X(DevicePassword, 61, "Device password:") \
+    X(Monitoring, 62, "Monitoring") \
+    X(AskWritePendingChanges, 63, "Some changes have not been written to the device yet. Write them now?") \
+    X(PortNotOpened, 64, "The serial port could not be opened.") \
+    X(PortNotClosed, 65, "The serial port could not be closed.") \
+    X(CommunicationFailed, 66, "Communication with the device failed.") \
+    X(RegisterNotRead, 67, "A parameter could not be read from the device.") \
+    X(RegisterNotWritten, 68, "A parameter could not be written to the device.") \
+    X(UnknownCommunicationError, 69, "Unknown error while communicating with the device.") \
+    X(ValueOutOfRange, 70, "The value [VALUE] is outside the permitted range of parameter [PARAM].") \
+    X(ValueNotValid, 71, "The value entered for parameter [PARAM] is not valid.") \
+    X(ChooseSerialPort, 72, "Choose a serial port.") \
+    X(ChooseBitsPerSecond, 73, "Choose the bits per second.") \
+    X(ChooseDataBits, 74, "Choose the data bits.") \
+    X(ChooseParity, 75, "Choose the parity.") \
+    X(ChooseStopBits, 76, "Choose the stop bits.") \
+    X(AddressOutOfRange, 77, "The address must lie between 1 and 247.") \
+    X(TimeoutNotValid, 78, "The timeout must be a number of 0 or more.") \
+    X(PreparingDescriptions, 79, "Preparing the device descriptions...") \
+    X(LookingForDevice, 80, "Looking for the device...") \
+    X(DeviceRecognized, 81, "Device recognized.") \
+    X(NoCommunication, 82, "No communication. Check the connection and the communication settings.") \
+    X(VersionNotSupported, 83, "The device model was identified, but this version is not supported.") \
+    X(NoSupportedDevice, 84, "No supported device was recognized.") \
+    X(AskSaveConfiguration, 85, "Save the device's configuration to a file?") \
+    X(SavingConfiguration, 86, "Saving the configuration to a file.") \
+    X(SavingIdentification, 87, "Writing the device identification to the file.") \
+    X(SavingValues, 88, "Writing the parameter values to the file.") \
+    X(ConfigurationSavedTo, 89, "Configuration saved to the file ") \
+    X(AskNewAddress, 90, "Type the address (1 to 255) that the connected device is to receive.") \
+    X(AskNextDevice, 91, "The device has been configured. Go on with the next device?") \
+    X(LogReading, 92, "Reading parameters from the device.") \
+    X(LogReadListEmpty, 93, "The list of parameters to read is empty.") \
+    X(LogNothingToRead, 94, "Nothing to read.") \
+    X(LogTakingSettings, 95, "Taking the communication settings.") \
+    X(LogOpeningPort, 96, "Opening the serial port.") \
+    X(LogSettingUpPort, 97, "Setting up the serial port.") \
+    X(LogPortOpen, 98, "Serial port open.") \
+    X(LogClosingPort, 99, "Closing the serial port.") \
+    X(LogPortClosed, 100, "Serial port closed.") \
+    X(LogReadingDone, 101, "Reading completed successfully.") \
+    X(LogWriting, 102, "Writing parameters to the device.") \
+    X(LogWriteListEmpty, 103, "The list of parameters to write is empty.") \
+    X(LogNothingToWrite, 104, "Nothing to write.") \
+    X(LogWritingDone, 105, "Writing completed successfully.") \
+    X(LogReadingRegister, 106, "Reading parameter ") \
+    X(LogValueRead, 107, "Value read: ") \
+    X(LogReadResult, 108, "Read result (0 = OK): ") \
+    X(LogWritingRegister, 109, "Writing parameter ") \
+    X(LogWithValue, 110, " with the value ") \
+    X(LogValueSent, 111, "Value sent: ") \
+    X(LogWriteResult, 112, "Write result (0 = OK): ") \
+    X(LogReadingAll, 113, "Reading all parameters from the device.") \
+    X(ConfigurationNotRead, 114, "The parameters could not be read from the device. The file was not saved.") \
+    X(NoSerialPortChosen, 115, "No serial port has been chosen. Choose one under Communication.") \
+    X(PasswordMismatch, 116, "The password does not match the device's password. Type the device password.") \
+    X(FileOfAnotherDevice, 117, "The configuration file belongs to another device.") \
+    X(AskFileOfAnotherVersion, 118, "The configuration file was saved for another version of the device. Use it all the same?") \
+    X(SettingsNotSaved, 119, "The settings could not be saved. File:") \
+    X(ConfigurationNotWritten, 120, "The configuration could not be written to the file ") \
+    X(SlaveAddress, 240, "Slave address:") \
+    X(ScanAllSettings, 241, "Search all rates and addresses") \
+    X(ScanProgress, 242, "Searching at [PARAM], address [VALUE]...") \
+    X(ScanDeviceFound, 243, "Device found at address [VALUE], [PARAM].") \
+    X(ScanNoDeviceFound, 244, "No device found. Settings tried: ") \
+    X(ScanCancelled, 245, "Search cancelled.") \
+    X(PortNotOpenedBecause, 246, "The serial port could not be opened: ") \
+    X(AskNextDeviceAfterFailure, 247, "The device was NOT configured. Go on with the next device?") \
+    X(ReadBackDiffers, 248, "These parameters read back from the device differ from what was written:") \
+    X(BatchRecordNotWritten, 249, "The record of the batch could not be written:") \
+    X(PortMissing, 250, "The serial port [PARAM] does not exist.") \
+    X(PortPermissionDenied, 251, "You may not open the serial port [PARAM]. Add your user to the dialout group (sudo usermod -a -G dialout YOUR-NAME), then log out and in again.") \
+    X(PortHeldByProgram, 252, "The serial port [PARAM] is in use by another program: [VALUE]. Close that program first.") \
+    X(NotASerialPort, 253, "[PARAM] is not a serial port.") \
+    X(LineSettingsRefused, 254, "The serial port [PARAM] does not take these line settings.") \
+    X(PortCouldNotBeOpened, 255, "The serial port [PARAM] could not be opened.") \
+    X(NoAnswerFromSlave, 256, "No answer from slave [PARAM] at [VALUE] bit/s.") \
+    X(BadCrcFromSlave, 257, "The answers of slave [PARAM] had a bad CRC.") \
+    X(AnswerToAnotherRequest, 258, "Slave [PARAM] answered, but not to the request sent.") \
+    X(ExceptionFromSlave, 259, "Slave [PARAM] refused the request with exception code [VALUE].")
+// clang-format on
+
+namespace TextId {
+#define BREVLO_TEXT_ID_CONSTANT(name, id, english) constexpr StringsList::String name = id;
+BREVLO_TEXT_IDS(BREVLO_TEXT_ID_CONSTANT)
+#undef BREVLO_TEXT_ID_CONSTANT
+} // namespace TextId
