@@ -102,6 +102,8 @@ TEST(CliCommandLine, UsageErrorsNameTheOptionAndTouchNoPort) {
         {{"read", "--port", NoPort, "-P", "high"},
          "brevlo-cli read: --parity takes even, odd, none, mark or space, not \"high\"\n"},
         {{"apply", "--port", NoPort, "file.cfg"}, "brevlo-cli apply: --first-address is missing\n"},
+        {{"read", "--port", NoPort, "--echo", "maybe"},
+         "brevlo-cli read: --echo takes auto, on or off, not \"maybe\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
