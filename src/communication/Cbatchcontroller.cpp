@@ -2,6 +2,7 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/ProcessState.h"
 
 #include <utility>
 
@@ -151,3 +152,7 @@ void ResetForTests() {
 }
 
 } // namespace Cbatchcontroller
+
+namespace {
+const bool resetInstalled = ProcessState::AddResetForTests(&Cbatchcontroller::ResetForTests);
+} // namespace

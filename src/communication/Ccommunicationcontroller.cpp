@@ -7,6 +7,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -337,3 +338,8 @@ void ResetForTests() {
 }
 
 } // namespace Ccommunicationcontroller
+
+namespace {
+const bool resetInstalled =
+    ProcessState::AddResetForTests(&Ccommunicationcontroller::ResetForTests);
+} // namespace

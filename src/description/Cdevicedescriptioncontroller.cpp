@@ -7,6 +7,7 @@
 #include "description/DescriptionReaderCommon.h"
 #include "description/XmlDocument.h"
 #include "foundation/ApplicationFolder.h"
+#include "foundation/ProcessState.h"
 
 #include <QDir>
 #include <algorithm>
@@ -71,3 +72,8 @@ void ResetForTests() {
 }
 
 } // namespace Cdevicedescriptioncontroller
+
+namespace {
+const bool resetInstalled =
+    ProcessState::AddResetForTests(&Cdevicedescriptioncontroller::ResetForTests);
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/ApplicationFolder.h"
 #include "foundation/IniFile.h"
+#include "foundation/ProcessState.h"
 
 #include <vector>
 
@@ -193,3 +194,8 @@ void ResetForTests() {
 }
 
 } // namespace Cconfigurationcontroller
+
+namespace {
+const bool resetInstalled =
+    ProcessState::AddResetForTests(&Cconfigurationcontroller::ResetForTests);
+} // namespace

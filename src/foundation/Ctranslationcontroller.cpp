@@ -3,6 +3,7 @@
 #include "foundation/ApplicationError.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "foundation/XmlFileReader.h"
 
 #include <QDir>
@@ -138,3 +139,7 @@ void ResetForTests() {
 }
 
 } // namespace Ctranslationcontroller
+
+namespace {
+const bool resetInstalled = ProcessState::AddResetForTests(&Ctranslationcontroller::ResetForTests);
+} // namespace

@@ -1,6 +1,7 @@
 #include "interface/Cdescriptionscontroller.h"
 
 #include "description/Cdevicedescriptioncontroller.h"
+#include "foundation/ProcessState.h"
 #include "interface/Cinterfacedescriptioncontroller.h"
 
 #include <map>
@@ -105,3 +106,7 @@ void ResetForTests() {
 }
 
 } // namespace Cdescriptionscontroller
+
+namespace {
+const bool resetInstalled = ProcessState::AddResetForTests(&Cdescriptionscontroller::ResetForTests);
+} // namespace

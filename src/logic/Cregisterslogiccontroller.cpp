@@ -2,6 +2,7 @@
 
 #include "description/Device.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "logic/RegisterLookup.h"
 #include "logic/WriteConfirmation.h"
 
@@ -70,3 +71,8 @@ void ResetForTests() {
 }
 
 } // namespace Cregisterslogiccontroller
+
+namespace {
+const bool resetInstalled =
+    ProcessState::AddResetForTests(&Cregisterslogiccontroller::ResetForTests);
+} // namespace

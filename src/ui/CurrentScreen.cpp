@@ -1,5 +1,7 @@
 #include "ui/CurrentScreen.h"
 
+#include "foundation/ProcessState.h"
+
 namespace {
 bool present = false;
 InterfaceScreen current;
@@ -36,3 +38,7 @@ void ResetForTests() {
 }
 
 } // namespace CurrentScreen
+
+namespace {
+const bool resetInstalled = ProcessState::AddResetForTests(&CurrentScreen::ResetForTests);
+} // namespace

@@ -4,6 +4,7 @@
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "sim/DeviceModel.h"
@@ -17,8 +18,7 @@ class CommunicationAgainstSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(simulator.IsRunning());
-        Cconfigurationcontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
+        ResetProcessStateForTests();
         ApplicationFolder::SetOverride(TestPaths::Bin());
         Cdescriptionscontroller::BuildCatalogue();
         const Device model = Cdevicedescriptioncontroller::ReadDescriptionFile(
@@ -38,8 +38,7 @@ protected:
     void TearDown() override {
         Cdescriptionscontroller::ResetForTests();
         ApplicationFolder::SetOverride(QString());
-        Cregisterslogiccontroller::ResetForTests();
-        Cconfigurationcontroller::ResetForTests();
+        ResetProcessStateForTests();
     }
 
     SimulatorThread simulator;

@@ -15,6 +15,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QElapsedTimer>
@@ -57,10 +58,7 @@ RegisterIdentifications AllRegisters() {
 class FaultInjectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Cconfigurationcontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
-        Ctranslationcontroller::ResetForTests();
-        Ccommunicationcontroller::ResetForTests();
+        ResetProcessStateForTests();
         ApplicationFolder::SetOverride(TestPaths::Bin());
         Ctranslationcontroller::LoadLanguageFiles();
         Clogcontroller::SetSink(&log);
@@ -76,10 +74,7 @@ protected:
     void TearDown() override {
         Clogcontroller::SetSink(nullptr);
         ApplicationFolder::SetOverride(QString());
-        Ccommunicationcontroller::ResetForTests();
-        Ctranslationcontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
-        Cconfigurationcontroller::ResetForTests();
+        ResetProcessStateForTests();
     }
 
     // A short timeout where no answer is to come, a long one where answers must never be late

@@ -12,6 +12,7 @@
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,7 @@ void PrintTo(WriteAnswer answer, std::ostream* out) {
 class LineModelTableTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        Cconfigurationcontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
-        Ctranslationcontroller::ResetForTests();
-        Ccommunicationcontroller::ResetForTests();
+        ResetProcessStateForTests();
         ApplicationFolder::SetOverride(TestPaths::Bin());
         Ctranslationcontroller::LoadLanguageFiles();
         TestDeviceSpec spec;
@@ -68,10 +66,7 @@ protected:
     }
     void TearDown() override {
         ApplicationFolder::SetOverride(QString());
-        Ccommunicationcontroller::ResetForTests();
-        Ctranslationcontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
-        Cconfigurationcontroller::ResetForTests();
+        ResetProcessStateForTests();
     }
 
     SimulatorThread simulator{1, SimulatorServer::PaceAtLineRate};

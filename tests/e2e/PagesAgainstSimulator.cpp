@@ -7,6 +7,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "sim/DeviceModel.h"
@@ -42,12 +43,7 @@ void CopyFolder(const QString& from, const QString& to) {
 }
 
 void ResetControllers() {
-    CurrentScreen::ResetForTests();
-    Ccommunicationcontroller::ResetForTests();
-    Cregisterslogiccontroller::ResetForTests();
-    Cdescriptionscontroller::ResetForTests();
-    Ctranslationcontroller::ResetForTests();
-    Cconfigurationcontroller::ResetForTests();
+    ResetProcessStateForTests();
 }
 
 } // namespace

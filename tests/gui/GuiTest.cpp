@@ -7,6 +7,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/BrevloApplication.h"
@@ -37,12 +38,7 @@ void GuiTest::SetUp() {
     Application();
     ASSERT_TRUE(folder.isValid());
     ApplicationFolder::SetOverride(folder.path());
-    Cconfigurationcontroller::ResetForTests();
-    Ctranslationcontroller::ResetForTests();
-    Cdescriptionscontroller::ResetForTests();
-    Cregisterslogiccontroller::ResetForTests();
-    Ccommunicationcontroller::ResetForTests();
-    CurrentScreen::ResetForTests();
+    ResetProcessStateForTests();
     SerialPortList::SetSystemPortsForTests({});
     UserPrompts::BeginScript();
 }
@@ -52,12 +48,7 @@ void GuiTest::TearDown() {
     UserPrompts::EndScript();
     SerialPortList::ResetForTests();
     Clogcontroller::SetSink(nullptr);
-    CurrentScreen::ResetForTests();
-    Ccommunicationcontroller::ResetForTests();
-    Cregisterslogiccontroller::ResetForTests();
-    Cdescriptionscontroller::ResetForTests();
-    Ctranslationcontroller::ResetForTests();
-    Cconfigurationcontroller::ResetForTests();
+    ResetProcessStateForTests();
     ApplicationFolder::SetOverride(QString());
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "sim/SimulatedDevice.h"
@@ -36,10 +37,7 @@ public:
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Cconfigurationcontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
-        Cdescriptionscontroller::ResetForTests();
-        Ctranslationcontroller::ResetForTests();
+        ResetProcessStateForTests();
         ApplicationFolder::SetOverride(TestPaths::Bin());
         Ctranslationcontroller::LoadLanguageFiles();
         Clogcontroller::SetSink(&log);
@@ -65,10 +63,7 @@ protected:
         Ccommunicationcontroller::ResetForTests();
         Clogcontroller::SetSink(nullptr);
         ApplicationFolder::SetOverride(QString());
-        Ctranslationcontroller::ResetForTests();
-        Cdescriptionscontroller::ResetForTests();
-        Cregisterslogiccontroller::ResetForTests();
-        Cconfigurationcontroller::ResetForTests();
+        ResetProcessStateForTests();
     }
 
     static QString S(int id) { return Ctranslationcontroller::GetString(id); }

@@ -6,6 +6,7 @@
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/ApplicationError.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "logic/EExpressionParserError.h"
 
@@ -26,8 +27,7 @@ protected:
     }
     void TearDown() override {
         Logic::ResetForTests();
-        Cconfigurationcontroller::ResetForTests();
-        Cdevicedescriptioncontroller::ResetForTests();
+        ResetProcessStateForTests();
         QLocale::setDefault(QLocale::system());
     }
 
