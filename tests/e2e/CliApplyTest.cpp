@@ -25,7 +25,8 @@ protected:
         if (lines.isEmpty())
             return rows;
         EXPECT_EQ(lines.first(), "device,address,product,identifier,version,hardware,firmware,"
-                                 "serial,register,expected,expected text,read,read text,result");
+                                 "serial,register,expected,expected text,read,read text,result,"
+                                 "time,port,file");
         for (const QString& line : lines.mid(1))
             rows << line.split(',');
         return rows;
@@ -35,8 +36,8 @@ protected:
 TEST_F(CliApplyTest, ThreeDevicesAreConfiguredOneAfterAnotherAndReadBack) {
     StartSimulator({"--units", "3"});
     const QString report = folder.filePath("report.csv");
-    const Run run = Cli({"apply", SampleFile(), "--address", "10", "--count", "3", "--no-wait",
-                         "--report", report, "--serial", "SERIAL_NUMBER"});
+    const Run run = Cli({"apply", SampleFile(), "--first-address", "10", "--count", "3",
+                         "--no-wait", "--report", report, "--serial", "SERIAL_NUMBER"});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.endsWith("3 of 3 devices done; all written and verified\n"))
         << run.output.toStdString();
@@ -44,7 +45,7 @@ TEST_F(CliApplyTest, ThreeDevicesAreConfiguredOneAfterAnotherAndReadBack) {
     const QList<QStringList> rows = ReportRows(report);
     std::map<QString, int> rowsPerDevice;
     for (const QStringList& row : rows) {
-        ASSERT_EQ(row.size(), 14) << row.join(',').toStdString();
+        ASSERT_EQ(row.size(), 17) << row.join(',').toStdString();
         ++rowsPerDevice[row[0]];
         EXPECT_EQ(row[1].toInt(), 9 + row[0].toInt()) << "device N gets address 9 + N";
         EXPECT_EQ(row[2], "PT-300");
@@ -80,8 +81,8 @@ TEST_F(CliApplyTest, ADeviceThatDoesNotKeepAValueFailsTheReadBack) {
     // The second device acknowledges writes of the damping (register 41) but keeps 0.
     StartSimulator({"--units", "2", "--stuck-register", "41", "--stuck-unit", "2"});
     const QString report = folder.filePath("report.csv");
-    const Run run = Cli({"apply", SampleFile(), "--address", "20", "--count", "2", "--no-wait",
-                         "--report", report});
+    const Run run = Cli({"apply", SampleFile(), "--first-address", "20", "--count", "2",
+                         "--no-wait", "--report", report});
     EXPECT_EQ(run.status, 1) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("device 2 of 2, address 21: PT-300"))
         << run.output.toStdString();
@@ -104,13 +105,14 @@ TEST_F(CliApplyTest, ADeviceThatDoesNotKeepAValueFailsTheReadBack) {
     EXPECT_EQ(mismatches, 1);
 
     const QJsonObject document = Json(
-        Cli({"apply", "--json", SampleFile(), "--address", "30", "--slave", "20", "--no-verify"}));
+        Cli({"apply", "--json", SampleFile(), "--first-address", "30", "-a", "20", "--no-verify"}));
     EXPECT_TRUE(document["ok"].toBool()) << "without the read-back nothing fails";
 }
 
 TEST_F(CliApplyTest, WithoutTheReadBackTheSummarySaysWrittenNotVerified) {
     StartSimulator({});
-    const Run run = Cli({"apply", SampleFile(), "--address", "5", "--no-wait", "--no-verify"});
+    const Run run =
+        Cli({"apply", SampleFile(), "--first-address", "5", "--no-wait", "--no-verify"});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.endsWith("1 of 1 devices done; all written, not read back\n"))
         << run.output.toStdString();
@@ -119,7 +121,7 @@ TEST_F(CliApplyTest, WithoutTheReadBackTheSummarySaysWrittenNotVerified) {
 TEST_F(CliApplyTest, WithoutAnAnswerAtThePromptTheBatchStops) {
     StartSimulator({"--units", "2"});
     // Standard input is empty: the prompt for the second device gets no answer.
-    const Run run = Cli({"apply", SampleFile(), "--address", "10", "--count", "2"});
+    const Run run = Cli({"apply", SampleFile(), "--first-address", "10", "--count", "2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.contains("device 1 of 2, address 10")) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("device 2 of 2"));
@@ -131,7 +133,7 @@ TEST_F(CliApplyTest, EnterAtThePromptGoesOnWithTheNextDeviceAndQStops) {
     // Enter for the second device, q for the third.
     ChildProcess cli("/bin/sh", {"-c",
                                  "printf '\\nq\\n' | \"$0\" apply \"$1\" --port \"$2\" "
-                                 "--address 40 --count 3",
+                                 "--first-address 40 --count 3",
                                  TestPaths::Bin("brevlo-cli"), SampleFile(), link});
     const QString output = cli.ReadAll();
     EXPECT_EQ(cli.Wait(), 1);
@@ -143,7 +145,7 @@ TEST_F(CliApplyTest, EnterAtThePromptGoesOnWithTheNextDeviceAndQStops) {
 
 TEST_F(CliApplyTest, AFileOfAnotherModelIsRefused) {
     StartSimulator({}, "TT-100.dsx");
-    const Run run = Cli({"apply", "--json", SampleFile(), "--address", "10"});
+    const Run run = Cli({"apply", "--json", SampleFile(), "--first-address", "10"});
     EXPECT_EQ(run.status, 1);
     const QJsonArray devices = Json(run)["devices"].toArray();
     ASSERT_EQ(devices.size(), 1);
@@ -167,20 +169,20 @@ TEST_F(CliApplyTest, AFileOfAnotherDeviceIsRefusedAndAnotherVersionNeedsConsent)
                                     "ID=768\nFIRMWARE=262\nHARDWARE=2\nVERSION=1\n");
     const QString version = WriteFile(folder.filePath("version.cfg"), "DAMPING=44\n",
                                       "ID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=3\n");
-    EXPECT_EQ(Cli({"apply", other, "--address", "2"}).status, 1);
-    EXPECT_EQ(Cli({"apply", version, "--address", "2"}).status, 1);
+    EXPECT_EQ(Cli({"apply", other, "--first-address", "2"}).status, 1);
+    EXPECT_EQ(Cli({"apply", version, "--first-address", "2"}).status, 1);
     EXPECT_EQ(Cli({"read", "DAMPING", "SLAVE_ADDRESS"}).output,
               "DAMPING\t0.0 s\nSLAVE_ADDRESS\t0\n");
 
-    const Run run = Cli({"apply", version, "--any-version", "--address", "2"});
+    const Run run = Cli({"apply", version, "--any-version", "--first-address", "2"});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_EQ(Cli({"read", "--address", "2", "DAMPING", "SLAVE_ADDRESS"}).output,
               "DAMPING\t4.4 s\nSLAVE_ADDRESS\t2\n");
 
     for (const QStringList& wrong :
-         {QStringList{"--address", "0"}, QStringList{"--address", "256"},
-          QStringList{"--address", "x"}, QStringList{"--address", "250", "--count", "7"},
-          QStringList{"--count", "2"}})
+         {QStringList{"--first-address", "0"}, QStringList{"--first-address", "248"},
+          QStringList{"--first-address", "x"},
+          QStringList{"--first-address", "245", "--count", "4"}, QStringList{"--count", "2"}})
         EXPECT_EQ(Cli(QStringList{"apply", version, "--any-version"} + wrong).status, 2)
             << wrong.join(' ').toStdString();
 }
@@ -188,7 +190,7 @@ TEST_F(CliApplyTest, AFileOfAnotherDeviceIsRefusedAndAnotherVersionNeedsConsent)
 TEST_F(CliApplyTest, AnInvalidValueSendsNoConfigurationButTheDeviceStillGetsItsAddress) {
     StartSimulator({});
     const QString path = WriteFile(folder.filePath("invalid.cfg"), "OUTPUT_MODE=1\nDAMPING=900\n");
-    const Run run = Cli({"apply", path, "--address", "12"});
+    const Run run = Cli({"apply", path, "--first-address", "12"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.contains(
         "  The value 900 is outside the permitted range of parameter DAMPING.\n"))
@@ -202,16 +204,16 @@ TEST_F(CliApplyTest, AnInvalidValueSendsNoConfigurationButTheDeviceStillGetsItsA
 TEST_F(CliApplyTest, TheDevicePasswordIsCheckedBeforeAnythingIsWritten) {
     StartSimulator({"--register", "345=4321"});
     const QString path = WriteFile(folder.filePath("password.cfg"), "DAMPING=15\nPASSWORD=1234\n");
-    Run run = Cli({"apply", path, "--address", "3"});
+    Run run = Cli({"apply", path, "--first-address", "3"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.contains("give the device password with --password"))
         << run.output.toStdString();
     EXPECT_EQ(Cli({"read", "DAMPING"}).output, "DAMPING\t0.0 s\n");
 
-    run = Cli({"apply", path, "--address", "3", "--password", "4321"});
+    run = Cli({"apply", path, "--first-address", "3", "--password", "4321"});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     // The file's password is the device's now.
-    run = Cli({"apply", path, "--slave", "3", "--address", "4"});
+    run = Cli({"apply", path, "--address", "3", "--first-address", "4"});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_EQ(Cli({"read", "--address", "4", "DAMPING"}).output, "DAMPING\t1.5 s\n");
 }

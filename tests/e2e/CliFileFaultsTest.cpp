@@ -33,12 +33,17 @@ TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) 
     const QString golden = folder.filePath("golden.cfg");
     const QString report = folder.filePath("batch.csv");
     const QByteArray old = "[NOTES]\nkept=yes\n";
+    // A report of earlier batches: its lines are kept when the new ones do not fit.
+    const QByteArray oldReport = "device,address,product,identifier,version,hardware,firmware,"
+                                 "serial,register,expected,expected text,read,read text,result,"
+                                 "time,port,file\n1,7,PT-300" +
+                                 QByteArray(",", 14) + "\n";
     WriteFile(golden, old);
-    WriteFile(report, old);
+    WriteFile(report, oldReport);
     WriteFile(folder.filePath("sample.cfg"), Sample());
     const QStringList commands[] = {
         {"save", "--json", golden},
-        {"apply", "--json", folder.filePath("sample.cfg"), "--address", "1", "--no-wait",
+        {"apply", "--json", folder.filePath("sample.cfg"), "--first-address", "1", "--no-wait",
          "--report", report},
     };
     for (const QStringList& command : commands) {
@@ -54,7 +59,7 @@ TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) 
     EXPECT_TRUE(Json(Cli({"save", "--json", golden}))["ok"].toBool()) << "without the limit";
     WriteFile(golden, old);
     EXPECT_EQ(ReadFile(golden), old);
-    EXPECT_EQ(ReadFile(report), old);
+    EXPECT_EQ(ReadFile(report), oldReport);
 
     // A device file is refused at once; it is neither read nor written.
     const Run device = Cli({"save", "--json", "/dev/full"});
@@ -72,7 +77,7 @@ TEST_F(CliFileFaultsTest, AValueThatDoesNotFitItsRegisterIsRefusedAndNothingIsWr
         QByteArray edited = Sample();
         edited.replace("DAMPING=20", QByteArray("DAMPING=") + text);
         WriteFile(path, edited);
-        const Run run = Cli({"apply", "--json", path, "--address", "9", "--no-wait"});
+        const Run run = Cli({"apply", "--json", path, "--first-address", "9", "--no-wait"});
         EXPECT_EQ(run.status, 1) << text;
         // The form is checked before the line is opened, the register's range once the device
         // is known.

@@ -1,6 +1,6 @@
-// brevlo-cli apply FILE --address N [--count K]: the batch page's write loop for K devices put
-// on the line one after another (addresses N, N+1, ...), each read back and compared with the
-// file, with a report line per device and register.
+// brevlo-cli apply FILE --first-address N [--count K]: the batch page's write loop for K devices
+// put on the line one after another (new addresses N, N+1, ...), each read back and compared
+// with the file, with a report line per device and register.
 
 #include "ApplyReport.h"
 #include "CliCommand.h"
@@ -84,7 +84,7 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     unit.address = request.firstAddress + number - 1;
     const QString notFound = DeviceConnection::Identify(request.options);
     if (!notFound.isNull()) {
-        unit.failures << notFound;
+        unit.failures << notFound + CliSession::Tried();
         report.Add(unit);
         return false;
     }
@@ -185,47 +185,77 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     return true;
 }
 
-int Apply(const QStringList& given) {
-    QStringList arguments = given;
+void Note(const QString& text) {
+    CliSession::Err() << "brevlo-cli apply: note: " << text << Qt::endl;
+}
+
+// The addresses of apply: --first-address N is the first new address and -a/--address the
+// address the devices answer at first, as in every other command. Earlier versions had
+// "--slave M --address N" for this; without --first-address, --address is still taken as the
+// first new address and --slave as the address the devices answer at, each with a note. Zero
+// on success, otherwise the exit status after the usage error.
+int TakeAddresses(const CommandLine& commandLine, Request* request) {
+    CliOptions::LineOptions& options = request->options;
+    std::optional<int> first;
+    if (const auto text = commandLine.Value("first-address")) {
+        first =
+            CliOptions::Number(*text, CliOptions::FirstSlaveAddress, CliOptions::LastSlaveAddress);
+        if (!first)
+            return commandLine.UsageError(
+                QStringLiteral("--first-address takes 1 to 247, not \"%1\"").arg(*text));
+        if (options.slaveOldSpelling && options.slaveAddress)
+            return commandLine.UsageError(QStringLiteral(
+                "--slave and --address both name the address the devices answer at; give only "
+                "--address"));
+        if (options.slaveOldSpelling)
+            Note(QStringLiteral("--slave is now written --address"));
+    } else if (options.slaveAddress) {
+        first = options.slaveAddress;
+        options.slaveAddress.reset();
+        Note(QStringLiteral("without --first-address, --address N is taken as the first new "
+                            "address, as in earlier versions; write --first-address N (and "
+                            "--address M for the address the devices answer at now)"));
+    } else {
+        return commandLine.UsageError(QStringLiteral("--first-address is missing"));
+    }
+    const auto count = CliOptions::Number(commandLine.Value("count").value_or("1"), 1,
+                                          CliOptions::LastSlaveAddress);
+    if (!count || *first + *count - 1 > CliOptions::LastSlaveAddress)
+        return commandLine.UsageError(
+            QStringLiteral("the new addresses N to N+K-1 must lie between 1 and 247"));
+    request->firstAddress = *first;
+    request->count = *count;
+    return 0;
+}
+
+int Apply(const CommandLine& commandLine) {
+    const QStringList arguments = commandLine.Operands();
     Request request;
-    bool missing = false;
-    const auto address = CliOptions::TakeValue(arguments, "--address", &missing);
-    const auto count = CliOptions::TakeValue(arguments, "--count", &missing);
-    const auto reportPath = CliOptions::TakeValue(arguments, "--report", &missing);
-    const auto serial = CliOptions::TakeValue(arguments, "--serial", &missing);
-    request.wait = !CliOptions::TakeFlag(arguments, "--no-wait");
-    request.verify = !CliOptions::TakeFlag(arguments, "--no-verify");
-    request.anyVersion = CliOptions::TakeFlag(arguments, "--any-version");
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &request.options, false))
+    request.options = commandLine.Line();
+    request.wait = !commandLine.IsSet("no-wait");
+    request.verify = !commandLine.IsSet("no-verify");
+    request.anyVersion = commandLine.IsSet("any-version");
+    if (arguments.size() != 1)
+        return commandLine.UsageError(QStringLiteral("give one FILE"));
+    if (const int status = TakeAddresses(commandLine, &request))
         return status;
     const CliOptions::LineOptions& options = request.options;
-    const QString unknown = CliOptions::FirstUnknownOption(arguments);
-    arguments.removeAll(QStringLiteral("--"));
-    if (missing || !unknown.isNull() || arguments.size() != 1 || !address)
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("give FILE and --address N (and each option "
-                                               "its value)"),
-                                2);
+    if (const int status = DeviceConnection::Prepare(Command, options))
+        return status;
     request.file = arguments.first();
-    const auto first = CliOptions::Number(*address, 1, 255);
-    const auto units = CliOptions::Number(count.value_or("1"), 1, 255);
-    if (!first || !units || *first + *units - 1 > 255)
-        return CliSession::Fail(
-            Command, options, QStringLiteral("the addresses N to N+K-1 must lie between 1 and 255"),
-            2);
-    request.firstAddress = *first;
-    request.count = *units;
-    request.reportPath = reportPath.value_or(QString());
-    request.serialRegister = serial.value_or(QString());
+    request.reportPath = commandLine.Value("report").value_or(QString());
+    request.serialRegister = commandLine.Value("serial").value_or(QString());
     if (!QFileInfo(request.file).isFile())
         return CliSession::Fail(Command, options,
                                 QStringLiteral("no configuration file %1").arg(request.file), 2);
     // A report that could never be written is found out before any device is touched.
-    const QFileInfo reportInfo(request.reportPath);
-    if (!request.reportPath.isEmpty() && reportInfo.exists() && !reportInfo.isFile())
-        return CliSession::Fail(
-            Command, options,
-            QStringLiteral("the report %1 is not a regular file").arg(request.reportPath), 2);
+    if (!request.reportPath.isEmpty()) {
+        const QString problem = ApplyReport::FileProblem(request.reportPath);
+        if (!problem.isEmpty())
+            return CliSession::Fail(
+                Command, options,
+                QStringLiteral("the report %1 %2").arg(request.reportPath, problem), 2);
+    }
     const Files::SavedConfiguration saved = Files::ReadConfiguration(request.file);
     // A value that no register could take is refused before the line is opened.
     const QString malformed = Files::ValueProblem(saved, Device());
@@ -257,16 +287,28 @@ int Apply(const QStringList& given) {
     }
     bool complete = done == request.count && report.Succeeded();
     QString reportError;
-    if (!request.reportPath.isEmpty() && !report.WriteCsv(request.reportPath, &reportError)) {
+    if (!request.reportPath.isEmpty() &&
+        !report.AppendCsv(request.reportPath,
+                          {Cconfigurationcontroller::GetConnectionSettings().portName,
+                           QFileInfo(request.file).absoluteFilePath()},
+                          &reportError)) {
         CliSession::Err() << "brevlo-cli apply: the report could not be written to "
                           << request.reportPath << ": " << reportError << Qt::endl;
         complete = false;
     }
     if (options.json) {
-        CliSession::PrintJson({{"ok", complete},
-                               {"file", QFileInfo(request.file).absoluteFilePath()},
-                               {"count", request.count},
-                               {"devices", report.Json()}});
+        QJsonObject document{{"ok", complete},
+                             {"file", QFileInfo(request.file).absoluteFilePath()},
+                             {"count", request.count},
+                             {"devices", report.Json()}};
+        QString problem = report.FirstProblem(request.count);
+        if (problem.isEmpty())
+            problem = !reportError.isEmpty()
+                          ? QStringLiteral("the report could not be written: ") + reportError
+                          : QStringLiteral("%1 of %2 devices done").arg(done).arg(request.count);
+        if (!complete)
+            document.insert("error", problem);
+        CliSession::PrintJson(document);
     } else {
         CliSession::Out() << done << " of " << request.count << " devices done; "
                           << (!complete        ? QStringLiteral("FAILED")
@@ -279,13 +321,30 @@ int Apply(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("apply %1 FILE --address N [--count K] [--no-wait] [--no-verify] "
-                   "[--report FILE.csv] [--serial ID] [--any-version]")
-        .arg(CliOptions::LineOptionsUsage(false)),
+    QStringLiteral("[OPTIONS] FILE --first-address N [--count K] [--report FILE.csv]"),
     QStringLiteral("write the saved configuration FILE to K devices put on the line one after "
                    "another (prompting between them unless --no-wait), giving them the addresses "
                    "N, N+1, ...; then read every written register back and compare it with the "
                    "file; a report line per device and register"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddValue({"first-address"}, "N",
+                             "The address the first device gets; the next ones get N+1, ... "
+                             "Without it, --address N is taken as this, as in earlier versions "
+                             "(and --slave as the address the devices answer at).");
+        commandLine.AddValue({"count"}, "K", "How many devices to configure (1).");
+        commandLine.AddFlag({"no-wait"}, "Do not ask for Enter between the devices.");
+        commandLine.AddFlag({"no-verify"}, "Do not read the registers back.");
+        commandLine.AddValue({"report"}, "FILE.csv",
+                             "Add a line per device and register to this report (the header "
+                             "is written when the file is new or empty).");
+        commandLine.AddValue({"serial"}, "ID",
+                             "A register, such as the serial number, whose text goes into the "
+                             "report.");
+        commandLine.AddFlag({"any-version"},
+                            "Apply a file saved for another version of the description.");
+        commandLine.AddOperand("FILE", "The saved configuration.", "FILE");
+    },
     Apply,
 });
 

@@ -31,6 +31,36 @@ QStringList UnitFields(const ApplyReport::Unit& unit) {
             unit.serial};
 }
 
+QString Header() {
+    return CsvLine({"device", "address", "product", "identifier", "version", "hardware", "firmware",
+                    "serial", "register", "expected", "expected text", "read", "read text",
+                    "result", "time", "port", "file"});
+}
+
+// Local time with its offset from UTC, so that reports from several benches sort together.
+QString Time(const QDateTime& time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+struct Old {
+    QByteArray data;
+    QString problem;
+};
+
+// The lines of an earlier report at path (none when there is no file), or why this batch's
+// lines cannot be added to it.
+Old OldReport(const QString& path) {
+    const FileStorage::ReadOutcome old = FileStorage::ReadRegularFile(path);
+    if (!old.ok)
+        return {QByteArray(), old.missing ? QString() : old.error};
+    // A spreadsheet may have saved it with CR LF.
+    const QByteArray firstLine = old.data.left(old.data.indexOf('\n')).trimmed();
+    if (!old.data.isEmpty() && firstLine != Header().toUtf8().chopped(1))
+        return {QByteArray(), QStringLiteral("has other columns than a report of this version; "
+                                             "give a new file")};
+    return {old.data, QString()};
+}
+
 } // namespace
 
 bool ApplyReport::Unit::Succeeded() const {
@@ -54,21 +84,57 @@ QString ApplyReport::ResultText(ReadBackVerification::Result result) {
     return ReadBackVerification::ResultText(result);
 }
 
-bool ApplyReport::WriteCsv(const QString& path, QString* error) const {
-    QString text =
-        CsvLine({"device", "address", "product", "identifier", "version", "hardware", "firmware",
-                 "serial", "register", "expected", "expected text", "read", "read text", "result"});
+QString ApplyReport::FirstProblem(int count) const {
+    for (const Unit& unit : units_) {
+        const QString device = QStringLiteral("device %1 of %2: ").arg(unit.number).arg(count);
+        if (!unit.failures.isEmpty())
+            return device + unit.failures.first();
+        for (const Row& row : unit.rows)
+            if (row.result == QLatin1String("mismatch") ||
+                row.result == QLatin1String("not read") ||
+                row.result == QLatin1String("not written"))
+                return device + row.identifier + QStringLiteral(": ") + row.result;
+    }
+    return QString();
+}
+
+QString ApplyReport::FileProblem(const QString& path) {
+    return OldReport(path).problem;
+}
+
+void ApplyReport::Add(const Unit& unit) {
+    units_.push_back(unit);
+    units_.back().finished = QDateTime::currentDateTime();
+}
+
+bool ApplyReport::AppendCsv(const QString& path, const Origin& origin, QString* error) const {
+    // The old lines are read and written again with the new ones through the checked
+    // replacement, so a full disk leaves the report as it was instead of cut short.
+    const Old old = OldReport(path);
+    if (!old.problem.isEmpty()) {
+        if (error)
+            *error = old.problem;
+        return false;
+    }
+    QByteArray data = old.data;
+    if (!data.isEmpty() && !data.endsWith('\n'))
+        data += '\n';
+    QString text = data.isEmpty() ? Header() : QString();
     for (const Unit& unit : units_) {
         const QStringList fields = UnitFields(unit);
+        const QStringList where{Time(unit.finished), origin.port, origin.file};
         for (const QString& failure : unit.failures)
-            text += CsvLine(fields + QStringList{QString(), QString(), QString(), QString(),
-                                                 QString(), failure});
+            text += CsvLine(
+                fields +
+                QStringList{QString(), QString(), QString(), QString(), QString(), failure} +
+                where);
         for (const Row& row : unit.rows)
-            text +=
-                CsvLine(fields + QStringList{row.identifier, Raw(row.expected), row.expectedText,
-                                             Raw(row.actual), row.actualText, row.result});
+            text += CsvLine(fields +
+                            QStringList{row.identifier, Raw(row.expected), row.expectedText,
+                                        Raw(row.actual), row.actualText, row.result} +
+                            where);
     }
-    return FileStorage::ReplaceFile(path, text.toUtf8(), error);
+    return FileStorage::ReplaceFile(path, data + text.toUtf8(), error);
 }
 
 QJsonArray ApplyReport::Json() const {

@@ -3,6 +3,7 @@
 #include "communication/ReadBackVerification.h"
 #include "description/Device.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
@@ -32,18 +33,33 @@ public:
         QString serial;  // the text of the --serial register, when asked
         QStringList failures;
         std::vector<Row> rows;
+        QDateTime finished; // set by Add
 
         bool Succeeded() const;
     };
 
-    void Add(const Unit& unit) { units_.push_back(unit); }
+    // The unit is done: its time is taken now.
+    void Add(const Unit& unit);
     const std::vector<Unit>& Units() const { return units_; }
     bool Succeeded() const;
+    // "device 2 of 3: DAMPING: mismatch": the first thing that went wrong, for the JSON
+    // document's error; empty when nothing did.
+    QString FirstProblem(int count) const;
 
-    // One line per device and register, with a header line; failures of a device that are not
-    // about one register get a line of their own. False, with the reason in error, when the
-    // file could not be written; a file that was there before is then left as it was.
-    bool WriteCsv(const QString& path, QString* error = nullptr) const;
+    // Where the batch ran, for the report's last columns.
+    struct Origin {
+        QString port;
+        QString file; // the configuration file applied
+    };
+
+    // Why the report at path could not take this batch's lines ("is not a regular file", "has
+    // other columns than ..."), or an empty string.
+    static QString FileProblem(const QString& path);
+    // Adds one line per device and register to the report at path, after a header line when
+    // the file is new or empty; failures of a device that are not about one register get a
+    // line of their own. False, with the reason in error, when the lines could not be added;
+    // the report is then left as it was.
+    bool AppendCsv(const QString& path, const Origin& origin, QString* error = nullptr) const;
     QJsonArray Json() const;
     // The lines the terminal shows for one device.
     static void Print(QTextStream& out, const Unit& unit, int count);

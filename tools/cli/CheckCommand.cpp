@@ -1,5 +1,6 @@
 #include "CatalogueCheck.h"
 #include "CliCommand.h"
+#include "CliSession.h"
 #include "DescriptionPrinter.h"
 #include "DisplayCheck.h"
 
@@ -7,28 +8,19 @@
 #include "description/DescriptionError.h"
 #include "foundation/ApplicationFolder.h"
 
-#include <QJsonDocument>
 #include <QTextStream>
 
 namespace {
 
 // Loads a descriptors folder exactly as the program does at start-up and shows the result,
 // so a description author sees what the program makes of the files.
-int RunCheck(const QStringList& arguments) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    bool json = false;
-    QString folder;
-    for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--json")) {
-            json = true;
-        } else if (argument.startsWith(QLatin1Char('-')) || !folder.isEmpty()) {
-            err << "usage: brevlo-cli check [--json] [DIR]\n";
-            return 2;
-        } else {
-            folder = argument;
-        }
-    }
+int RunCheck(const CommandLine& commandLine) {
+    QTextStream& out = CliSession::Out();
+    QTextStream& err = CliSession::Err();
+    const bool json = commandLine.Line().json;
+    if (commandLine.Operands().size() > 1)
+        return commandLine.UsageError(QStringLiteral("give at most one DIR"));
+    QString folder = commandLine.Operands().value(0);
     if (folder.isEmpty())
         folder = ApplicationFolder::Sub(QStringLiteral("descriptors"));
 
@@ -41,33 +33,35 @@ int RunCheck(const QStringList& arguments) {
         display = DisplayCheck::Check(folder, devices);
     } catch (const DescriptionError& error) {
         if (json)
-            out << QJsonDocument(QJsonObject{{QStringLiteral("folder"), folder},
-                                             {QStringLiteral("error"), error.Message()}})
-                       .toJson();
+            CliSession::PrintJson({{"ok", false}, {"folder", folder}, {"error", error.Message()}});
         else
-            err << "error: " << error.Message() << "\n";
+            err << "error: " << error.Message() << Qt::endl;
         return 1;
     }
     if (json) {
-        QJsonObject result{{QStringLiteral("folder"), folder},
+        QJsonObject result{{QStringLiteral("ok"), true},
+                           {QStringLiteral("folder"), folder},
                            {QStringLiteral("devices"), DescriptionPrinter::DevicesJson(devices)}};
         CatalogueCheck::AddToJson(catalogue, result);
         DisplayCheck::AddToJson(display, result);
-        out << QJsonDocument(result).toJson();
+        CliSession::PrintJson(result);
     } else {
         out << DescriptionPrinter::DevicesText(devices) << DisplayCheck::ReportText(display)
-            << CatalogueCheck::ReportText(catalogue);
+            << CatalogueCheck::ReportText(catalogue) << Qt::flush;
     }
     return 0;
 }
 
 const CliCommandRegistration registration(
-    {QStringLiteral("check"), QStringLiteral("check [--json] [DIR]"),
+    {QStringLiteral("check"), QStringLiteral("[--json] [DIR]"),
      QStringLiteral("load the device and interface descriptions of DIR (default: the program's "
                     "descriptors folder) and print every model with its registers and rules, "
                     "which descriptions pair, what the program would ignore and what is almost "
                     "surely a mistake (addresses outside 0 to 65535, registers sharing an address "
                     "or an identifier, overlapping parts); or the error"),
+     [](CommandLine& commandLine) {
+         commandLine.AddOperand("DIR", "The descriptions folder.", "[DIR]");
+     },
      RunCheck});
 
 } // namespace

@@ -4,6 +4,8 @@
 
 namespace {
 
+using CliOptions::LineOptions;
+
 const QStringList ParityNames = {"even", "odd", "none", "mark", "space"};
 // In the order of the ECHO setting's values.
 const QStringList EchoNames = {"auto", "on", "off"};
@@ -24,151 +26,127 @@ bool IsDecimalDigits(const QString& text) {
     return true;
 }
 
+QString TakePort(const QString& value, LineOptions* options) {
+    if (value.isEmpty())
+        return QStringLiteral("--port needs the name of a serial port");
+    options->port = value;
+    return QString();
+}
+
+QString TakeBaud(const QString& value, LineOptions* options) {
+    options->baudIndex = BaudIndex(value);
+    if (!options->baudIndex)
+        return QStringLiteral("--baud takes 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 "
+                              "or 256000, not \"%1\"")
+            .arg(value);
+    return QString();
+}
+
+QString TakeParity(const QString& value, LineOptions* options) {
+    const int index = int(ParityNames.indexOf(value.toLower()));
+    if (index < 0)
+        return QStringLiteral("--parity takes even, odd, none, mark or space, not \"%1\"")
+            .arg(value);
+    options->parityIndex = index;
+    return QString();
+}
+
+QString TakeStopBits(const QString& value, LineOptions* options) {
+    const auto bits = CliOptions::Number(value, 1, 2);
+    if (!bits)
+        return QStringLiteral("--stop-bits takes 1 or 2, not \"%1\"").arg(value);
+    options->stopBits = *bits - 1;
+    return QString();
+}
+
+QString TakeTimeout(const QString& value, LineOptions* options) {
+    options->timeout = CliOptions::Number(value, 0, 32767);
+    if (!options->timeout)
+        return QStringLiteral("--timeout takes milliseconds from 0 to 32767, not \"%1\"")
+            .arg(value);
+    return QString();
+}
+
+std::optional<int> SlaveAddress(const QString& value) {
+    return CliOptions::Number(value, CliOptions::FirstSlaveAddress, CliOptions::LastSlaveAddress);
+}
+
+QString TakeAddress(const QString& value, LineOptions* options) {
+    options->slaveAddress = SlaveAddress(value);
+    if (!options->slaveAddress)
+        return QStringLiteral("--address takes a slave address from 1 to 247, not \"%1\"")
+            .arg(value);
+    return QString();
+}
+
+QString TakeSlave(const QString& value, LineOptions* options) {
+    options->slaveOldSpelling = SlaveAddress(value);
+    if (!options->slaveOldSpelling)
+        return QStringLiteral("--slave takes a slave address from 1 to 247, not \"%1\"").arg(value);
+    return QString();
+}
+
+QString TakePassword(const QString& value, LineOptions* options) {
+    // The device compares a 16-bit number; the program keeps it as decimal digits.
+    if (!IsDecimalDigits(value) || !CliOptions::Number(value, 0, 65535))
+        return QStringLiteral("--password takes a number from 0 to 65535");
+    options->password = value;
+    return QString();
+}
+
+QString TakeEcho(const QString& value, LineOptions* options) {
+    const int index = int(EchoNames.indexOf(value.toLower()));
+    if (index < 0)
+        return QStringLiteral("--echo takes auto, on or off, not \"%1\"").arg(value);
+    options->echo = index;
+    return QString();
+}
+
+QString TakeLog(const QString&, LineOptions* options) {
+    options->log = true;
+    return QString();
+}
+
+QString TakeTrace(const QString&, LineOptions* options) {
+    options->trace = true;
+    return QString();
+}
+
 } // namespace
 
 namespace CliOptions {
 
-std::optional<QString> TakeValue(QStringList& arguments, const QString& name, bool* missing) {
-    std::optional<QString> value;
-    const QString joined = name + QLatin1Char('=');
-    for (int at = 0; at < arguments.size();) {
-        const QString& argument = arguments.at(at);
-        if (argument == QLatin1String("--")) // everything after "--" is an operand
-            break;
-        if (argument.startsWith(joined)) {
-            value = argument.mid(joined.size());
-            arguments.removeAt(at);
-        } else if (argument == name) {
-            if (at + 1 >= arguments.size()) {
-                *missing = true;
-                arguments.removeAt(at);
-            } else {
-                value = arguments.at(at + 1);
-                arguments.remove(at, 2);
-            }
-        } else {
-            ++at;
-        }
-    }
-    return value;
-}
-
-bool TakeFlag(QStringList& arguments, const QString& name) {
-    const int end = int(arguments.indexOf(QStringLiteral("--")));
-    bool found = false;
-    for (int at = 0; at < (end < 0 ? arguments.size() : end);) {
-        if (arguments.at(at) == name) {
-            arguments.removeAt(at);
-            found = true;
-        } else {
-            ++at;
-        }
-    }
-    return found;
-}
-
-std::optional<int> Number(const QString& text, int minimum, int maximum) {
-    bool isNumber = false;
-    const int value = text.toInt(&isNumber, 10);
-    if (!isNumber || value < minimum || value > maximum)
-        return std::nullopt;
-    return value;
-}
-
-QString FirstUnknownOption(const QStringList& arguments) {
-    for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--"))
-            break;
-        if (argument.startsWith(QLatin1String("--")))
-            return argument;
-    }
-    return QString();
-}
-
-bool TakeLineOptions(QStringList& arguments, bool addressIsSlave, LineOptions* options,
-                     QString* error) {
-    bool missing = false;
-    const auto port = TakeValue(arguments, "--port", &missing);
-    const auto baud = TakeValue(arguments, "--baud", &missing);
-    const auto parity = TakeValue(arguments, "--parity", &missing);
-    const auto stopBits = TakeValue(arguments, "--stop-bits", &missing);
-    const auto timeout = TakeValue(arguments, "--timeout", &missing);
-    auto slave = TakeValue(arguments, "--slave", &missing);
-    if (addressIsSlave) {
-        if (const auto address = TakeValue(arguments, "--address", &missing))
-            slave = address;
-    }
-    const auto password = TakeValue(arguments, "--password", &missing);
-    const auto echo = TakeValue(arguments, "--echo", &missing);
-    options->json = TakeFlag(arguments, "--json");
-    options->log = TakeFlag(arguments, "--log");
-    options->trace = TakeFlag(arguments, "--trace");
-    if (missing) {
-        *error = QStringLiteral("an option is missing its value");
-        return false;
-    }
-    if (port) {
-        if (port->isEmpty()) {
-            *error = QStringLiteral("--port needs the name of a serial port");
-            return false;
-        }
-        options->port = *port;
-    }
-    if (baud) {
-        options->baudIndex = BaudIndex(*baud);
-        if (!options->baudIndex) {
-            *error = QStringLiteral("--baud takes 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
-                                    "115200 or 256000");
-            return false;
-        }
-    }
-    if (parity) {
-        const int index = int(ParityNames.indexOf(parity->toLower()));
-        if (index < 0) {
-            *error = QStringLiteral("--parity takes even, odd, none, mark or space");
-            return false;
-        }
-        options->parityIndex = index;
-    }
-    if (stopBits) {
-        const auto bits = Number(*stopBits, 1, 2);
-        if (!bits) {
-            *error = QStringLiteral("--stop-bits takes 1 or 2");
-            return false;
-        }
-        options->stopBits = *bits - 1;
-    }
-    if (timeout) {
-        options->timeout = Number(*timeout, 0, 32767);
-        if (!options->timeout) {
-            *error = QStringLiteral("--timeout takes milliseconds from 0 to 32767");
-            return false;
-        }
-    }
-    if (echo) {
-        const int index = int(EchoNames.indexOf(echo->toLower()));
-        if (index < 0) {
-            *error = QStringLiteral("--echo takes auto, on or off");
-            return false;
-        }
-        options->echo = index;
-    }
-    if (slave) {
-        options->slaveAddress = Number(*slave, 1, 255);
-        if (!options->slaveAddress) {
-            *error = QStringLiteral("the slave address takes 1 to 255");
-            return false;
-        }
-    }
-    if (password) {
-        // The device compares a 16-bit number; the program keeps it as decimal digits.
-        if (!IsDecimalDigits(*password) || !Number(*password, 0, 65535)) {
-            *error = QStringLiteral("--password takes a number from 0 to 65535");
-            return false;
-        }
-        options->password = *password;
-    }
-    return true;
+const std::vector<LineOption>& LineOptionTable() {
+    static const std::vector<LineOption> table = {
+        {{"port"}, "P", "The serial port, e.g. /dev/ttyUSB0.", false, TakePort},
+        {{"b", "baud"}, "RATE", "The bit rate: 1200 to 256000.", false, TakeBaud},
+        {{"P", "parity"}, "PARITY", "even, odd, none, mark or space.", false, TakeParity},
+        {{"stop-bits"}, "1|2", "The number of stop bits.", false, TakeStopBits},
+        {{"timeout"},
+         "MS",
+         "How long to wait for an answer beyond its time on the line.",
+         false,
+         TakeTimeout},
+        {{"a", "address"}, "N", "The slave address of the device, 1 to 247.", false, TakeAddress},
+        {{"slave"}, "N", QString(), true, TakeSlave},
+        {{"password"},
+         "N",
+         "The device password, instead of the description's default.",
+         false,
+         TakePassword},
+        {{"echo"},
+         "auto|on|off",
+         "Whether the adapter echoes requests (auto: find out).",
+         false,
+         TakeEcho},
+        {{"log"}, QString(), "The communication log on standard error.", false, TakeLog},
+        {{"trace"},
+         QString(),
+         "Every frame on the line, in hex, on standard error.",
+         false,
+         TakeTrace},
+    };
+    return table;
 }
 
 ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settings) {
@@ -184,17 +162,28 @@ ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settin
         settings.timeout = *options.timeout;
     if (options.slaveAddress)
         settings.slaveAddress = *options.slaveAddress;
+    else if (options.slaveOldSpelling)
+        settings.slaveAddress = *options.slaveOldSpelling;
     if (options.echo)
         settings.echo = *options.echo;
     return settings;
 }
 
-QString LineOptionsUsage(bool addressIsSlave) {
-    return QStringLiteral(
-               "[--port P] [--baud RATE] [--parity even|odd|none|mark|space] "
-               "[--stop-bits 1|2] [--timeout MS] [--echo auto|on|off] [%1] [--password N] "
-               "[--json] [--log] [--trace]")
-        .arg(addressIsSlave ? QStringLiteral("--address N") : QStringLiteral("--slave N"));
+QString LineText(const ConnectionSettings& settings) {
+    const auto rate = LineSettingTables::BaudRateForIndex(settings.baudIndex);
+    return QStringLiteral("port %1, %2 bit/s, parity %3, %4, slave address %5")
+        .arg(settings.portName, rate ? QString::number(*rate) : QStringLiteral("?"),
+             ParityNames.value(settings.parityIndex, QStringLiteral("?")),
+             settings.stopBits == 1 ? QStringLiteral("2 stop bits") : QStringLiteral("1 stop bit"),
+             QString::number(settings.slaveAddress));
+}
+
+std::optional<int> Number(const QString& text, int minimum, int maximum) {
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber, 10);
+    if (!isNumber || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace CliOptions

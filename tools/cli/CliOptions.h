@@ -5,14 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
-// The options that every device subcommand of brevlo-cli shares, and the small helpers the
-// subcommands use to take their own options out of the argument list. Options may be written
-// "--name VALUE" or "--name=VALUE", anywhere among the other arguments.
+// The options that every device command of brevlo-cli shares: what the command line says
+// about the line and the device. Every line setting left out keeps the value of default.ini
+// beside the program.
 namespace CliOptions {
 
-// What the command line says about the line and the device. Every line setting left out
-// keeps the value of default.ini beside the program.
 struct LineOptions {
     std::optional<QString> port;
     std::optional<int> baudIndex;
@@ -20,6 +19,8 @@ struct LineOptions {
     std::optional<int> stopBits; // 0 one stop bit, 1 two
     std::optional<int> timeout;
     std::optional<int> slaveAddress;
+    // The old spelling --slave, kept apart so that apply can tell it from --address.
+    std::optional<int> slaveOldSpelling;
     // The device password to present, instead of the description's default password.
     std::optional<QString> password;
     // Whether the line echoes requests: 0 find out, 1 it does, 2 it does not (ECHO).
@@ -29,29 +30,31 @@ struct LineOptions {
     bool trace = false; // every frame on the line, in hex, on standard error
 };
 
-// Takes --port, --baud, --parity, --stop-bits, --timeout, --echo, --password, --json, --log,
-// --trace and the
-// slave address out of arguments. The slave address is --address unless the command uses
-// --address for something else (addressIsSlave false); --slave always names it. False, with
-// the reason in error, for a missing or unfit value.
-bool TakeLineOptions(QStringList& arguments, bool addressIsSlave, LineOptions* options,
-                     QString* error);
+// One shared option: its spellings, what it takes and how its value goes into LineOptions.
+// A new line option is one more row of LineOptionTable().
+struct LineOption {
+    QStringList names;   // the first one is the name the option is looked up by
+    QString valueName;   // empty for a flag
+    QString description; // for --help
+    bool hidden = false; // an old spelling, accepted but not shown
+    // Puts the value (empty for a flag) into options; the reason when it does not fit.
+    QString (*take)(const QString& value, LineOptions* options);
+};
+
+const std::vector<LineOption>& LineOptionTable();
+
+// Slave addresses a Modbus device can answer at.
+constexpr int FirstSlaveAddress = 1;
+constexpr int LastSlaveAddress = 247;
 
 // The settings with the options put in.
 ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settings);
 
-// The usage text of the shared options, for the subcommands' usage lines.
-QString LineOptionsUsage(bool addressIsSlave);
+// "port /dev/ttyUSB0, 19200 bit/s, parity even, 1 stop bit, slave address 7": what a command
+// tried, for its failure messages.
+QString LineText(const ConnectionSettings& settings);
 
-// Removes "--name VALUE" or "--name=VALUE"; the value, nothing when the option is absent.
-// Sets *missing when the option is there without a value. The last of repeated options wins.
-std::optional<QString> TakeValue(QStringList& arguments, const QString& name, bool* missing);
-// Removes every "--name"; true when there was one.
-bool TakeFlag(QStringList& arguments, const QString& name);
 // A whole decimal number from minimum to maximum.
 std::optional<int> Number(const QString& text, int minimum, int maximum);
-// The first argument that looks like an option ("--..."), or a null string: what a command
-// reports as unknown once it has taken its own options.
-QString FirstUnknownOption(const QStringList& arguments);
 
 } // namespace CliOptions

@@ -1,5 +1,6 @@
 #include "CliSession.h"
 
+#include "communication/LineSettingTables.h"
 #include "communication/LinkTrace.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
@@ -98,6 +99,32 @@ int Fail(const QString& command, const CliOptions::LineOptions& options, const Q
     if (options.json)
         PrintJson({{"ok", false}, {"error", text}});
     return status;
+}
+
+int FailOnLine(const QString& command, const CliOptions::LineOptions& options, const QString& text,
+               int status) {
+    Out().flush();
+    Err() << "brevlo-cli " << command << ": " << text << Tried() << Qt::endl;
+    if (options.json) {
+        QJsonObject document = TriedJson();
+        document.insert("ok", false);
+        document.insert("error", text);
+        PrintJson(document);
+    }
+    return status;
+}
+
+QString Tried() {
+    return QStringLiteral(" (tried %1)")
+        .arg(CliOptions::LineText(Cconfigurationcontroller::GetConnectionSettings()));
+}
+
+QJsonObject TriedJson() {
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    const auto rate = LineSettingTables::BaudRateForIndex(settings.baudIndex);
+    return {{"port", settings.portName},
+            {"baudRate", rate ? QJsonValue(qint64(*rate)) : QJsonValue()},
+            {"slaveAddress", settings.slaveAddress}};
 }
 
 void PrintJson(const QJsonObject& document) {

@@ -25,6 +25,16 @@ void ApplyPassword(const CliOptions::LineOptions& options);
 int Fail(const QString& command, const CliOptions::LineOptions& options, const QString& text,
          int status = 1);
 
+// A failure on the line: as Fail, with the port, rate and slave address that were tried
+// after the text, and in the JSON document as "port", "baudRate" and "slaveAddress".
+int FailOnLine(const QString& command, const CliOptions::LineOptions& options, const QString& text,
+               int status = 1);
+
+// " (tried port ..., slave address N)": the line of the connection settings, for messages.
+QString Tried();
+// The port, rate and slave address of the connection settings, for JSON documents.
+QJsonObject TriedJson();
+
 // Prints a JSON document on standard output.
 void PrintJson(const QJsonObject& document);
 

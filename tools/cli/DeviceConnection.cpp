@@ -7,12 +7,8 @@
 
 namespace DeviceConnection {
 
-int Prepare(const QString& command, QStringList& arguments, CliOptions::LineOptions* options,
-            bool addressIsSlave) {
-    QString error;
-    if (!CliOptions::TakeLineOptions(arguments, addressIsSlave, options, &error))
-        return CliSession::Fail(command, *options, error, 2);
-    return CliSession::Start(command, *options);
+int Prepare(const QString& command, const CliOptions::LineOptions& options) {
+    return CliSession::Start(command, options);
 }
 
 QString Identify(const CliOptions::LineOptions& options) {

@@ -2,16 +2,15 @@
 
 #include "CliOptions.h"
 
-#include <QStringList>
+#include <QString>
 
-// What the device subcommands share: the line options, the program's data (settings, texts,
-// catalogue) and the device search.
+// What the device commands share: the program's data (settings, texts, catalogue) and the
+// device search.
 namespace DeviceConnection {
 
-// Takes the shared line options out of arguments (see CliOptions::TakeLineOptions) and starts
-// the session (CliSession::Start). Returns 0, or the exit status after printing why.
-int Prepare(const QString& command, QStringList& arguments, CliOptions::LineOptions* options,
-            bool addressIsSlave = true);
+// Starts the session (CliSession::Start) with the parsed line options. Returns 0, or the exit
+// status after printing why.
+int Prepare(const QString& command, const CliOptions::LineOptions& options);
 
 // The device search's outcome text when the device was not recognised, or a null string.
 // On success the identified description is the current device and the --password option, if

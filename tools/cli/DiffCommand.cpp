@@ -41,23 +41,21 @@ QString Word(ReadBackVerification::Result result) {
     return QString();
 }
 
-int Diff(const QStringList& given) {
-    QStringList arguments = given;
-    const bool writableOnly = CliOptions::TakeFlag(arguments, "--writable");
-    CliOptions::LineOptions options;
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
+int Diff(const CommandLine& commandLine) {
+    const QStringList arguments = commandLine.Operands();
+    const bool writableOnly = commandLine.IsSet("writable");
+    const CliOptions::LineOptions& options = commandLine.Line();
+    if (arguments.size() != 1)
+        return commandLine.UsageError(QStringLiteral("give one FILE"));
+    if (const int status = DeviceConnection::Prepare(Command, options))
         return status;
-    const QString unknown = CliOptions::FirstUnknownOption(arguments);
-    arguments.removeAll(QStringLiteral("--"));
-    if (!unknown.isNull() || arguments.size() != 1)
-        return CliSession::Fail(Command, options, QStringLiteral("give one FILE"), 2);
     const QString file = arguments.first();
     if (!QFileInfo(file).isFile())
         return CliSession::Fail(Command, options,
                                 QStringLiteral("no configuration file %1").arg(file), 2);
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure, 2);
+        return CliSession::FailOnLine(Command, options, failure, 2);
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     const Files::SavedConfiguration saved = Files::ReadConfiguration(file);
     const Files::Fit fit =
@@ -128,11 +126,16 @@ int Diff(const QStringList& given) {
                                   << '\t' << result << '\n';
         }
         if (options.json) {
-            CliSession::PrintJson({{"ok", differences == 0},
-                                   {"device", DeviceReport::Json(device)},
-                                   {"differences", differences},
-                                   {"registers", registers},
-                                   {"unknown", QJsonArray::fromStringList(unknownKeys)}});
+            QJsonObject document{{"ok", differences == 0},
+                                 {"device", DeviceReport::Json(device)},
+                                 {"differences", differences},
+                                 {"registers", registers},
+                                 {"unknown", QJsonArray::fromStringList(unknownKeys)}};
+            if (differences != 0)
+                document.insert("error", QStringLiteral("%1 of the registers differ from %2")
+                                             .arg(differences)
+                                             .arg(file));
+            CliSession::PrintJson(document);
         } else {
             for (const QString& key : unknownKeys)
                 CliSession::Out() << key << "\t\t\tnot in the description\n";
@@ -148,11 +151,16 @@ int Diff(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("diff %1 [--writable] FILE").arg(CliOptions::LineOptionsUsage(true)),
-    QStringLiteral(
-        "compare the device on the line with the saved configuration FILE, register "
-        "by register in display texts (device, file, same/differs); --writable only "
-        "what apply would write (the address apart). Exit 0 same, 1 different, 2 trouble"),
+    QStringLiteral("[OPTIONS] [--writable] FILE"),
+    QStringLiteral("compare the device on the line with the saved configuration FILE, register "
+                   "by register in display texts (device, file, same/differs); --writable only "
+                   "what apply would write (the address apart)"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddFlag({"writable"}, "Compare only what apply would write.");
+        commandLine.AddOperand("FILE", "The saved configuration file.", "FILE");
+        commandLine.SetExitStatus("Exit status: 0 the same, 1 different, 2 usage or trouble.");
+    },
     Diff,
 });
 

@@ -12,17 +12,16 @@ namespace {
 
 const QString Command = QStringLiteral("identify");
 
-int Identify(const QStringList& given) {
-    QStringList arguments = given;
-    CliOptions::LineOptions options;
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
+int Identify(const CommandLine& commandLine) {
+    const CliOptions::LineOptions& options = commandLine.Line();
+    if (!commandLine.Operands().isEmpty())
+        return commandLine.UsageError(
+            QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
+    if (const int status = DeviceConnection::Prepare(Command, options))
         return status;
-    if (!arguments.isEmpty())
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("unexpected \"%1\"").arg(arguments.first()), 2);
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure, DeviceConnection::FailureStatus());
+        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     if (options.json) {
         CliSession::PrintJson({{"ok", true}, {"device", DeviceReport::Json(device)}});
@@ -37,9 +36,10 @@ int Identify(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("identify %1").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("[OPTIONS]"),
     QStringLiteral("search the known device models for the device on the line and print the "
                    "model found, or why none was"),
+    [](CommandLine& commandLine) { commandLine.AddLineOptions(); },
     Identify,
 });
 

@@ -127,25 +127,21 @@ int RoundUpToTen(double milliseconds) {
     return int(std::ceil(milliseconds / 10.0)) * 10;
 }
 
-int Check(const QStringList& given) {
-    QStringList arguments = given;
-    CliOptions::LineOptions options;
-    QString error;
-    if (!CliOptions::TakeLineOptions(arguments, true, &options, &error))
-        return CliSession::Fail(Command, options, error, 2);
-    bool missing = false;
-    const auto requestsText = CliOptions::TakeValue(arguments, "--requests", &missing);
-    const auto registerText = CliOptions::TakeValue(arguments, "--register", &missing);
-    const auto listenText = CliOptions::TakeValue(arguments, "--listen", &missing);
-    if (missing || !arguments.isEmpty())
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("unexpected \"%1\"").arg(arguments.value(0)), 2);
+int Check(const CommandLine& commandLine) {
+    const CliOptions::LineOptions& options = commandLine.Line();
+    const auto requestsText = commandLine.Value("requests");
+    const auto registerText = commandLine.Value("register");
+    const auto listenText = commandLine.Value("listen");
+    if (!commandLine.Operands().isEmpty())
+        return commandLine.UsageError(
+            QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
     const auto requests = CliOptions::Number(requestsText.value_or("5"), 1, 100);
     const auto listenMs =
         CliOptions::Number(listenText.value_or(QString::number(DefaultListenMs)), 0, 30000);
-    if (!requests || !listenMs)
-        return CliSession::Fail(
-            Command, options, QStringLiteral("--requests takes 1 to 100, --listen 0 to 30000"), 2);
+    if (!requests)
+        return commandLine.UsageError(QStringLiteral("--requests takes 1 to 100"));
+    if (!listenMs)
+        return commandLine.UsageError(QStringLiteral("--listen takes 0 to 30000"));
     if (const int status = CliSession::Start(Command, options))
         return status;
 
@@ -176,7 +172,7 @@ int Check(const QStringList& given) {
     const int opened = port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
                                  settings.parityIndex, settings.stopBits, listen);
     if (opened != ModbusRTUPort::Opened)
-        return CliSession::Fail(
+        return CliSession::FailOnLine(
             Command, options, CommunicationFailure::OfOpen(port, opened, settings.portName).Text(),
             2);
 
@@ -269,6 +265,10 @@ int Check(const QStringList& given) {
                          {"timeoutMs", settings.timeout},
                          {"linkWaitMs", linkWaitMs},
                          {"echo", echo}};
+    if (!allAnswered) {
+        document.insert("error",
+                        QStringLiteral("%1 of %2 requests answered").arg(answered).arg(*requests));
+    }
     if (answered) {
         document.insert(
             "roundTripMs",
@@ -293,7 +293,7 @@ int Check(const QStringList& given) {
         else
             out << "the device did not answer: check the port, the line settings (bit rate, "
                    "parity, stop bits) and the slave address"
-                << Qt::endl;
+                << CliSession::Tried() << Qt::endl;
         return 1;
     }
     out << "adapter echoes requests: " << (echo ? "yes" : "no") << Qt::endl;
@@ -315,10 +315,16 @@ int Check(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("link-check %1 [--requests N] [--register ADDR] [--listen MS]")
-        .arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("[OPTIONS] [--requests N] [--register ADDR] [--listen MS]"),
     QStringLiteral("send a few read requests (default 5) and report whether the adapter echoes "
                    "them, the round trip of each, and the TIMEOUT that suits the line"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddValue({"requests"}, "N", "How many requests to send, 1 to 100 (5).");
+        commandLine.AddValue({"register"}, "ADDR",
+                             "The register to read, instead of the identifier register.");
+        commandLine.AddValue({"listen"}, "MS", "How long to listen for each answer (1000).");
+    },
     Check,
 });
 

@@ -23,18 +23,24 @@ const QString Command = QStringLiteral("read");
 struct Reading {
     CliOptions::LineOptions options;
     int status = 0;
+    QString error; // the first failure, for the JSON document
 
     void ReportCode(int code) {
         if (code == 0)
             return;
-        CliSession::Err() << "brevlo-cli read: " << ResultCodeTexts::Explained(code) << " (code "
-                          << code << ")" << Qt::endl;
+        const QString text = ResultCodeTexts::Explained(code);
+        CliSession::Err() << "brevlo-cli read: " << text << " (code " << code << ")"
+                          << CliSession::Tried() << Qt::endl;
+        if (error.isNull())
+            error = text;
         status = 1;
     }
 
-    void ReportError(const QString& where, const std::exception& error) {
-        CliSession::Err() << "brevlo-cli read: " << where << ": " << QString::fromUtf8(error.what())
-                          << Qt::endl;
+    void ReportError(const QString& where, const std::exception& exception) {
+        const QString text = where + QStringLiteral(": ") + QString::fromUtf8(exception.what());
+        CliSession::Err() << "brevlo-cli read: " << text << Qt::endl;
+        if (error.isNull())
+            error = text;
         status = 1;
     }
 };
@@ -85,20 +91,16 @@ QJsonArray ReadScreens(Reading& reading) {
     return screens;
 }
 
-int Read(const QStringList& given) {
-    QStringList arguments = given;
+int Read(const CommandLine& commandLine) {
+    const QStringList arguments = commandLine.Operands();
     Reading reading;
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &reading.options))
+    reading.options = commandLine.Line();
+    if (const int status = DeviceConnection::Prepare(Command, reading.options))
         return status;
-    const QString unknown = CliOptions::FirstUnknownOption(arguments);
-    if (!unknown.isNull())
-        return CliSession::Fail(Command, reading.options,
-                                QStringLiteral("unknown option \"%1\"").arg(unknown), 2);
-    arguments.removeAll(QStringLiteral("--"));
     const QString failure = DeviceConnection::Identify(reading.options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, reading.options, failure,
-                                DeviceConnection::FailureStatus());
+        return CliSession::FailOnLine(Command, reading.options, failure,
+                                      DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : arguments) {
@@ -116,6 +118,8 @@ int Read(const QStringList& given) {
         document.insert("registers", ReadNamed(reading, list));
     if (reading.options.json) {
         document.insert("ok", reading.status == 0);
+        if (reading.status != 0)
+            document.insert("error", reading.error);
         CliSession::PrintJson(document);
     }
     return reading.status;
@@ -123,9 +127,13 @@ int Read(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("read %1 [ID...]").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("[OPTIONS] [ID...]"),
     QStringLiteral("identify the device on the line and print the registers ID... as the "
                    "program shows them; without IDs every displayable register, screen by screen"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddOperand("ID", "A register of the device's description.", "[ID...]");
+    },
     Read,
 });
 

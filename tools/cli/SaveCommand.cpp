@@ -20,17 +20,16 @@ using Ctranslationcontroller::GetString;
 
 const QString Command = QStringLiteral("save");
 
-int Save(const QStringList& given) {
-    QStringList arguments = given;
-    CliOptions::LineOptions options;
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
+int Save(const CommandLine& commandLine) {
+    const QStringList arguments = commandLine.Operands();
+    const CliOptions::LineOptions& options = commandLine.Line();
+    if (arguments.size() != 1)
+        return commandLine.UsageError(QStringLiteral("give one FILE"));
+    if (const int status = DeviceConnection::Prepare(Command, options))
         return status;
-    arguments.removeAll(QStringLiteral("--"));
-    if (arguments.size() != 1 || arguments.first().startsWith("--"))
-        return CliSession::Fail(Command, options, QStringLiteral("give one FILE"), 2);
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure, DeviceConnection::FailureStatus());
+        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString(), QString()};
     try {
         outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
@@ -50,9 +49,9 @@ int Save(const QStringList& given) {
             CliSession::Out() << GetString(89) << outcome.fullPath << Qt::endl;
         return 0;
     case Files::SaveResult::NotRead:
-        return CliSession::Fail(Command, options,
-                                ResultCodeTexts::Explained(outcome.readCode) + QLatin1Char(' ') +
-                                    GetString(114));
+        return CliSession::FailOnLine(Command, options,
+                                      ResultCodeTexts::Explained(outcome.readCode) +
+                                          QLatin1Char(' ') + GetString(114));
     case Files::SaveResult::NotWritten:
         return CliSession::Fail(
             Command, options,
@@ -64,9 +63,13 @@ int Save(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("save %1 FILE").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("[OPTIONS] FILE"),
     QStringLiteral("identify the device on the line, read all its registers and save them to "
                    "the configuration file FILE"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddOperand("FILE", "The configuration file to write.", "FILE");
+    },
     Save,
 });
 

@@ -73,23 +73,17 @@ QJsonObject LineJson(const LineScan::Find& found) {
             {"stopBits", found.setting.stopBits == 0 ? 1 : 2}};
 }
 
-int Scan(const QStringList& given) {
-    QStringList arguments = given;
-    CliOptions::LineOptions options;
-    bool missing = false;
-    const auto rates = CliOptions::TakeValue(arguments, QStringLiteral("--rates"), &missing);
-    const auto parities = CliOptions::TakeValue(arguments, QStringLiteral("--parities"), &missing);
-    const auto addresses =
-        CliOptions::TakeValue(arguments, QStringLiteral("--addresses"), &missing);
-    const bool all = CliOptions::TakeFlag(arguments, QStringLiteral("--all"));
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &options, false))
+int Scan(const CommandLine& commandLine) {
+    const CliOptions::LineOptions& options = commandLine.Line();
+    const auto rates = commandLine.Value("rates");
+    const auto parities = commandLine.Value("parities");
+    const auto addresses = commandLine.Value("addresses");
+    const bool all = commandLine.IsSet("all");
+    if (!commandLine.Operands().isEmpty())
+        return commandLine.UsageError(
+            QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
+    if (const int status = DeviceConnection::Prepare(Command, options))
         return status;
-    if (missing)
-        return CliSession::Fail(Command, options, QStringLiteral("an option is missing its value"),
-                                2);
-    if (!arguments.isEmpty())
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("unexpected \"%1\"").arg(arguments.first()), 2);
 
     LineScan::Request request;
     request.stored = Cconfigurationcontroller::GetConnectionSettings();
@@ -121,8 +115,9 @@ int Scan(const QStringList& given) {
     if (result.outcome == LineScan::Outcome::PortFailed)
         return CliSession::Fail(Command, options, result.reason);
     if (result.found.empty()) {
-        const QString text = QStringLiteral("no device found; settings tried: ") +
-                             SettingsText(result.settingsTried);
+        const QString text =
+            QStringLiteral("no device found on %1; settings tried: ").arg(request.portName) +
+            SettingsText(result.settingsTried);
         if (options.json) {
             QJsonArray tried;
             for (const ScanSetting& setting : result.settingsTried)
@@ -162,10 +157,18 @@ int Scan(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("scan [--rates LIST] [--parities LIST] [--addresses A-B] [--all] %1")
-        .arg(CliOptions::LineOptionsUsage(false)),
+    QStringLiteral("[OPTIONS] [--rates LIST] [--parities LIST] [--addresses A-B] [--all]"),
     QStringLiteral("look for devices at every rate, parity and slave address (the stored "
                    "settings first) and identify each one found; exit 0 when one was found"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddValue({"rates"}, "LIST", "The bit rates to try, such as 9600,19200.");
+        commandLine.AddValue({"parities"}, "LIST", "The parities to try: even, odd, none.");
+        commandLine.AddValue({"addresses"}, "A-B", "The slave addresses to try, within 1-247.");
+        commandLine.AddFlag({"all"}, "Go on after the first device found.");
+        commandLine.SetExitStatus("Exit status: 0 a device was found, 1 none was, 2 usage or "
+                                  "trouble.");
+    },
     Scan,
 });
 

@@ -33,32 +33,26 @@ QString TextOf(const QString& identifier, RawValue value) {
     return text;
 }
 
-int Write(const QStringList& given) {
-    QStringList arguments = given;
-    const bool confirmed = CliOptions::TakeFlag(arguments, "--yes");
-    CliOptions::LineOptions options;
-    if (const int status = DeviceConnection::Prepare(Command, arguments, &options))
-        return status;
-    const QString unknown = CliOptions::FirstUnknownOption(arguments);
-    if (!unknown.isNull())
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("unknown option \"%1\"").arg(unknown), 2);
-    arguments.removeAll(QStringLiteral("--"));
+int Write(const CommandLine& commandLine) {
+    const QStringList arguments = commandLine.Operands();
+    const bool confirmed = commandLine.IsSet("yes");
+    const CliOptions::LineOptions& options = commandLine.Line();
     if (arguments.isEmpty())
-        return CliSession::Fail(Command, options, QStringLiteral("give ID=TEXT ..."), 2);
+        return commandLine.UsageError(QStringLiteral("give ID=TEXT ..."));
     QStringList identifiers, texts;
     for (const QString& assignment : arguments) {
         const int equals = int(assignment.indexOf(QLatin1Char('=')));
         if (equals <= 0)
-            return CliSession::Fail(Command, options,
-                                    QStringLiteral("\"%1\" is not ID=TEXT").arg(assignment), 2);
+            return commandLine.UsageError(QStringLiteral("\"%1\" is not ID=TEXT").arg(assignment));
         identifiers << assignment.left(equals);
         texts << assignment.mid(equals + 1);
     }
+    if (const int status = DeviceConnection::Prepare(Command, options))
+        return status;
 
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
-        return CliSession::Fail(Command, options, failure, DeviceConnection::FailureStatus());
+        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : identifiers) {
@@ -74,7 +68,8 @@ int Write(const QStringList& given) {
     try {
         const ScreenReading::Screen screen = ScreenReading::ReadScreen(list);
         if (screen.code != 0)
-            return CliSession::Fail(Command, options, ResultCodeTexts::Explained(screen.code));
+            return CliSession::FailOnLine(Command, options,
+                                          ResultCodeTexts::Explained(screen.code));
         for (const RegisterIdentification& item : list) {
             const QString& identifier = item.GetUniqueIdentifier();
             if (!IsDisplayable(identifier))
@@ -115,7 +110,8 @@ int Write(const QStringList& given) {
                 QStringLiteral("nothing written: %1 asks for a confirmation; give --yes")
                     .arg(result.refused));
         case ConfigurationWrite::Outcome::NotWritten:
-            return CliSession::Fail(Command, options, ResultCodeTexts::Explained(result.code));
+            return CliSession::FailOnLine(Command, options,
+                                          ResultCodeTexts::Explained(result.code));
         case ConfigurationWrite::Outcome::Written:
             break;
         }
@@ -141,10 +137,16 @@ int Write(const QStringList& given) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("write %1 [--yes] ID=TEXT ...").arg(CliOptions::LineOptionsUsage(true)),
+    QStringLiteral("[OPTIONS] [--yes] ID=TEXT ..."),
     QStringLiteral("identify the device on the line and write the registers as the "
                    "configuration page does: texts parsed, validated, confirmations answered by "
                    "--yes (refused without it), password checked, after-write rules applied"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddFlag({"yes"}, "Answer yes to the confirmations the description asks for.");
+        commandLine.AddOperand("ID=TEXT", "A register and its text as typed into the page.",
+                               "ID=TEXT ...");
+    },
     Write,
 });
 

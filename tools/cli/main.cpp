@@ -1,4 +1,7 @@
 #include "CliCommand.h"
+#include "CliSession.h"
+
+#include "BrevloVersion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,15 +18,51 @@ CliCommandRegistration::CliCommandRegistration(CliCommand command) {
 }
 
 namespace {
-int PrintUsage(QTextStream& out) {
+
+// The words of text in lines of at most 79 characters, each after indent.
+QString Wrapped(const QString& text, const QString& indent) {
+    QString lines, line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > 79) {
+            lines += indent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines + indent + line + QLatin1Char('\n');
+}
+
+void PrintUsage(QTextStream& out) {
     auto commands = CliCommands();
     std::sort(commands.begin(), commands.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
-    out << "usage: brevlo-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    out << "usage: brevlo-cli COMMAND [OPTIONS] [ARGUMENTS]\n"
+           "       brevlo-cli COMMAND --help    the options of COMMAND\n"
+           "       brevlo-cli --version\n\ncommands:\n";
     for (const CliCommand& command : commands)
-        out << "  " << command.usage << "\n      " << command.summary << "\n";
-    return 2;
+        out << "  " << command.name << " " << command.synopsis << "\n"
+            << Wrapped(command.summary, QStringLiteral("      "));
+    out << "\nThe device commands share the line options --port P, -b/--baud RATE, "
+           "-P/--parity PARITY,\n--stop-bits 1|2, --timeout MS, -a/--address N (the slave "
+           "address), --password N and --log;\nevery line setting left out comes from "
+           "default.ini beside the program.\n\n"
+        << CommandLine::DefaultExitStatus() << Qt::endl;
 }
+
+const CliCommand* Find(const QString& name) {
+    for (const CliCommand& command : CliCommands())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+int PrintHelp(const CliCommand& command) {
+    CommandLine commandLine(command.name, command.synopsis, command.summary);
+    command.declare(commandLine);
+    CliSession::Out() << commandLine.Help() << Qt::flush;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,18 +71,38 @@ int main(int argc, char** argv) {
     // the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments = application.arguments().mid(1);
-    QTextStream err(stderr);
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("help") ||
-        arguments.first() == QLatin1String("--help")) {
-        QTextStream out(stdout);
-        PrintUsage(out);
-        return arguments.isEmpty() ? 2 : 0;
+    if (arguments.isEmpty()) {
+        PrintUsage(CliSession::Err());
+        return 2;
+    }
+    const QString first = arguments.first();
+    if (first == QLatin1String("--version")) {
+        CliSession::Out() << "brevlo-cli " << BREVLO_VERSION << Qt::endl;
+        return 0;
+    }
+    if (first == QLatin1String("help") || first == QLatin1String("--help") ||
+        first == QLatin1String("-h")) {
+        // "help COMMAND" is COMMAND --help.
+        if (arguments.size() == 2 && Find(arguments.at(1)))
+            return PrintHelp(*Find(arguments.at(1)));
+        if (arguments.size() > 1) {
+            CliSession::Err() << "brevlo-cli: unknown command \"" << arguments.at(1) << "\"\n";
+            PrintUsage(CliSession::Err());
+            return 2;
+        }
+        PrintUsage(CliSession::Out());
+        return 0;
     }
     const QString name = arguments.takeFirst();
-    for (const CliCommand& command : CliCommands())
-        if (command.name == name)
-            return command.run(arguments);
-    err << "brevlo-cli: unknown command \"" << name << "\"\n";
-    PrintUsage(err);
-    return 2;
+    const CliCommand* command = Find(name);
+    if (!command) {
+        CliSession::Err() << "brevlo-cli: unknown command \"" << name << "\"\n";
+        PrintUsage(CliSession::Err());
+        return 2;
+    }
+    CommandLine commandLine(command->name, command->synopsis, command->summary);
+    command->declare(commandLine);
+    if (const auto status = commandLine.Parse(arguments))
+        return *status;
+    return command->run(commandLine);
 }
