@@ -173,11 +173,12 @@ bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 
         const PhysicalInformation* physical = Physical(reg);
         if (!physical)
             continue;
-        Clogcontroller::Log(Text(106) + physical->GetMnemonic());
+        Clogcontroller::Log(Text(TextId::LogReadingRegister) + physical->GetMnemonic());
         quint16 word = 0;
         const int result = Send(link, slave, command, physical->GetAddress(), &word);
         const qint16 value = static_cast<qint16>(word);
-        Clogcontroller::Log(Text(107) + QString::number(value) + QStringLiteral(". ") + Text(108) +
+        Clogcontroller::Log(Text(TextId::LogValueRead) + QString::number(value) +
+                            QStringLiteral(". ") + Text(TextId::LogReadResult) +
                             QString::number(result));
         if (result != 0)
             return false;
@@ -197,12 +198,13 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
         const PhysicalInformation* physical = Physical(reg);
         if (!physical)
             continue;
-        Clogcontroller::Log(Text(109) + physical->GetMnemonic() + Text(110) +
-                            QString::number(value));
+        Clogcontroller::Log(Text(TextId::LogWritingRegister) + physical->GetMnemonic() +
+                            Text(TextId::LogWithValue) + QString::number(value));
         const qint32 sent = static_cast<qint32>(value);
         quint16 word = static_cast<quint16>(sent);
         const int result = Send(link, slave, command, physical->GetAddress(), &word);
-        Clogcontroller::Log(Text(111) + QString::number(sent) + QStringLiteral(". ") + Text(112) +
+        Clogcontroller::Log(Text(TextId::LogValueSent) + QString::number(sent) +
+                            QStringLiteral(". ") + Text(TextId::LogWriteResult) +
                             QString::number(result));
         if (result != 0)
             return false;

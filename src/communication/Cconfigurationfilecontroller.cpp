@@ -62,8 +62,8 @@ qint32 FileValue(qint64 raw) {
 SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications& list) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     Clogcontroller::LogSeparator();
-    LogString(86);
-    LogString(113);
+    LogString(TextId::SavingConfiguration);
+    LogString(TextId::LogReadingAll);
     // A target that cannot be read (a device, a folder, a file too large to be a configuration)
     // is refused before the device is read.
     IniFile file(path);
@@ -79,9 +79,9 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     for (const RegisterIdentification& item : list)
         Cregisterslogiccontroller::ComposeVirtualValue(item.GetUniqueIdentifier());
 
-    LogString(87);
+    LogString(TextId::SavingIdentification);
     WriteIdentification(file, Cconfigurationcontroller::GetCurrentDevice().GetIdentification());
-    LogString(88);
+    LogString(TextId::SavingValues);
     WriteValues(file, list);
     const bool written = file.Save();
     if (written)

@@ -2,6 +2,7 @@
 
 #include "communication/Modbus.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 namespace {
 
@@ -86,25 +87,26 @@ QString CommunicationFailure::Text() const {
     case Kind::None:
         return QString();
     case Kind::PortMissing:
-        return Filled(250, port);
+        return Filled(TextId::PortMissing, port);
     case Kind::PermissionDenied:
-        return Filled(251, port);
+        return Filled(TextId::PortPermissionDenied, port);
     case Kind::PortHeld:
-        return Filled(252, port, holders.isEmpty() ? QStringLiteral("?") : holders);
+        return Filled(TextId::PortHeldByProgram, port,
+                      holders.isEmpty() ? QStringLiteral("?") : holders);
     case Kind::NotSerial:
-        return Filled(253, port);
+        return Filled(TextId::NotASerialPort, port);
     case Kind::SettingsRefused:
-        return Filled(254, port);
+        return Filled(TextId::LineSettingsRefused, port);
     case Kind::PortNotOpened:
-        return Filled(255, port);
+        return Filled(TextId::PortCouldNotBeOpened, port);
     case Kind::NoAnswer:
-        return Filled(256, slaveText, QString::number(baudRate));
+        return Filled(TextId::NoAnswerFromSlave, slaveText, QString::number(baudRate));
     case Kind::BadCrc:
-        return Filled(257, slaveText);
+        return Filled(TextId::BadCrcFromSlave, slaveText);
     case Kind::WrongAnswer:
-        return Filled(258, slaveText);
+        return Filled(TextId::AnswerToAnotherRequest, slaveText);
     case Kind::Exception:
-        return Filled(259, slaveText, QString::number(exceptionCode));
+        return Filled(TextId::ExceptionFromSlave, slaveText, QString::number(exceptionCode));
     }
     return QString();
 }

@@ -3,6 +3,7 @@
 #include "communication/Ccommunicationcontroller.h"
 
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -54,7 +55,7 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
     // equal names in catalogue order.
     std::multimap<QString, const Device*> grouping;
     for (int i = 0; i < count; ++i) {
-        report(79, i);
+        report(TextId::PreparingDescriptions, i);
         const Device& candidate = candidates[static_cast<size_t>(i)];
         grouping.emplace(candidate.GetRegisters().GetIdentification().GetDeviceIdentifier(),
                          &candidate);
@@ -64,7 +65,7 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
     bool identifierMatched = false;
     std::optional<Device> found;
     for (const auto& [name, candidate] : grouping) {
-        report(80, ++position);
+        report(TextId::LookingForDevice, ++position);
         const IdentificationRegisters& names = candidate->GetRegisters().GetIdentification();
         const RegisterIdentifications list = {RegisterIdentification(names.GetDeviceIdentifier()),
                                               RegisterIdentification(names.GetHardwareVersion()),
@@ -72,7 +73,7 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
         Cconfigurationcontroller::SetCurrentDevice(*candidate);
         if (ReadRegisters(list) != Success) {
             Cconfigurationcontroller::SetCurrentDevice(Device());
-            report(82, progressMaximum);
+            report(TextId::NoCommunication, progressMaximum);
             return IdentificationOutcome::NoCommunication;
         }
         const auto values = StoredIdentification(names);
@@ -93,7 +94,7 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
 
     Cconfigurationcontroller::SetCurrentDevice(Device());
     if (found) {
-        report(81, progressMaximum);
+        report(TextId::DeviceRecognized, progressMaximum);
         Cconfigurationcontroller::SetCurrentDevice(*found);
         return IdentificationOutcome::Found;
     }

@@ -2,12 +2,16 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 namespace ResultCodeTexts {
 
 StringsList::String MessageFor(int code) {
     // Codes 1 to 8, in order; codes 1, 6, 7 and 8 are not produced today but keep their texts.
-    static const StringsList::String texts[] = {66, 64, 65, 67, 68, 69, 67, 68};
+    static const StringsList::String texts[] = {
+        TextId::CommunicationFailed, TextId::PortNotOpened,      TextId::PortNotClosed,
+        TextId::RegisterNotRead,     TextId::RegisterNotWritten, TextId::UnknownCommunicationError,
+        TextId::RegisterNotRead,     TextId::RegisterNotWritten};
     if (code < 1 || code > 8)
         return StringsList::NoText;
     return texts[code - 1];

@@ -3,13 +3,14 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 namespace Cregisterslogiccontroller {
 
 namespace {
 
-constexpr StringsList::String OutOfRangeMessage = 70;
-constexpr StringsList::String InvalidEntryMessage = 71;
+constexpr StringsList::String OutOfRangeMessage = TextId::ValueOutOfRange;
+constexpr StringsList::String InvalidEntryMessage = TextId::ValueNotValid;
 
 // Puts the remembered values back when the check ends, also when an evaluation fails: values
 // that were never written must not stay in the store looking like the device's.

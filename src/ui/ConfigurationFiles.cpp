@@ -43,7 +43,8 @@ void SaveStep(QWidget* owner, bool screenHasRegisters) {
         break;
     case 1: {
         TDialog question(owner, 0, 1);
-        question.SetTextIds(6, 85, 10);
+        question.SetTextIds(TextId::FeatureWrite, TextId::AskSaveConfiguration,
+                            TextId::ColumnParameter);
         if (UserPrompts::Exec(question) != TDialog::ResultNegative)
             SaveConfiguration(owner, list);
         break;

@@ -259,7 +259,7 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {
     TDialog prompt(this, 1, 0);
-    prompt.SetTextIds(46, 90, 15);
+    prompt.SetTextIds(TextId::StartBatchTitle, TextId::AskNewAddress, TextId::DetailAddress);
     prompt.SetInput(QString::number(suggested));
     // Typing replaces the suggestion; Enter takes it.
     prompt.EditInput->selectAll();
@@ -277,7 +277,9 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
 
 bool TFrameBatch::AskToContinue(bool configured) {
     TDialog question(this, 0, 1);
-    question.SetTextIds(6, configured ? 91 : 247, 61);
+    question.SetTextIds(TextId::FeatureWrite,
+                        configured ? TextId::AskNextDevice : TextId::AskNextDeviceAfterFailure,
+                        TextId::DevicePassword);
     return UserPrompts::Exec(question) != TDialog::ResultNegative;
 }
 
@@ -326,7 +328,8 @@ void TFrameBatch::PendingChanges() {
         break;
     case 2: {
         TDialog question(this, 0, 1);
-        question.SetTextIds(5, 63, 10);
+        question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
+                            TextId::ColumnParameter);
         if (UserPrompts::Exec(question) != TDialog::ResultNegative)
             BatchWrite();
         break;

@@ -2,6 +2,7 @@
 
 #include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/CurrentScreen.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/PageBusyScope.h"
@@ -103,7 +104,8 @@ void TFrameConfiguration::PendingChanges() {
         break;
     case 2: {
         TDialog question(this, 0, 1);
-        question.SetTextIds(5, 63, 10);
+        question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
+                            TextId::ColumnParameter);
         if (UserPrompts::Exec(question) != TDialog::ResultNegative)
             WriteChanges(changed);
         break;

@@ -7,6 +7,7 @@
 #include "communication/ScanCatalogue.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"
@@ -55,7 +56,7 @@ void TFrameSearch::ButtonScanClick() {
         PageBusyScope busy(*this);
         TContainerProgress* progress = ContainerProgress1;
         progress->ButtonScan->hide();
-        progress->ButtonCancelScan->setText(Text(37));
+        progress->ButtonCancelScan->setText(Text(TextId::Cancel));
         progress->ButtonCancelScan->show();
         progress->ButtonCancelScan->setFocus();
         scanCancelled = false;
@@ -74,7 +75,7 @@ void TFrameSearch::ButtonScanClick() {
         callbacks.progress = [self](const ScanSetting& setting, int address, int done, int total) {
             if (!self)
                 return;
-            const QString text = Text(242)
+            const QString text = Text(TextId::ScanProgress)
                                      .replace(QStringLiteral("[PARAM]"), ScanPlan::Text(setting))
                                      .replace(QStringLiteral("[VALUE]"), QString::number(address));
             QProgressBar* bar = self->ContainerProgress1->ProgressStatus;
@@ -104,20 +105,21 @@ void TFrameSearch::ButtonScanClick() {
             return;
         // The identification's own outcome stays beside where the device was found.
         const QString where =
-            Text(243)
+            Text(TextId::ScanDeviceFound)
                 .replace(QStringLiteral("[PARAM]"), ScanPlan::Text(found.setting))
                 .replace(QStringLiteral("[VALUE]"), QString::number(found.address));
         progress->LabelStatus->setText(where + QLatin1Char(' ') + progress->LabelStatus->text());
         return;
     }
     case LineScan::Outcome::NothingFound:
-        progress->LabelStatus->setText(Text(244) + SettingsText(result.settingsTried));
+        progress->LabelStatus->setText(Text(TextId::ScanNoDeviceFound) +
+                                       SettingsText(result.settingsTried));
         break;
     case LineScan::Outcome::Cancelled:
-        progress->LabelStatus->setText(Text(245));
+        progress->LabelStatus->setText(Text(TextId::ScanCancelled));
         break;
     case LineScan::Outcome::PortFailed:
-        progress->LabelStatus->setText(Text(246) + result.reason);
+        progress->LabelStatus->setText(Text(TextId::PortNotOpenedBecause) + result.reason);
         break;
     }
     progress->ButtonScan->show();

@@ -158,7 +158,7 @@ void DescribeRegister(QTextEdit& box, const QString& registerId) {
 bool PasswordGate(QWidget* owner, LogPage page) {
     const auto outcome = ConfigurationWrite::PasswordGate([owner](const QString& current) {
         TDialog prompt(owner, 1, 0);
-        prompt.SetTextIds(6, 116, 61);
+        prompt.SetTextIds(TextId::FeatureWrite, TextId::PasswordMismatch, TextId::DevicePassword);
         prompt.SetInput(current);
         std::optional<QString> entered;
         if (UserPrompts::Exec(prompt) != TDialog::ResultNegative)

@@ -16,6 +16,7 @@
 #include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -57,9 +58,9 @@ QString FitProblem(const Files::SavedConfiguration& saved, bool anyVersion) {
     const Files::Fit fit = Files::CheckIdentification(
         saved.identification, Cconfigurationcontroller::GetCurrentDevice().GetIdentification());
     if (fit == Files::Fit::OtherDevice)
-        return GetString(117);
+        return GetString(TextId::FileOfAnotherDevice);
     if (fit == Files::Fit::OtherVersion && !anyVersion)
-        return GetString(118).section(QLatin1Char('.'), 0, 0) +
+        return GetString(TextId::AskFileOfAnotherVersion).section(QLatin1Char('.'), 0, 0) +
                QStringLiteral(". --any-version applies it all the same.");
     return QString();
 }
@@ -115,7 +116,7 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         return false;
     }
     if (password != DevicePassword::Check::Matches) {
-        unit.failures << GetString(116).section(QLatin1Char('.'), 0, 0) +
+        unit.failures << GetString(TextId::PasswordMismatch).section(QLatin1Char('.'), 0, 0) +
                              QStringLiteral(": give the device password with --password");
         report.Add(unit);
         return false;

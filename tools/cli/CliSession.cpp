@@ -5,6 +5,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -68,7 +69,7 @@ int Start(const QString& command, const CliOptions::LineOptions& options) {
     }
     if (settings.portName.isEmpty())
         return Fail(command, options,
-                    Ctranslationcontroller::GetString(115) +
+                    Ctranslationcontroller::GetString(TextId::NoSerialPortChosen) +
                         QStringLiteral(" (--port P, or PORT in default.ini)"),
                     2);
     if (options.log)

@@ -12,6 +12,7 @@
 #include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -61,7 +62,7 @@ int Diff(const CommandLine& commandLine) {
     const Files::Fit fit =
         Files::CheckIdentification(saved.identification, device.GetIdentification());
     if (fit == Files::Fit::OtherDevice)
-        return CliSession::Fail(Command, options, GetString(117), 2);
+        return CliSession::Fail(Command, options, GetString(TextId::FileOfAnotherDevice), 2);
     if (fit == Files::Fit::OtherVersion)
         CliSession::Err() << "brevlo-cli diff: the file was saved for another version of the "
                              "description"

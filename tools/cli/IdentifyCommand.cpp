@@ -7,6 +7,7 @@
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int Identify(const CommandLine& commandLine) {
         CliSession::PrintJson({{"ok", true}, {"device", DeviceReport::Json(device)}});
         return 0;
     }
-    CliSession::Out() << Ctranslationcontroller::GetString(81) << "\n"
+    CliSession::Out() << Ctranslationcontroller::GetString(TextId::DeviceRecognized) << "\n"
                       << device.GetAbout().GetProductName() << "\t"
                       << device.GetAbout().GetComercialName() << "\n"
                       << DeviceReport::IdentificationText(device) << Qt::endl;

@@ -10,6 +10,7 @@
 #include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 #include <exception>
 
@@ -46,16 +47,18 @@ int Save(const CommandLine& commandLine) {
                  {"file", outcome.fullPath},
                  {"device", DeviceReport::Json(Cconfigurationcontroller::GetCurrentDevice())}});
         else
-            CliSession::Out() << GetString(89) << outcome.fullPath << Qt::endl;
+            CliSession::Out() << GetString(TextId::ConfigurationSavedTo) << outcome.fullPath
+                              << Qt::endl;
         return 0;
     case Files::SaveResult::NotRead:
         return CliSession::FailOnLine(Command, options,
                                       ResultCodeTexts::Explained(outcome.readCode) +
-                                          QLatin1Char(' ') + GetString(114));
+                                          QLatin1Char(' ') +
+                                          GetString(TextId::ConfigurationNotRead));
     case Files::SaveResult::NotWritten:
         return CliSession::Fail(
             Command, options,
-            GetString(120) + outcome.fullPath +
+            GetString(TextId::ConfigurationNotWritten) + outcome.fullPath +
                 (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason));
     }
     return 1;

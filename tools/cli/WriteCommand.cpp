@@ -11,6 +11,7 @@
 #include "communication/ScreenReading.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "logic/WriteConfirmation.h"
 
 #include <QJsonArray>
@@ -78,8 +79,9 @@ int Write(const CommandLine& commandLine) {
                                                        "it is not written")
                                             .arg(identifier));
             if (!IsWritable(identifier))
-                return CliSession::Fail(Command, options,
-                                        QStringLiteral("%1: %2").arg(identifier, GetString(18)));
+                return CliSession::Fail(
+                    Command, options,
+                    QStringLiteral("%1: %2").arg(identifier, GetString(TextId::AccessReadOnly)));
         }
         const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
         if (password == DevicePassword::Check::NotRead)
@@ -89,7 +91,7 @@ int Write(const CommandLine& commandLine) {
         if (password != DevicePassword::Check::Matches)
             return CliSession::Fail(
                 Command, options,
-                GetString(116).section(QLatin1Char('.'), 0, 0) +
+                GetString(TextId::PasswordMismatch).section(QLatin1Char('.'), 0, 0) +
                     QStringLiteral(": give the device password with --password"));
 
         RawValues values;
