@@ -158,6 +158,15 @@ bool WriteListIsSendable(const Device& device, const RegisterIdentifications& re
     return true;
 }
 
+// What the link saw when a request failed, after the result code of the log line: the code
+// alone does not tell silence from a bad CRC or a refusal.
+QString FailureSuffix(const ModbusRTUPort& link, quint16 slave, int result) {
+    if (result == 0)
+        return QString();
+    return QStringLiteral(" (") + CommunicationFailure::OfRequest(link, slave).Text() +
+           QLatin1Char(')');
+}
+
 // Returns false at the first register that cannot be read; the values read are handed back
 // only when every register was handled.
 bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 command,
@@ -179,7 +188,7 @@ bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 
         const qint16 value = static_cast<qint16>(word);
         Clogcontroller::Log(Text(TextId::LogValueRead) + QString::number(value) +
                             QStringLiteral(". ") + Text(TextId::LogReadResult) +
-                            QString::number(result));
+                            QString::number(result) + FailureSuffix(link, slave, result));
         if (result != 0)
             return false;
         values.emplace_back(item.GetUniqueIdentifier(), value);
@@ -205,7 +214,7 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
         const int result = Send(link, slave, command, physical->GetAddress(), &word);
         Clogcontroller::Log(Text(TextId::LogValueSent) + QString::number(sent) +
                             QStringLiteral(". ") + Text(TextId::LogWriteResult) +
-                            QString::number(result));
+                            QString::number(result) + FailureSuffix(link, slave, result));
         if (result != 0)
             return false;
     }

@@ -1,6 +1,7 @@
 #include "CliSimulatorFixture.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST_F(CliLinkCheckTest, ASilentLineEndsAfterTheFirstRequest) {
     StartSimulator({"--silent"});
     const Run run = Cli({"link-check", "--listen", "0", "--timeout", "0"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.output.contains("request 1: no intact answer (3 attempts)"))
+    EXPECT_TRUE(run.output.contains(QRegularExpression(
+        "request 1: no intact answer: No answer from slave 1 at \\d+ bit/s\\. \\(3 attempts\\)")))
         << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("request 2"));
     EXPECT_TRUE(run.output.contains("the device did not answer")) << run.output.toStdString();

@@ -82,6 +82,7 @@ struct RequestResult {
     // From the end of the request (or of its echo) to the first byte of the answer.
     double turnaroundMs = 0;
     double answerWireMs = 0; // the answer's own time on the wire
+    QString failure;         // what the link saw when no intact answer came
 };
 
 bool BeginsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start) {
@@ -198,6 +199,9 @@ int Check(const CommandLine& commandLine) {
         const bool answered = port.Request(quint16(settings.slaveAddress), target->readCommand,
                                            target->address, 1, &word) == 0;
         results.push_back(Analyse(answered, line->TakeExchanges(), msPerByte));
+        if (!answered)
+            results.back().failure =
+                CommunicationFailure::OfRequest(port, settings.slaveAddress).Text();
         const RequestResult& result = results.back();
         if (!options.json) {
             CliSession::Out() << "request " << i + 1 << ": ";
@@ -205,7 +209,7 @@ int Check(const CommandLine& commandLine) {
                 CliSession::Out() << "answer after " << Number(result.roundTripMs)
                                   << " ms, turnaround " << Number(result.turnaroundMs) << " ms";
             else
-                CliSession::Out() << "no intact answer";
+                CliSession::Out() << "no intact answer: " << result.failure;
             CliSession::Out() << " (" << result.attempts
                               << (result.attempts == 1 ? " attempt" : " attempts")
                               << (result.echo ? ", request echoed" : "") << ")" << Qt::endl;
@@ -227,7 +231,8 @@ int Check(const CommandLine& commandLine) {
                                         {"echo", result.echo},
                                         {"roundTripMs", result.roundTripMs},
                                         {"answerWaitMs", result.answerWaitMs},
-                                        {"turnaroundMs", result.turnaroundMs}});
+                                        {"turnaroundMs", result.turnaroundMs},
+                                        {"failure", result.failure}});
         echo = echo || result.echo;
         if (!result.answered)
             continue;

@@ -76,7 +76,8 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
     EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11", "5:3:11", "5:3:11"}));
     EXPECT_EQ(log.lines.mid(log.lines.size() - 2),
-              QStringList({S(107) + "0. " + S(108) + "1", S(99)}));
+              QStringList(
+                  {S(107) + "0. " + S(108) + "1 (No answer from slave 5 at 9600 bit/s.)", S(99)}));
     EXPECT_FALSE(line->isOpen);
 }
 
