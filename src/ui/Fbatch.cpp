@@ -13,7 +13,6 @@
 #include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
-#include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/RegisterPageSteps.h"
@@ -58,8 +57,7 @@ QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* conte
 
 } // namespace
 
-TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
-    : TFramePage(Kind::Batch, parent), main(main) {
+TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
     setObjectName(QStringLiteral("FrameBatch"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

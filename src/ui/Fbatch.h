@@ -11,7 +11,6 @@ class FixedPaneSplitter;
 class QGroupBox;
 class QPlainTextEdit;
 class QTextEdit;
-class TFormMain;
 class TRegisterGrid;
 
 // The batch configuration page: the writable registers of a saved configuration with their
@@ -20,7 +19,7 @@ class TRegisterGrid;
 class TFrameBatch : public TFramePage {
     Q_OBJECT
 public:
-    TFrameBatch(TFormMain& main, QWidget* parent);
+    explicit TFrameBatch(QWidget* parent);
 
     // Shows the loaded configuration whose values and batch list Cbatchcontroller::LoadBatch
     // has made (list: the registers of the file): the batch list in the screen grid, what the
@@ -86,6 +85,5 @@ private:
     // configured.
     bool AskToContinue(bool configured);
 
-    TFormMain& main;
     QString recordPath;
 };

@@ -9,7 +9,6 @@
 #include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
-#include "ui/Fmain.h"
 #include "ui/MonitoringList.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
@@ -59,8 +58,8 @@ QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* conte
 
 } // namespace
 
-TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
-    : TFramePage(Kind::Configuration, parent), main(main) {
+TFrameConfiguration::TFrameConfiguration(QWidget* parent)
+    : TFramePage(Kind::Configuration, parent) {
     setObjectName(QStringLiteral("FrameConfiguration"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -162,7 +161,7 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
             return;
         captionsWhenIdle = false;
         QTimer::singleShot(0, this, [this] {
-            if (this->main.CurrentPage() == this)
+            if (IsCurrent())
                 ErrorReport::AtSlot(this, [this] { TranslateCaptions(); });
         });
     });

@@ -16,7 +16,6 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCategoryPanels;
-class TFormMain;
 class TRegisterGrid;
 class FixedPaneSplitter;
 
@@ -27,7 +26,7 @@ class FixedPaneSplitter;
 class TFrameConfiguration : public TFramePage {
     Q_OBJECT
 public:
-    TFrameConfiguration(TFormMain& main, QWidget* parent);
+    explicit TFrameConfiguration(QWidget* parent);
 
     // One collapsible panel per category with a tree of its screens; the first screen of the
     // first category becomes the current screen and is shown unless it already was current.
@@ -126,7 +125,6 @@ private:
     // The description column at its set width, or wider for the monitoring list's names.
     void FitDescriptionColumn();
 
-    TFormMain& main;
     // The interface description whose categories the panels show.
     InterfaceStructure shownStructure;
     bool buildingCategories = false;
