@@ -55,8 +55,6 @@ public:
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
     Cregisterslogiccontroller::RawValues EditedValues() const;
 
-    void EditorSelectCell(TRegisterGrid& grid, int column, int row);
-
     // PanelInformation: the registers | the description.
     FixedPaneSplitter* Splitter3;
     // The information above the log.

@@ -76,10 +76,6 @@ public:
     // step stopped it.
     bool WriteChanges(const RegisterIdentifications& list);
 
-    // The selection of a cell of a register grid: the key column hands on to the value column,
-    // a value cell describes its register.
-    void EditorSelectCell(TRegisterGrid& grid, int column, int row);
-
     QGroupBox* GroupCategories;
     TCategoryPanels* PanelCategories;
     // Categories | the rest.
