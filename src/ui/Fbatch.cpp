@@ -51,7 +51,7 @@ TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    RegisterPageLayout::BuildInto(*this, this, RegisterPageLayout::DescriptionColumn::Description);
+    RegisterPageLayout::Build(*this, this, RegisterPageLayout::DescriptionColumn::Description);
     layout->addWidget(Splitter2);
     PanelRelatedRegisters = GroupRelatedRegisters;
     PanelLog = GroupLog;

@@ -64,9 +64,8 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
                                                     PanelCategories, Splitter1);
     Splitter1->addWidget(GroupCategories);
 
-    Splitter5 = RegisterPageLayout::BuildInto(*this, Splitter1,
-                                              RegisterPageLayout::DescriptionColumn::Splitter)
-                    .descriptionSplitter;
+    Splitter5 = RegisterPageLayout::Build(*this, Splitter1,
+                                          RegisterPageLayout::DescriptionColumn::Splitter);
     Splitter1->addWidget(Splitter2);
 
     // Shown only: no selection, no editing, no focus.

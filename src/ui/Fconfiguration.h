@@ -4,6 +4,7 @@
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
 #include "ui/MonitoringList.h"
+#include "ui/RegisterPageLayout.h"
 
 #include <QString>
 #include <optional>
@@ -23,7 +24,7 @@ class FixedPaneSplitter;
 // description, the registers of the current screen with their values, the registers their
 // rules refer to, a description of the selected register, the monitoring list and the log.
 // Values are edited in the screen grid and written by the feature bar's Write button.
-class TFrameConfiguration : public TFramePage {
+class TFrameConfiguration : public TFramePage, public RegisterPageLayout::Panes {
     Q_OBJECT
 public:
     explicit TFrameConfiguration(QWidget* parent);
@@ -80,27 +81,10 @@ public:
     TCategoryPanels* PanelCategories;
     // Categories | the rest.
     FixedPaneSplitter* Splitter1;
-    // Information above the log.
-    FixedPaneSplitter* Splitter2;
-    // PanelInformation: the registers | the description column.
-    FixedPaneSplitter* Splitter3;
-    // PanelRegisters: the screen's registers above the related ones.
-    FixedPaneSplitter* Splitter4;
     // PanelDescription: the description above the monitoring list.
     FixedPaneSplitter* Splitter5;
-    QWidget* PanelInformation;
-    QWidget* PanelRegisters;
-    QWidget* PanelDescription;
-    QGroupBox* GroupScreenRegisters;
-    TRegisterGrid* EditorScreen;
-    QGroupBox* GroupRelatedRegisters;
-    TRegisterGrid* EditorRelated;
-    QGroupBox* GroupDescription;
-    QTextEdit* EditDescription;
     QGroupBox* GroupMonitoring;
     TMonitoringList* ListMonitoring;
-    QGroupBox* GroupLog;
-    QPlainTextEdit* MemoLog;
     QTimer* TimerMonitoring;
 
 private:

@@ -50,61 +50,58 @@ QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* conte
     return group;
 }
 
-Panes Build(QWidget* parent, DescriptionColumn column) {
-    Panes panes{};
-    panes.logSplitter = new FixedPaneSplitter(Qt::Vertical, 1, parent);
-    panes.logSplitter->setObjectName(QStringLiteral("Splitter2"));
-    panes.information =
-        AddSplitter(Qt::Horizontal, QStringLiteral("PanelInformation"), panes.logSplitter);
-    panes.registers =
-        AddSplitter(Qt::Vertical, QStringLiteral("PanelRegisters"), panes.information);
+FixedPaneSplitter* Build(Panes& panes, QWidget* parent, DescriptionColumn column) {
+    panes.Splitter2 = new FixedPaneSplitter(Qt::Vertical, 1, parent);
+    panes.Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    panes.Splitter3 =
+        AddSplitter(Qt::Horizontal, QStringLiteral("PanelInformation"), panes.Splitter2);
+    panes.PanelInformation = panes.Splitter3;
+    panes.Splitter4 = AddSplitter(Qt::Vertical, QStringLiteral("PanelRegisters"), panes.Splitter3);
+    panes.PanelRegisters = panes.Splitter4;
 
-    panes.editorScreen =
+    panes.EditorScreen =
         MakeGrid(QStringLiteral("EditorScreen"),
                  QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                      QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    panes.groupScreenRegisters =
+    panes.GroupScreenRegisters =
         MakeGroup(QStringLiteral("GroupScreenRegisters"), QStringLiteral("Parâmetros da tela"),
-                  panes.editorScreen, panes.registers);
-    panes.registers->addWidget(panes.groupScreenRegisters);
+                  panes.EditorScreen, panes.Splitter4);
+    panes.Splitter4->addWidget(panes.GroupScreenRegisters);
 
     // The editor of the related grid is always open on its current cell.
-    panes.editorRelated =
+    panes.EditorRelated =
         MakeGrid(QStringLiteral("EditorRelated"), QAbstractItemView::AllEditTriggers);
-    panes.groupRelatedRegisters =
+    panes.GroupRelatedRegisters =
         MakeGroup(QStringLiteral("GroupRelatedRegisters"), QStringLiteral("Parâmetros dependentes"),
-                  panes.editorRelated, panes.registers);
-    panes.registers->addWidget(panes.groupRelatedRegisters);
+                  panes.EditorRelated, panes.Splitter4);
+    panes.Splitter4->addWidget(panes.GroupRelatedRegisters);
 
-    FixedPaneSplitter* descriptionParent = panes.information;
+    FixedPaneSplitter* descriptionParent = panes.Splitter3;
     if (column == DescriptionColumn::Splitter)
         descriptionParent =
-            AddSplitter(Qt::Vertical, QStringLiteral("PanelDescription"), panes.information);
-    panes.editDescription = MakeReadOnlyText<QTextEdit>(QStringLiteral("EditDescription"));
-    panes.groupDescription = MakeGroup(QStringLiteral("GroupDescription"), QStringLiteral("Sobre"),
-                                       panes.editDescription, descriptionParent);
-    descriptionParent->addWidget(panes.groupDescription);
-    if (column == DescriptionColumn::Splitter) {
-        panes.descriptionSplitter = descriptionParent;
-        panes.descriptionColumn = descriptionParent;
-    } else {
-        panes.descriptionColumn = panes.groupDescription;
-    }
+            AddSplitter(Qt::Vertical, QStringLiteral("PanelDescription"), panes.Splitter3);
+    panes.EditDescription = MakeReadOnlyText<QTextEdit>(QStringLiteral("EditDescription"));
+    panes.GroupDescription = MakeGroup(QStringLiteral("GroupDescription"), QStringLiteral("Sobre"),
+                                       panes.EditDescription, descriptionParent);
+    descriptionParent->addWidget(panes.GroupDescription);
+    panes.PanelDescription = column == DescriptionColumn::Splitter
+                                 ? static_cast<QWidget*>(descriptionParent)
+                                 : panes.GroupDescription;
 
-    panes.memoLog = MakeReadOnlyText<QPlainTextEdit>(QStringLiteral("MemoLog"));
-    panes.groupLog = MakeGroup(QStringLiteral("GroupLog"), QStringLiteral("Log"), panes.memoLog,
-                               panes.logSplitter);
-    panes.logSplitter->addWidget(panes.groupLog);
+    panes.MemoLog = MakeReadOnlyText<QPlainTextEdit>(QStringLiteral("MemoLog"));
+    panes.GroupLog = MakeGroup(QStringLiteral("GroupLog"), QStringLiteral("Log"), panes.MemoLog,
+                               panes.Splitter2);
+    panes.Splitter2->addWidget(panes.GroupLog);
 
-    for (TRegisterGrid* grid : {panes.editorScreen, panes.editorRelated}) {
-        QTextEdit* description = panes.editDescription;
+    for (TRegisterGrid* grid : {panes.EditorScreen, panes.EditorRelated}) {
+        QTextEdit* description = panes.EditDescription;
         QObject::connect(grid, &TRegisterGrid::CellSelected, parent,
                          [parent, grid, description](int column, int row) {
                              ErrorReport::AtSlot(
                                  parent, [&] { SelectCell(*grid, column, row, *description); });
                          });
     }
-    return panes;
+    return column == DescriptionColumn::Splitter ? descriptionParent : nullptr;
 }
 
 void SelectCell(TRegisterGrid& grid, int column, int row, QTextEdit& description) {

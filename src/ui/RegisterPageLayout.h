@@ -21,51 +21,33 @@ QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* conte
 // on top, under which the page adds what it shows besides.
 enum class DescriptionColumn { Description, Splitter };
 
+// The widgets of the shared panes, under the names the pages give them.
 struct Panes {
-    // The information above the log; the page puts it in its own layout or splitter.
-    FixedPaneSplitter* logSplitter;
+    // The information above the log.
+    FixedPaneSplitter* Splitter2 = nullptr;
     // PanelInformation: the registers | the description column.
-    FixedPaneSplitter* information;
+    FixedPaneSplitter* Splitter3 = nullptr;
     // PanelRegisters: the screen's grid above the related one.
-    FixedPaneSplitter* registers;
-    // PanelDescription: the group of the description, or the splitter that holds it.
-    QWidget* descriptionColumn;
-    // That splitter with DescriptionColumn::Splitter; none otherwise.
-    FixedPaneSplitter* descriptionSplitter;
-    QGroupBox* groupScreenRegisters;
-    TRegisterGrid* editorScreen;
-    QGroupBox* groupRelatedRegisters;
-    TRegisterGrid* editorRelated;
-    QGroupBox* groupDescription;
-    QTextEdit* editDescription;
-    QGroupBox* groupLog;
-    QPlainTextEdit* memoLog;
+    FixedPaneSplitter* Splitter4 = nullptr;
+    QWidget* PanelInformation = nullptr;
+    QWidget* PanelRegisters = nullptr;
+    // The group of the description, or the splitter that holds it.
+    QWidget* PanelDescription = nullptr;
+    QGroupBox* GroupScreenRegisters = nullptr;
+    TRegisterGrid* EditorScreen = nullptr;
+    QGroupBox* GroupRelatedRegisters = nullptr;
+    TRegisterGrid* EditorRelated = nullptr;
+    QGroupBox* GroupDescription = nullptr;
+    QTextEdit* EditDescription = nullptr;
+    QGroupBox* GroupLog = nullptr;
+    QPlainTextEdit* MemoLog = nullptr;
 };
 
-// Builds the panes in the parent. A splitter's fixed pane is its second; their sizes are the
-// page's to set. Selecting a cell of either grid runs SelectCell, reporting an error it raises
-// over the parent's window.
-Panes Build(QWidget* parent, DescriptionColumn column);
-
-// Build, with the panes handed to the page's widgets of the same names.
-template <class Page> Panes BuildInto(Page& page, QWidget* parent, DescriptionColumn column) {
-    const Panes panes = Build(parent, column);
-    page.Splitter2 = panes.logSplitter;
-    page.Splitter3 = panes.information;
-    page.Splitter4 = panes.registers;
-    page.PanelInformation = panes.information;
-    page.PanelRegisters = panes.registers;
-    page.PanelDescription = panes.descriptionColumn;
-    page.GroupScreenRegisters = panes.groupScreenRegisters;
-    page.EditorScreen = panes.editorScreen;
-    page.GroupRelatedRegisters = panes.groupRelatedRegisters;
-    page.EditorRelated = panes.editorRelated;
-    page.GroupDescription = panes.groupDescription;
-    page.EditDescription = panes.editDescription;
-    page.GroupLog = panes.groupLog;
-    page.MemoLog = panes.memoLog;
-    return panes;
-}
+// Builds the panes in the parent; the page puts Splitter2 in its own layout or splitter. A
+// splitter's fixed pane is its second; their sizes are the page's to set. Selecting a cell of
+// either grid runs SelectCell, reporting an error it raises over the parent's window. Returns
+// the description column's splitter with DescriptionColumn::Splitter, none otherwise.
+FixedPaneSplitter* Build(Panes& panes, QWidget* parent, DescriptionColumn column);
 
 // The selection of a cell of a register grid: the key column hands on to the value column, a
 // value cell describes the register the row was filled for (the screen's conditions may list
