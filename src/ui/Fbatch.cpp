@@ -10,12 +10,11 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "ui/Dgenericdialog.h"
-#include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
-#include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
+#include "ui/RegisterPageLayout.h"
 #include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
 
@@ -45,87 +44,25 @@ struct PanelSizes {
 constexpr PanelSizes MaximizedSizes{200, 600};
 constexpr PanelSizes RestoredSizes{100, 200};
 
-QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* content,
-                     QWidget* parent) {
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(name);
-    auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(4, 4, 4, 4);
-    content->setParent(group);
-    layout->addWidget(content);
-    return group;
-}
-
 } // namespace
 
-TFrameBatch::TFrameBatch(TFormMain& main, QWidget* parent)
-    : TFramePage(Kind::Batch, parent), main(main) {
+TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
     setObjectName(QStringLiteral("FrameBatch"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    Splitter2 = new FixedPaneSplitter(Qt::Vertical, 1, this);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    RegisterPageLayout::Build(*this, this, RegisterPageLayout::DescriptionColumn::Description);
     layout->addWidget(Splitter2);
-
-    Splitter3 = new FixedPaneSplitter(Qt::Horizontal, 1, Splitter2);
-    Splitter3->setObjectName(QStringLiteral("PanelInformation"));
-    PanelInformation = Splitter3;
-    Splitter2->addWidget(Splitter3);
-
-    Splitter4 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter3);
-    Splitter4->setObjectName(QStringLiteral("PanelRegisters"));
-    PanelRegisters = Splitter4;
-    Splitter3->addWidget(Splitter4);
-
-    EditorScreen = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
-    EditorScreen->setObjectName(QStringLiteral("EditorScreen"));
-    EditorScreen->setEditTriggers(
-        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    GroupScreenRegisters = MakeGroup(QStringLiteral("GroupScreenRegisters"),
-                                     QStringLiteral("Parâmetros da tela"), EditorScreen, Splitter4);
-    Splitter4->addWidget(GroupScreenRegisters);
+    PanelRelatedRegisters = GroupRelatedRegisters;
+    PanelLog = GroupLog;
 
     // A file saved by the configuration page lists every register of the device, so nothing
     // is left for the related grid: its panel is never shown.
-    EditorRelated = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
-    EditorRelated->setObjectName(QStringLiteral("EditorRelated"));
-    EditorRelated->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    GroupRelatedRegisters =
-        MakeGroup(QStringLiteral("GroupRelatedRegisters"), QStringLiteral("Parâmetros dependentes"),
-                  EditorRelated, Splitter4);
-    PanelRelatedRegisters = GroupRelatedRegisters;
-    Splitter4->addWidget(PanelRelatedRegisters);
     PanelRelatedRegisters->hide();
-
-    EditDescription = new QTextEdit(nullptr);
-    EditDescription->setObjectName(QStringLiteral("EditDescription"));
-    EditDescription->setReadOnly(true);
-    EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GroupDescription = MakeGroup(QStringLiteral("GroupDescription"), QStringLiteral("Sobre"),
-                                 EditDescription, Splitter3);
-    PanelDescription = GroupDescription;
-    Splitter3->addWidget(PanelDescription);
-
-    MemoLog = new QPlainTextEdit(nullptr);
-    MemoLog->setObjectName(QStringLiteral("MemoLog"));
-    MemoLog->setReadOnly(true);
-    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GroupLog = MakeGroup(QStringLiteral("GroupLog"), QStringLiteral("Log"), MemoLog, Splitter2);
-    PanelLog = GroupLog;
-    Splitter2->addWidget(PanelLog);
 
     Splitter2->SetFixedPaneSize(LogHeight);
     Splitter3->SetFixedPaneSize(DescriptionWidth);
     Splitter4->SetFixedPaneSize(RelatedHeight);
-
-    connect(EditorScreen, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
-        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorScreen, column, row); });
-    });
-    connect(EditorRelated, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
-        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorRelated, column, row); });
-    });
 }
 
 void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
@@ -161,16 +98,6 @@ void TFrameBatch::ApplyPanelSizes(bool maximized) {
     const PanelSizes& sizes = maximized ? MaximizedSizes : RestoredSizes;
     Splitter4->SetFixedPaneSize(sizes.related);
     Splitter3->SetFixedPaneSize(sizes.description);
-}
-
-void TFrameBatch::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
-    if (row < 0 || row >= grid.rowCount() || grid.Key(row).isEmpty())
-        return;
-    if (column == TRegisterGrid::KeyColumn) {
-        grid.setCurrentCell(row, TRegisterGrid::ValueColumn);
-        return;
-    }
-    RegisterPageSteps::DescribeRegister(*EditDescription, grid.RegisterId(row));
 }
 
 Logic::RawValues TFrameBatch::EditedValues() const {
@@ -322,21 +249,7 @@ void TFrameBatch::PendingChanges() {
     if (!Cbatchcontroller::HasPendingChanges(EditedValues()))
         return;
     Cbatchcontroller::RestoreValues();
-    switch (Cconfigurationcontroller::GetAutoWrite()) {
-    case 0:
-        BatchWrite();
-        break;
-    case 2: {
-        TDialog question(this, 0, 1);
-        question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
-                            TextId::ColumnParameter);
-        if (UserPrompts::Exec(question) != TDialog::ResultNegative)
-            BatchWrite();
-        break;
-    }
-    default:
-        break;
-    }
+    RegisterPageSteps::WritePendingChanges(this, [this] { BatchWrite(); });
 }
 
 void TFrameBatch::LeavePage() {

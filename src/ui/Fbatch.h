@@ -4,6 +4,7 @@
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
+#include "ui/RegisterPageLayout.h"
 
 #include <optional>
 
@@ -11,16 +12,15 @@ class FixedPaneSplitter;
 class QGroupBox;
 class QPlainTextEdit;
 class QTextEdit;
-class TFormMain;
 class TRegisterGrid;
 
 // The batch configuration page: the writable registers of a saved configuration with their
 // values, which the user may adjust, written to one device after the other. Each device gets
 // a new slave address; the traffic always goes to the address of the connection settings.
-class TFrameBatch : public TFramePage {
+class TFrameBatch : public TFramePage, public RegisterPageLayout::Panes {
     Q_OBJECT
 public:
-    TFrameBatch(TFormMain& main, QWidget* parent);
+    explicit TFrameBatch(QWidget* parent);
 
     // Shows the loaded configuration whose values and batch list Cbatchcontroller::LoadBatch
     // has made (list: the registers of the file): the batch list in the screen grid, what the
@@ -56,27 +56,9 @@ public:
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
     Cregisterslogiccontroller::RawValues EditedValues() const;
 
-    void EditorSelectCell(TRegisterGrid& grid, int column, int row);
-
-    // PanelInformation: the registers | the description.
-    FixedPaneSplitter* Splitter3;
-    // The information above the log.
-    FixedPaneSplitter* Splitter2;
-    // PanelRegisters: the batch list above the related registers (never shown).
-    FixedPaneSplitter* Splitter4;
-    QWidget* PanelInformation;
-    QWidget* PanelRegisters;
+    // The batch list above the related registers (never shown).
     QWidget* PanelRelatedRegisters;
-    QWidget* PanelDescription;
     QWidget* PanelLog;
-    QGroupBox* GroupScreenRegisters;
-    TRegisterGrid* EditorScreen;
-    QGroupBox* GroupRelatedRegisters;
-    TRegisterGrid* EditorRelated;
-    QGroupBox* GroupDescription;
-    QTextEdit* EditDescription;
-    QGroupBox* GroupLog;
-    QPlainTextEdit* MemoLog;
 
 private:
     // The address typed for the next device; nothing when the user cancels or the text is not
@@ -86,6 +68,5 @@ private:
     // configured.
     bool AskToContinue(bool configured);
 
-    TFormMain& main;
     QString recordPath;
 };

@@ -9,10 +9,10 @@
 #include "ui/ErrorReport.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
-#include "ui/Fmain.h"
 #include "ui/MonitoringList.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
+#include "ui/RegisterPageLayout.h"
 #include "ui/RegisterPageSteps.h"
 #include "ui/RichText.h"
 
@@ -46,21 +46,10 @@ struct PanelSizes {
 constexpr PanelSizes MaximizedSizes{200, 400, 200};
 constexpr PanelSizes RestoredSizes{100, 200, 100};
 
-QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* content,
-                     QWidget* parent) {
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(name);
-    auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(4, 4, 4, 4);
-    content->setParent(group);
-    layout->addWidget(content);
-    return group;
-}
-
 } // namespace
 
-TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
-    : TFramePage(Kind::Configuration, parent), main(main) {
+TFrameConfiguration::TFrameConfiguration(QWidget* parent)
+    : TFramePage(Kind::Configuration, parent) {
     setObjectName(QStringLiteral("FrameConfiguration"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -71,54 +60,13 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
 
     PanelCategories = new TCategoryPanels(nullptr);
     PanelCategories->setObjectName(QStringLiteral("PanelCategories"));
-    GroupCategories =
-        MakeGroup(QStringLiteral("GroupCategories"), QString(), PanelCategories, Splitter1);
+    GroupCategories = RegisterPageLayout::MakeGroup(QStringLiteral("GroupCategories"), QString(),
+                                                    PanelCategories, Splitter1);
     Splitter1->addWidget(GroupCategories);
 
-    Splitter2 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter1);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter5 = RegisterPageLayout::Build(*this, Splitter1,
+                                          RegisterPageLayout::DescriptionColumn::Splitter);
     Splitter1->addWidget(Splitter2);
-
-    Splitter3 = new FixedPaneSplitter(Qt::Horizontal, 1, Splitter2);
-    Splitter3->setObjectName(QStringLiteral("PanelInformation"));
-    PanelInformation = Splitter3;
-    Splitter2->addWidget(Splitter3);
-
-    Splitter4 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter3);
-    Splitter4->setObjectName(QStringLiteral("PanelRegisters"));
-    PanelRegisters = Splitter4;
-    Splitter3->addWidget(Splitter4);
-
-    EditorScreen = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
-    EditorScreen->setObjectName(QStringLiteral("EditorScreen"));
-    EditorScreen->setEditTriggers(
-        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    GroupScreenRegisters = MakeGroup(QStringLiteral("GroupScreenRegisters"),
-                                     QStringLiteral("Parâmetros da tela"), EditorScreen, Splitter4);
-    Splitter4->addWidget(GroupScreenRegisters);
-
-    // The editor of the related grid is always open on its current cell.
-    EditorRelated = new TRegisterGrid(TRegisterGrid::Keys::DisplayFont, nullptr);
-    EditorRelated->setObjectName(QStringLiteral("EditorRelated"));
-    EditorRelated->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    GroupRelatedRegisters =
-        MakeGroup(QStringLiteral("GroupRelatedRegisters"), QStringLiteral("Parâmetros dependentes"),
-                  EditorRelated, Splitter4);
-    Splitter4->addWidget(GroupRelatedRegisters);
-
-    Splitter5 = new FixedPaneSplitter(Qt::Vertical, 1, Splitter3);
-    Splitter5->setObjectName(QStringLiteral("PanelDescription"));
-    PanelDescription = Splitter5;
-    Splitter3->addWidget(Splitter5);
-
-    EditDescription = new QTextEdit(nullptr);
-    EditDescription->setObjectName(QStringLiteral("EditDescription"));
-    EditDescription->setReadOnly(true);
-    EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GroupDescription = MakeGroup(QStringLiteral("GroupDescription"), QStringLiteral("Sobre"),
-                                 EditDescription, Splitter5);
-    Splitter5->addWidget(GroupDescription);
 
     // Shown only: no selection, no editing, no focus.
     ListMonitoring = new TMonitoringList(nullptr);
@@ -129,16 +77,10 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     ListMonitoring->setSelectionMode(QAbstractItemView::NoSelection);
     ListMonitoring->setFocusPolicy(Qt::NoFocus);
     ListMonitoring->horizontalHeader()->setDefaultSectionSize(90);
-    GroupMonitoring = MakeGroup(QStringLiteral("GroupMonitoring"), QStringLiteral("Monitoração"),
-                                ListMonitoring, Splitter5);
+    GroupMonitoring =
+        RegisterPageLayout::MakeGroup(QStringLiteral("GroupMonitoring"),
+                                      QStringLiteral("Monitoração"), ListMonitoring, Splitter5);
     Splitter5->addWidget(GroupMonitoring);
-
-    MemoLog = new QPlainTextEdit(nullptr);
-    MemoLog->setObjectName(QStringLiteral("MemoLog"));
-    MemoLog->setReadOnly(true);
-    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GroupLog = MakeGroup(QStringLiteral("GroupLog"), QStringLiteral("Log"), MemoLog, Splitter2);
-    Splitter2->addWidget(GroupLog);
 
     Splitter1->SetFixedPaneSize(CategoriesWidth);
     Splitter2->SetFixedPaneSize(LogHeight);
@@ -150,19 +92,13 @@ TFrameConfiguration::TFrameConfiguration(TFormMain& main, QWidget* parent)
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
     connect(TimerMonitoring, &QTimer::timeout, this, &TFrameConfiguration::MonitoringTick);
 
-    connect(EditorScreen, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
-        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorScreen, column, row); });
-    });
-    connect(EditorRelated, &TRegisterGrid::CellSelected, this, [this](int column, int row) {
-        ErrorReport::AtSlot(this, [&] { EditorSelectCell(*EditorRelated, column, row); });
-    });
     // A caption step asked for during an operation follows when it has ended.
     connect(this, &TFramePage::BusyChanged, this, [this](bool busy) {
         if (busy || !captionsWhenIdle)
             return;
         captionsWhenIdle = false;
         QTimer::singleShot(0, this, [this] {
-            if (this->main.CurrentPage() == this)
+            if (IsCurrent())
                 ErrorReport::AtSlot(this, [this] { TranslateCaptions(); });
         });
     });
@@ -350,18 +286,6 @@ void TFrameConfiguration::ShowScreen() {
                                                 shown.front().GetUniqueIdentifier());
         });
     failure.Rethrow();
-}
-
-void TFrameConfiguration::EditorSelectCell(TRegisterGrid& grid, int column, int row) {
-    if (row < 0 || row >= grid.rowCount() || grid.Key(row).isEmpty())
-        return;
-    if (column == TRegisterGrid::KeyColumn) {
-        grid.setCurrentCell(row, TRegisterGrid::ValueColumn);
-        return;
-    }
-    // The register the row was filled for: the screen's conditions may list other registers
-    // by now.
-    RegisterPageSteps::DescribeRegister(*EditDescription, grid.RegisterId(row));
 }
 
 void TFrameConfiguration::ShowDeviceDescription() {

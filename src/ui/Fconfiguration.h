@@ -4,6 +4,7 @@
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/Fpage.h"
 #include "ui/MonitoringList.h"
+#include "ui/RegisterPageLayout.h"
 
 #include <QString>
 #include <optional>
@@ -16,7 +17,6 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCategoryPanels;
-class TFormMain;
 class TRegisterGrid;
 class FixedPaneSplitter;
 
@@ -24,10 +24,10 @@ class FixedPaneSplitter;
 // description, the registers of the current screen with their values, the registers their
 // rules refer to, a description of the selected register, the monitoring list and the log.
 // Values are edited in the screen grid and written by the feature bar's Write button.
-class TFrameConfiguration : public TFramePage {
+class TFrameConfiguration : public TFramePage, public RegisterPageLayout::Panes {
     Q_OBJECT
 public:
-    TFrameConfiguration(TFormMain& main, QWidget* parent);
+    explicit TFrameConfiguration(QWidget* parent);
 
     // One collapsible panel per category with a tree of its screens; the first screen of the
     // first category becomes the current screen and is shown unless it already was current.
@@ -77,35 +77,14 @@ public:
     // step stopped it.
     bool WriteChanges(const RegisterIdentifications& list);
 
-    // The selection of a cell of a register grid: the key column hands on to the value column,
-    // a value cell describes its register.
-    void EditorSelectCell(TRegisterGrid& grid, int column, int row);
-
     QGroupBox* GroupCategories;
     TCategoryPanels* PanelCategories;
     // Categories | the rest.
     FixedPaneSplitter* Splitter1;
-    // Information above the log.
-    FixedPaneSplitter* Splitter2;
-    // PanelInformation: the registers | the description column.
-    FixedPaneSplitter* Splitter3;
-    // PanelRegisters: the screen's registers above the related ones.
-    FixedPaneSplitter* Splitter4;
     // PanelDescription: the description above the monitoring list.
     FixedPaneSplitter* Splitter5;
-    QWidget* PanelInformation;
-    QWidget* PanelRegisters;
-    QWidget* PanelDescription;
-    QGroupBox* GroupScreenRegisters;
-    TRegisterGrid* EditorScreen;
-    QGroupBox* GroupRelatedRegisters;
-    TRegisterGrid* EditorRelated;
-    QGroupBox* GroupDescription;
-    QTextEdit* EditDescription;
     QGroupBox* GroupMonitoring;
     TMonitoringList* ListMonitoring;
-    QGroupBox* GroupLog;
-    QPlainTextEdit* MemoLog;
     QTimer* TimerMonitoring;
 
 private:
@@ -126,7 +105,6 @@ private:
     // The description column at its set width, or wider for the monitoring list's names.
     void FitDescriptionColumn();
 
-    TFormMain& main;
     // The interface description whose categories the panels show.
     InterfaceStructure shownStructure;
     bool buildingCategories = false;

@@ -2,13 +2,10 @@
 
 #include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
-#include "foundation/TextId.h"
 #include "ui/CurrentScreen.h"
-#include "ui/Dgenericdialog.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/RegisterPageSteps.h"
-#include "ui/UserPrompts.h"
 
 namespace Logic = Cregisterslogiccontroller;
 using Logic::RawValue;
@@ -98,19 +95,5 @@ void TFrameConfiguration::PendingChanges() {
     const RegisterIdentifications changed = ChangedRegisters(CurrentScreen::Get().GetRegisters());
     if (changed.empty())
         return;
-    switch (Cconfigurationcontroller::GetAutoWrite()) {
-    case 0:
-        WriteChanges(changed);
-        break;
-    case 2: {
-        TDialog question(this, 0, 1);
-        question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
-                            TextId::ColumnParameter);
-        if (UserPrompts::Exec(question) != TDialog::ResultNegative)
-            WriteChanges(changed);
-        break;
-    }
-    default:
-        break;
-    }
+    RegisterPageSteps::WritePendingChanges(this, [&] { WriteChanges(changed); });
 }

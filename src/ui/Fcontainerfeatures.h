@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class TFormMain;
 class TFrameFeatures;
 class TFramePage;
 
@@ -11,23 +10,11 @@ class TFramePage;
 class TContainerFeatures : public QWidget {
     Q_OBJECT
 public:
-    TContainerFeatures(TFormMain& main, QWidget* parent);
+    explicit TContainerFeatures(QWidget* parent);
 
     // Puts the page into the area below the bar; the container owns it from then on.
     void SetPage(TFramePage* page);
 
     TFrameFeatures* FeaturesBar;
     QWidget* PanelFrame;
-
-private:
-    void FeaturesBarButtonStartClick();
-    void FeaturesBarButtonCommunicationClick();
-    void FeaturesBarButtonOptionsClick();
-    void FeaturesBarButtonSearchClick();
-    void FeaturesBarButtonConfigurateClick();
-    void FeaturesBarButtonWriteClick();
-    void FeaturesBarButtonBatchClick();
-    void FeaturesBarButtonAboutClick();
-
-    TFormMain& main;
 };

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "foundation/TextId.h"
 #include "logic/WriteConfirmation.h"
@@ -176,7 +177,7 @@ void TFormMain::ShowStartPage() {
         return;
     LeavePage();
     StopMonitoring();
-    currentPage = nullptr;
+    SetCurrentPage(nullptr);
     container = nullptr;
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     setFixedSize(StartPageSize);
@@ -201,9 +202,11 @@ bool TFormMain::RefuseWithoutPort() {
 }
 
 void TFormMain::PutPage(TFramePage* page) {
-    auto* newContainer = new TContainerFeatures(*this, PanelFrame);
+    auto* newContainer = new TContainerFeatures(PanelFrame);
     newContainer->SetPage(page);
+    ConnectFeatureButtons(*newContainer->FeaturesBar);
     connect(page, &TFramePage::BusyChanged, this, &TFormMain::CurrentPageBusyChanged);
+    connect(page, &TFramePage::DeviceChanged, this, &TFormMain::UpdateFeatureButtons);
     ReplaceFrameContent(newContainer);
     startPage = nullptr;
     container = newContainer;
@@ -211,11 +214,36 @@ void TFormMain::PutPage(TFramePage* page) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Coming from the smaller start page, the window opens at its design size or larger. No
     // page is current while it grows: the size change is not one of the user's.
-    currentPage = nullptr;
+    SetCurrentPage(nullptr);
     if (!isMaximized() && !isFullScreen() &&
         (width() < DesignClientSize.width() || height() < DesignClientSize.height()))
         resize(size().expandedTo(DesignClientSize));
+    SetCurrentPage(page);
+}
+
+void TFormMain::ConnectFeatureButtons(const TFrameFeatures& bar) {
+    const std::pair<QToolButton*, void (TFormMain::*)()> commands[] = {
+        {bar.ButtonStart, &TFormMain::ShowStartPage},
+        {bar.ButtonCommunication, &TFormMain::ShowConnectionDialog},
+        {bar.ButtonOptions, &TFormMain::ShowOptionsDialog},
+        {bar.ButtonSearch, &TFormMain::ShowSearchPage},
+        {bar.ButtonConfigurate, &TFormMain::ShowConfigurationPage},
+        {bar.ButtonWrite, &TFormMain::WriteCommand},
+        {bar.ButtonBatch, &TFormMain::BatchCommand},
+        {bar.ButtonAbout, &TFormMain::ShowAboutDialog},
+    };
+    for (const auto& [button, command] : commands)
+        connect(button, &QToolButton::clicked, this, [this, command = command] {
+            ErrorReport::AtSlot(this, [&] { (this->*command)(); });
+        });
+}
+
+void TFormMain::SetCurrentPage(TFramePage* page) {
+    if (currentPage)
+        currentPage->SetCurrent(false);
     currentPage = page;
+    if (page)
+        page->SetCurrent(true);
 }
 
 void TFormMain::ShowSearchPage() {
@@ -225,7 +253,7 @@ void TFormMain::ShowSearchPage() {
     if (RefuseWithoutPort())
         return;
     StopMonitoring();
-    auto* page = new TFrameSearch(*this, nullptr);
+    auto* page = new TFrameSearch(nullptr);
     if (CurrentDeviceIdentifier() != 0)
         page->EnterDeviceView();
     else
@@ -246,7 +274,7 @@ void TFormMain::ShowConfigurationPage() {
     }
     LeavePage();
     StopMonitoring();
-    auto* page = new TFrameConfiguration(*this, nullptr);
+    auto* page = new TFrameConfiguration(nullptr);
     PutPage(page);
     const InterfaceStructure structure =
         Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
@@ -281,7 +309,7 @@ void TFormMain::ShowBatchPage() {
     // cannot be made (a condition that cannot be evaluated) is refused, as one of another
     // device is, rather than shown with a list that would write the address alone.
     Cbatchcontroller::LoadBatch(configuration->registers, configuration->values);
-    auto* page = new TFrameBatch(*this, nullptr);
+    auto* page = new TFrameBatch(nullptr);
     page->SetRecordFile(BatchRecord::PathFor(configuration->path));
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.

@@ -58,6 +58,8 @@ private:
     void CurrentPageBusyChanged(bool busy);
     void ReplaceFrameContent(QWidget* content);
     void PutPage(TFramePage* page);
+    void SetCurrentPage(TFramePage* page);
+    void ConnectFeatureButtons(const TFrameFeatures& bar);
     void StopMonitoring();
     bool RefuseWithoutPort();
     void QueueSearchPageRebuild();

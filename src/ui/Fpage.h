@@ -38,10 +38,18 @@ public:
     bool IsBusy() const { return busy; }
     void SetBusy(bool value);
 
+    // Whether the main window shows this page now; a replaced page may still run a queued step
+    // before it is destroyed, and must not act then.
+    bool IsCurrent() const { return current; }
+    void SetCurrent(bool value) { current = value; }
+
 signals:
     void BusyChanged(bool busy);
+    // The current device may have changed: the feature bar's buttons follow it.
+    void DeviceChanged();
 
 private:
     Kind kind;
     bool busy = false;
+    bool current = false;
 };

@@ -5,7 +5,6 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "ui/ErrorReport.h"
-#include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"
 #include "ui/Psearchdevice.h"
@@ -55,8 +54,7 @@ private:
 
 } // namespace
 
-TFrameSearch::TFrameSearch(TFormMain& main, QWidget* parent)
-    : TFramePage(Kind::Search, parent), main(main) {
+TFrameSearch::TFrameSearch(QWidget* parent) : TFramePage(Kind::Search, parent) {
     setObjectName(QStringLiteral("FrameSearch"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,7 +119,7 @@ void TFrameSearch::EnterSearchView() {
     ContainerProgress1->ButtonConfigure->hide();
     ContainerProgress1->ButtonRetry->hide();
     HideScanButtons();
-    main.UpdateFeatureButtons();
+    emit DeviceChanged();
 }
 
 void TFrameSearch::EnterDeviceView() {
@@ -133,7 +131,7 @@ void TFrameSearch::EnterDeviceView() {
         Ctranslationcontroller::GetString(TextId::SearchAgain));
     ContainerProgress1->ButtonRetry->show();
     HideScanButtons();
-    main.UpdateFeatureButtons();
+    emit DeviceChanged();
 }
 
 void TFrameSearch::ButtonSearchClick() {
@@ -190,13 +188,13 @@ void TFrameSearch::Search(QWidget* starter) {
         else
             // The current device is empty now: Configurate and Batch must not stay enabled
             // from an earlier search.
-            main.UpdateFeatureButtons();
+            emit DeviceChanged();
     }
     if (restartWhenIdle) {
         restartWhenIdle = false;
         // After what the main window may have queued meanwhile (a page switch wins).
         QTimer::singleShot(0, this, [this] {
-            if (main.CurrentPage() == this)
+            if (IsCurrent())
                 ErrorReport::AtSlot(this, [this] { Restart(this); });
         });
     }

@@ -7,7 +7,6 @@
 class TContainerProgress;
 class TContainerSearchButton;
 class TContainerSearchDevice;
-class TFormMain;
 
 // The device search page: one click (or the page's caption step) runs the device search, the
 // progress area follows it, and a recognised device is shown with its picture and texts.
@@ -16,7 +15,7 @@ class TFormMain;
 class TFrameSearch : public TFramePage {
     Q_OBJECT
 public:
-    TFrameSearch(TFormMain& main, QWidget* parent);
+    explicit TFrameSearch(QWidget* parent);
 
     // Search view: the search button and string 48, the progress area cleared.
     void EnterSearchView();
@@ -52,7 +51,6 @@ private:
     // In the page's scan file.
     bool KeepScanning();
 
-    TFormMain& main;
     QPointer<QWidget> bodyContent;
     bool restartWhenIdle = false;
     bool scanCancelled = false;

@@ -8,7 +8,6 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
-#include "ui/Fmain.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"
 #include "ui/Psearchprogress.h"
@@ -127,7 +126,7 @@ void TFrameSearch::ButtonScanClick() {
         // A change of language asked for during the scan restarts the page now.
         restartWhenIdle = false;
         QTimer::singleShot(0, this, [this] {
-            if (main.CurrentPage() == this)
+            if (IsCurrent())
                 Restart(this);
         });
     }

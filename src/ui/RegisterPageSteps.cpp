@@ -171,4 +171,22 @@ bool PasswordGate(QWidget* owner, LogPage page) {
     return outcome == ConfigurationWrite::PasswordOutcome::Matches;
 }
 
+void WritePendingChanges(QWidget* owner, const std::function<void()>& write) {
+    switch (Cconfigurationcontroller::GetAutoWrite()) {
+    case 0:
+        write();
+        break;
+    case 2: {
+        TDialog question(owner, 0, 1);
+        question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
+                            TextId::ColumnParameter);
+        if (UserPrompts::Exec(question) != TDialog::ResultNegative)
+            write();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 } // namespace RegisterPageSteps

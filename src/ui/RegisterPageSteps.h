@@ -4,6 +4,7 @@
 #include "interface/RegisterIdentification.h"
 
 #include <QString>
+#include <functional>
 
 class QTextEdit;
 class QWidget;
@@ -49,5 +50,9 @@ void DescribeRegister(QTextEdit& box, const QString& registerId);
 // it does, and fails when the user cancels. A password that cannot be read is reported on the
 // page (code 4) and fails the check.
 bool PasswordGate(QWidget* owner, LogPage page);
+
+// Edits not written yet, handled as AUTOWRITE says: written (0), left (1), or written unless
+// the user says no (2).
+void WritePendingChanges(QWidget* owner, const std::function<void()>& write);
 
 } // namespace RegisterPageSteps
