@@ -62,35 +62,15 @@ TEST_F(SavedConfigurationCliTest, SaveWritesEveryRegisterOfTheDeviceInDescriptio
     // The pressure and the temperature move by themselves: up to 2 % above their start.
     const std::map<QString, std::pair<int, int>> moving = {{"PRESSURE", {1250, 1275}},
                                                            {"SENSOR_TEMPERATURE", {652, 666}}};
-    const QStringList expected = {"[DEVICE]",
-                                  "ID=768",
-                                  "FIRMWARE=261",
-                                  "HARDWARE=2",
-                                  "VERSION=1",
-                                  "[REGISTERS]",
-                                  "DEVICE_ID=768",
-                                  "FIRMWARE_VERSION=261",
-                                  "HARDWARE_VERSION=2",
-                                  "SLAVE_ADDRESS=1",
-                                  "BAUD_RATE=3",
-                                  "PRESSURE_UNIT=0",
-                                  "DECIMALS=1",
-                                  "RANGE_LOW=0",
-                                  "RANGE_HIGH=4000",
-                                  "PRESSURE",
-                                  "SENSOR_TEMPERATURE",
-                                  "STATUS_FLAGS=0",
-                                  "OUTPUT_MODE=0",
-                                  "DAMPING=20",
-                                  "ALARM_LEVEL=1",
-                                  "SERIAL_LOW=22136",
-                                  "SERIAL_HIGH=18",
-                                  "CALIBRATION_NUMBER=4660",
-                                  "ZERO_TRIM=0",
-                                  "UNLOCK_CODE=0",
-                                  "PASSWORD=1234",
-                                  "SERIAL_NUMBER=125678",
-                                  "LABEL_NUMBER=125678"};
+    const QStringList expected = {
+        "[DEVICE]",           "ID=768",           "FIRMWARE=261",    "HARDWARE=2",
+        "VERSION=1",          "[REGISTERS]",      "DEVICE_ID=768",   "FIRMWARE_VERSION=261",
+        "HARDWARE_VERSION=2", "SLAVE_ADDRESS=1",  "BAUD_RATE=3",     "PRESSURE_UNIT=0",
+        "DECIMALS=1",         "RANGE_LOW=0",      "RANGE_HIGH=4000", "PRESSURE",
+        "SENSOR_TEMPERATURE", "STATUS_FLAGS=0",   "OUTPUT_MODE=0",   "DAMPING=20",
+        "ALARM_LEVEL=1",      "SERIAL_LOW=22136", "SERIAL_HIGH=18",  "CALIBRATION_NUMBER=4660",
+        "ZERO_TRIM=0",        "UNLOCK_CODE=0",    "PASSWORD=1234",   "SERIAL_NUMBER=125678",
+        "LABEL_NUMBER=125678"};
     ASSERT_EQ(lines.size(), expected.size()) << lines.join('\n').toStdString();
     for (int i = 0; i < expected.size(); ++i) {
         const auto range = moving.find(expected[i]);

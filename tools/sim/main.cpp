@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
         "ADDR");
     const QCommandLineOption stuckUnitOption(
         "stuck-unit", "Only unit N (from 1) has the stuck registers; default every unit.", "N");
-    parser.addOptions({description, values, slave, link, pace, paceRate, reg, unlock, silent, echo,
-                       corrupt, delay, stopAfter, unitsOption, stuck, stuckUnitOption, numbered,
-                       turnaround, dropWrites, refuseWrites});
+    parser.addOptions({description,     values,   slave,      link,        pace,
+                       paceRate,        reg,      unlock,     silent,      echo,
+                       corrupt,         delay,    stopAfter,  unitsOption, stuck,
+                       stuckUnitOption, numbered, turnaround, dropWrites,  refuseWrites});
     const QCommandLineOption alsoSlave(
         "also-slave", "Another device of the same model on the line at address N (repeatable).",
         "N");
