@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const int result = port.Request(1, code, Register, count, buffer.data());
     const bool echoes = port.LineEchoes().value_or(false);
-    port.Close();
+    (void)port.Close(); // the fuzzed line closes without fault; only the reception is judged
 
     for (std::size_t i = words; i < buffer.size(); ++i)
         if (buffer[i] != Guard)
