@@ -37,7 +37,7 @@ TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) 
     const QByteArray oldReport = "device,address,product,identifier,version,hardware,firmware,"
                                  "serial,register,expected,expected text,read,read text,result,"
                                  "time,port,file\n1,7,PT-300" +
-                                 QByteArray(",", 14) + "\n";
+                                 QByteArray(14, ',') + "\n";
     WriteFile(golden, old);
     WriteFile(report, oldReport);
     WriteFile(folder.filePath("sample.cfg"), Sample());
