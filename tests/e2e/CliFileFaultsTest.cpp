@@ -1,6 +1,7 @@
 #include "CliSimulatorFixture.h"
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 
 #include <QFile>
@@ -13,15 +14,10 @@ namespace {
 // applied.
 class CliFileFaultsTest : public CliSimulatorFixture {
 protected:
-    void WriteFile(const QString& path, const QByteArray& content) const {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(content), content.size());
+    static void WriteFile(const QString& path, const QByteArray& content) {
+        TestFiles::Write(path, content);
     }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray ReadFile(const QString& path) { return TestFiles::Read(path); }
     static QByteArray Sample() {
         return ReadFile(TestPaths::Source("tools/sim/samples/PT-300.cfg"));
     }

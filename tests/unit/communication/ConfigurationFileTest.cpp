@@ -3,6 +3,7 @@
 #include "description/Cdevicedescriptioncontroller.h"
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +15,13 @@ namespace Files = Cconfigurationfilecontroller;
 using Cregisterslogiccontroller::GetCachedValue;
 using Cregisterslogiccontroller::NoValue;
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using TestFiles::Read;
 
 // The lines of a file that hold something; the INI library sets sections apart with blank
 // lines of its own.
 QStringList FilledLines(const QString& path) {
     QStringList lines;
-    for (const QString& line : QString::fromUtf8(ReadFile(path)).split('\n'))
+    for (const QString& line : QString::fromUtf8(Read(path)).split('\n'))
         if (!line.isEmpty())
             lines << line;
     return lines;
@@ -93,9 +85,9 @@ TEST_F(SaveConfigurationTest, TheFileHoldsTheIdentificationAndEveryRegisterReadA
 }
 
 TEST_F(SaveConfigurationTest, SavingOverAFileReplacesBothSectionsAndKeepsTheRest) {
-    WriteFile(Path(), "[NOTES]\nwho=line 3\n"
-                      "[REGISTERS]\nGONE=5\nMODE=2\n"
-                      "[DEVICE]\nID=1\nEXTRA=4\n");
+    TestFiles::Write(Path(), "[NOTES]\nwho=line 3\n"
+                             "[REGISTERS]\nGONE=5\nMODE=2\n"
+                             "[DEVICE]\nID=1\nEXTRA=4\n");
     ASSERT_EQ(Files::SaveConfiguration(Path(), {RegisterIdentification("MODE")}).result,
               Files::SaveResult::Saved);
     EXPECT_EQ(FilledLines(Path()),
@@ -104,14 +96,14 @@ TEST_F(SaveConfigurationTest, SavingOverAFileReplacesBothSectionsAndKeepsTheRest
 }
 
 TEST_F(SaveConfigurationTest, AFailedReadWritesNothing) {
-    WriteFile(Path(), "[DEVICE]\nID=1\n");
+    TestFiles::Write(Path(), "[DEVICE]\nID=1\n");
     SimulatorFaults faults;
     faults.stopAfterRequests = 2;
     device.SetFaults(faults);
     const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
     EXPECT_EQ(outcome.result, Files::SaveResult::NotRead);
     EXPECT_EQ(outcome.readCode, Ccommunicationcontroller::RegisterNotRead);
-    EXPECT_EQ(ReadFile(Path()), QByteArray("[DEVICE]\nID=1\n"));
+    EXPECT_EQ(Read(Path()), QByteArray("[DEVICE]\nID=1\n"));
     EXPECT_FALSE(log.lines.contains(S(87)));
 }
 
@@ -130,7 +122,7 @@ TEST_F(SaveConfigurationTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
 
 TEST_F(SaveConfigurationTest, AFullDiskOrADeviceFileKeepsTheOldFileWhole) {
     const QByteArray old = "[NOTES]\nwho=me\n[DEVICE]\nID=1\n";
-    WriteFile(Path(), old);
+    TestFiles::Write(Path(), old);
     {
         const FileSizeLimit limit(64);
         ASSERT_TRUE(limit.Active());
@@ -138,7 +130,7 @@ TEST_F(SaveConfigurationTest, AFullDiskOrADeviceFileKeepsTheOldFileWhole) {
         EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten);
         EXPECT_TRUE(outcome.reason.contains("File too large")) << outcome.reason.toStdString();
     }
-    EXPECT_EQ(ReadFile(Path()), old);
+    EXPECT_EQ(Read(Path()), old);
     EXPECT_FALSE(log.lines.contains(S(89) + Path()));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList("saved.cfg"));
 
@@ -167,9 +159,9 @@ TEST(ConfigurationFileValueTest, TheFileKeepsTheLowThirtyTwoBitsAsASignedNumber)
 TEST(ReadConfigurationTest, KeysInFileOrderWithMinusOneForWhatIsNoInteger) {
     QTemporaryDir folder;
     const QString path = folder.filePath("read.cfg");
-    WriteFile(path, "; saved by hand\n"
-                    "[DEVICE]\nID=2848\nHARDWARE=x3\nVERSION=2\n"
-                    "[REGISTERS]\nZETA=-1\nALPHA=abc\nMID= 42 \nBIG=4294967296\n");
+    TestFiles::Write(path, "; saved by hand\n"
+                           "[DEVICE]\nID=2848\nHARDWARE=x3\nVERSION=2\n"
+                           "[REGISTERS]\nZETA=-1\nALPHA=abc\nMID= 42 \nBIG=4294967296\n");
     const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
     EXPECT_EQ(saved.identification.identifier, 2848);
     EXPECT_EQ(saved.identification.firmware, -1);
@@ -233,8 +225,8 @@ TEST(ReadConfigurationTest, AValueThatDoesNotFitItsRegisterIsRefusedWithItsLine)
         {"OTHER", "-2147483649", false},
     };
     for (const auto& [key, text, fits] : cases) {
-        WriteFile(path, QByteArray("[DEVICE]\nID=2848\n[REGISTERS]\nGAIN=5\n") + key + "=" + text +
-                            "\nNOTE=7\n");
+        TestFiles::Write(path, QByteArray("[DEVICE]\nID=2848\n[REGISTERS]\nGAIN=5\n") + key + "=" +
+                                   text + "\nNOTE=7\n");
         const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
         const QString problem = Files::ValueProblem(saved, device);
         EXPECT_EQ(problem.isEmpty(), fits) << key << "=" << text;
@@ -246,7 +238,7 @@ TEST(ReadConfigurationTest, AValueThatDoesNotFitItsRegisterIsRefusedWithItsLine)
         }
     }
     // Before the device is known only the form and the file's 32 bits are checked.
-    WriteFile(path, "[REGISTERS]\nMODE=70000\n");
+    TestFiles::Write(path, "[REGISTERS]\nMODE=70000\n");
     EXPECT_TRUE(Files::ValueProblem(Files::ReadConfiguration(path), Device()).isEmpty());
     EXPECT_FALSE(Files::ValueProblem(Files::ReadConfiguration(path), device).isEmpty());
 }

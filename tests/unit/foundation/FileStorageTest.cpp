@@ -4,6 +4,7 @@
 #include "foundation/IniFile.h"
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,15 +20,10 @@ protected:
     QTemporaryDir folder;
 
     QString Path(const QString& name) const { return folder.filePath(name); }
-    void WriteFile(const QString& path, const QByteArray& content) const {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(content), content.size());
+    static void WriteFile(const QString& path, const QByteArray& content) {
+        TestFiles::Write(path, content);
     }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray ReadFile(const QString& path) { return TestFiles::Read(path); }
     QStringList Entries() const {
         return QDir(folder.path())
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
