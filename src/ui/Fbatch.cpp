@@ -189,7 +189,7 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
     prompt.SetTextIds(TextId::StartBatchTitle, TextId::AskNewAddress, TextId::DetailAddress);
     prompt.SetInput(QString::number(suggested));
     // Typing replaces the suggestion; Enter takes it.
-    prompt.EditInput->selectAll();
+    prompt.SelectInput();
     if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
         return std::nullopt;
     static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[0-9]{1,3}\\s*$"));
