@@ -2,6 +2,7 @@
 #include "FileSizeLimit.h"
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
@@ -495,5 +496,4 @@ TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {
 
 } // namespace
 
-#include "ChildLookup.h"
 #include "MainWindowTest.moc"

@@ -87,7 +87,7 @@ protected:
         Settle();
         Save(window, language, QStringLiteral("features"));
         // The whole bar fits the window: no button hides behind the overflow arrow.
-        EXPECT_LE(window.Child<QToolBar>(*FeaturesBar(), "ToolBar").sizeHint().width(),
+        EXPECT_LE(Child<QToolBar>(*window.FeaturesBar(), "ToolBar").sizeHint().width(),
                   window.width());
 
         TDialogAbout about(&window);
@@ -134,7 +134,7 @@ TEST_F(ScreenshotsTest, FeatureBarFitsInEveryLanguage) {
         window.show();
         window.ShowSearchPage();
         Settle();
-        EXPECT_LE(window.Child<QToolBar>(*FeaturesBar(), "ToolBar").sizeHint().width(),
+        EXPECT_LE(Child<QToolBar>(*window.FeaturesBar(), "ToolBar").sizeHint().width(),
                   window.width())
             << language;
         window.close();
