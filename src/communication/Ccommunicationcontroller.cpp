@@ -223,6 +223,33 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
     return true;
 }
 
+// Opens the link for a read or a write, with the steps in the log.
+bool OpenLogged(ModbusRTUPort& link, const ConnectionSettings& settings) {
+    LogText(TextId::LogTakingSettings);
+    LogText(TextId::LogOpeningPort);
+    LogText(TextId::LogSettingUpPort);
+    if (OpenWith(link, settings) != ModbusRTUPort::OpenResult::Opened)
+        return false;
+    LogText(TextId::LogPortOpen);
+    return true;
+}
+
+// Closes the link after a read or a write: the operation's own failure comes before a failed
+// close.
+Ccommunicationcontroller::ResultCode CloseLogged(ModbusRTUPort& link, bool done,
+                                                 Ccommunicationcontroller::ResultCode failure,
+                                                 StringsList::String doneText) {
+    LogText(TextId::LogClosingPort);
+    const bool closed = link.Close() == ModbusRTUPort::Result::Done;
+    if (!done)
+        return failure;
+    if (!closed)
+        return Ccommunicationcontroller::ResultCode::PortNotClosed;
+    LogText(TextId::LogPortClosed);
+    LogText(doneText);
+    return Ccommunicationcontroller::ResultCode::Success;
+}
+
 } // namespace
 
 namespace Ccommunicationcontroller {
@@ -239,27 +266,15 @@ ResultCode ReadRegisters(const RegisterIdentifications& registers) {
         return ResultCode::Success;
     }
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(TextId::LogTakingSettings);
-    LogText(TextId::LogOpeningPort);
-    LogText(TextId::LogSettingUpPort);
-    if (OpenWith(*link, settings) != ModbusRTUPort::OpenResult::Opened)
+    if (!OpenLogged(*link, settings))
         return ResultCode::PortNotOpened;
-    LogText(TextId::LogPortOpen);
     std::vector<std::pair<QString, RawValue>> values;
     const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                Commands(device).first, registers, values);
     if (read)
         for (const auto& [identifier, value] : values)
             Cregisterslogiccontroller::SetCachedValue(identifier, value);
-    LogText(TextId::LogClosingPort);
-    const bool closed = link->Close() == ModbusRTUPort::Result::Done;
-    if (!read)
-        return ResultCode::RegisterNotRead;
-    if (!closed)
-        return ResultCode::PortNotClosed;
-    LogText(TextId::LogPortClosed);
-    LogText(TextId::LogReadingDone);
-    return ResultCode::Success;
+    return CloseLogged(*link, read, ResultCode::RegisterNotRead, TextId::LogReadingDone);
 }
 
 ResultCode WriteRegisters(const RegisterIdentifications& registers,
@@ -277,27 +292,15 @@ ResultCode WriteRegisters(const RegisterIdentifications& registers,
     if (!WriteListIsSendable(device, registers, values))
         return ResultCode::RegisterNotWritten;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(TextId::LogTakingSettings);
-    LogText(TextId::LogOpeningPort);
-    LogText(TextId::LogSettingUpPort);
-    if (OpenWith(*link, settings) != ModbusRTUPort::OpenResult::Opened)
+    if (!OpenLogged(*link, settings))
         return ResultCode::PortNotOpened;
-    LogText(TextId::LogPortOpen);
     const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                    Commands(device).second, registers, values);
     if (written)
         for (size_t i = 0; i < registers.size(); ++i)
             Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
                                                       values[i]);
-    LogText(TextId::LogClosingPort);
-    const bool closed = link->Close() == ModbusRTUPort::Result::Done;
-    if (!written)
-        return ResultCode::RegisterNotWritten;
-    if (!closed)
-        return ResultCode::PortNotClosed;
-    LogText(TextId::LogPortClosed);
-    LogText(TextId::LogWritingDone);
-    return ResultCode::Success;
+    return CloseLogged(*link, written, ResultCode::RegisterNotWritten, TextId::LogWritingDone);
 }
 
 std::optional<qint16> TryReadDevicePassword() {
