@@ -132,9 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ModbusRTUPort::ForgetLineEchoes();
     ModbusRTUPort port(std::make_unique<FuzzedSerialPort>(line));
     port.SetEchoMode(mode);
-    if (port.Open(QStringLiteral("fuzz"), 7, 3, 2, 1, 300) != ModbusRTUPort::Opened)
+    if (port.Open(QStringLiteral("fuzz"), 7, 3, 2, 1, 300) != ModbusRTUPort::OpenResult::Opened)
         std::abort();
-    const int result = port.Request(1, code, Register, count, buffer.data());
+    const bool done =
+        port.Request(1, code, Register, count, buffer.data()) == ModbusRTUPort::Result::Done;
     const bool echoes = port.LineEchoes().value_or(false);
     (void)port.Close(); // the fuzzed line closes without fault; only the reception is judged
 
@@ -142,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (buffer[i] != Guard)
             std::abort();
     if (!ModbusFrame::IsSupportedFunction(code)) {
-        if (result != 1 || line.writes != 0)
+        if (done || line.writes != 0)
             std::abort();
         return 0;
     }
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int probes = write && mode == ModbusRTUPort::EchoMode::Auto ? 1 : 0;
     if (line.writes < 1 || line.writes > ModbusRTUPort::Attempts + probes)
         std::abort();
-    if (result != 0) {
+    if (!done) {
         if (!write)
             for (std::size_t i = 0; i < words; ++i)
                 if (buffer[i] != Guard)

@@ -36,7 +36,7 @@ struct Tally {
 
 void OurBlock(const QString& port, int baudIndex, int first, int count, Tally& tally) {
     ModbusRTUPort link;
-    if (link.Open(port, baudIndex, 3, 2, 0, 1000) != 0) {
+    if (link.Open(port, baudIndex, 3, 2, 0, 1000) != ModbusRTUPort::OpenResult::Opened) {
         tally.failures += count;
         return;
     }
@@ -44,7 +44,8 @@ void OurBlock(const QString& port, int baudIndex, int first, int count, Tally& t
     for (int i = first; i < first + count; ++i) {
         const int address = i % RegistersInUse;
         uint16_t value = 0;
-        if (link.Request(1, 3, static_cast<uint16_t>(address), 1, &value) != 0 ||
+        if (link.Request(1, 3, static_cast<uint16_t>(address), 1, &value) !=
+                ModbusRTUPort::Result::Done ||
             value != ValueAt(address))
             ++tally.failures;
     }

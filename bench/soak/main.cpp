@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
 
         const bool write = std::uniform_int_distribution<int>(0, 1)(random) == 1;
         std::vector<qint64> values;
-        int code = 0;
+        Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
         if (write) {
             for (size_t i = 0; i < indices.size(); ++i)
                 values.push_back(std::uniform_int_distribution<qint64>(-32768, 65535)(random));
@@ -303,10 +303,10 @@ int main(int argc, char** argv) {
         }
         ++tally.operations;
         tally.registers += long(indices.size());
-        ++tally.resultCodes[code];
+        ++tally.resultCodes[static_cast<int>(code)];
         auto& faultCount = tally.byFault[fault];
         ++faultCount.first;
-        if (code != 0)
+        if (code != Ccommunicationcontroller::ResultCode::Success)
             ++faultCount.second;
 
         device.SetFaults(SimulatorFaults());
@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
             const QString name = NameOf(indices[i]);
             const Logic::RawValue stored = Logic::GetCachedValue(name);
             const uint16_t onDevice = device.Register(AddressOf(indices[i]));
-            if (code != 0) {
+            if (code != Ccommunicationcontroller::ResultCode::Success) {
                 if (stored != before[i])
                     ++wrongStored;
             } else if (write) {

@@ -97,7 +97,7 @@ WriteOutcome BatchWrite(const RawValues& editedValues) {
     return outcome;
 }
 
-int WriteAddress(int address) {
+Ccommunicationcontroller::ResultCode WriteAddress(int address) {
     const QString addressRegister =
         Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
     return Ccommunicationcontroller::WriteRegisters({RegisterIdentification(addressRegister)},

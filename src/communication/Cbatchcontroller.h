@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communication/ReadBackVerification.h"
+#include "communication/ResultCode.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -29,7 +30,7 @@ struct WriteOutcome {
     // validation; nothing was sent then. Empty when the values passed.
     QString invalidEntry;
     // The result of writing (0 when nothing was sent).
-    int code = 0;
+    Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
     // What was sent, in order: the batch list followed by the parts of its virtual registers.
     RegisterIdentifications written;
     RawValues writtenValues;
@@ -47,7 +48,7 @@ WriteOutcome BatchWrite(const RawValues& editedValues);
 
 // Writes the address into the register that the description names as its address register.
 // The traffic goes to the slave address of the connection settings, like all other traffic.
-int WriteAddress(int address);
+[[nodiscard]] Ccommunicationcontroller::ResultCode WriteAddress(int address);
 
 // What the device should hold after a pass that gave it address: everything written, and the
 // address in the address register (which the batch list may also hold with the file's value).

@@ -49,12 +49,13 @@ ModbusRTUPort::EchoMode EchoModeOf(int setting) {
 }
 
 // Opens the link; on failure the reason is kept for LastFailure.
-int OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
+ModbusRTUPort::OpenResult OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
     lastFailure = {};
     link.SetEchoMode(EchoModeOf(settings.echo));
-    const int result = link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
-                                 settings.parityIndex, settings.stopBits, settings.timeout);
-    if (result != ModbusRTUPort::Opened)
+    const ModbusRTUPort::OpenResult result =
+        link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                  settings.parityIndex, settings.stopBits, settings.timeout);
+    if (result != ModbusRTUPort::OpenResult::Opened)
         lastFailure = CommunicationFailure::OfOpen(link, result, settings.portName);
     return result;
 }
@@ -92,12 +93,12 @@ private:
 };
 
 // One request; on failure the reason is kept for LastFailure.
-int Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
+bool Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
     LogTrace trace;
-    const int result = link.Request(slave, command, address, 1, word);
-    if (result != 0)
+    const bool done = link.Request(slave, command, address, 1, word) == ModbusRTUPort::Result::Done;
+    if (!done)
         lastFailure = CommunicationFailure::OfRequest(link, slave);
-    return result;
+    return done;
 }
 
 // The read and write commands of the description's first Modbus RTU parameters; 3 and 6
@@ -158,12 +159,13 @@ bool WriteListIsSendable(const Device& device, const RegisterIdentifications& re
     return true;
 }
 
-// What the link saw when a request failed, after the result code of the log line: the code
-// alone does not tell silence from a bad CRC or a refusal.
-QString FailureSuffix(const ModbusRTUPort& link, quint16 slave, int result) {
-    if (result == 0)
-        return QString();
-    return QStringLiteral(" (") + CommunicationFailure::OfRequest(link, slave).Text() +
+// The request's result for the log line, as the number users and older logs know (0 done,
+// 1 failed), followed by what the link saw when it failed: the number alone does not tell
+// silence from a bad CRC or a refusal.
+QString ResultText(const ModbusRTUPort& link, quint16 slave, bool done) {
+    if (done)
+        return QStringLiteral("0");
+    return QStringLiteral("1 (") + CommunicationFailure::OfRequest(link, slave).Text() +
            QLatin1Char(')');
 }
 
@@ -184,12 +186,12 @@ bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 
             continue;
         Clogcontroller::Log(Text(TextId::LogReadingRegister) + physical->GetMnemonic());
         quint16 word = 0;
-        const int result = Send(link, slave, command, physical->GetAddress(), &word);
+        const bool done = Send(link, slave, command, physical->GetAddress(), &word);
         const qint16 value = static_cast<qint16>(word);
         Clogcontroller::Log(Text(TextId::LogValueRead) + QString::number(value) +
                             QStringLiteral(". ") + Text(TextId::LogReadResult) +
-                            QString::number(result) + FailureSuffix(link, slave, result));
-        if (result != 0)
+                            ResultText(link, slave, done));
+        if (!done)
             return false;
         values.emplace_back(item.GetUniqueIdentifier(), value);
     }
@@ -201,8 +203,8 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
     for (size_t i = 0; i < registers.size(); ++i) {
         const RegisterPtr reg = device.FindRegister(registers[i].GetUniqueIdentifier());
         const qint64 value = values[i];
-        if (IsPasswordRegister(device, reg) && Ccommunicationcontroller::ChangeDevicePassword(
-                                                   static_cast<quint16>(value & 0xFFFF), link) != 0)
+        if (IsPasswordRegister(device, reg) && !Ccommunicationcontroller::ChangeDevicePassword(
+                                                   static_cast<quint16>(value & 0xFFFF), link))
             return false;
         const PhysicalInformation* physical = Physical(reg);
         if (!physical)
@@ -211,21 +213,48 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
                             Text(TextId::LogWithValue) + QString::number(value));
         const qint32 sent = static_cast<qint32>(value);
         quint16 word = static_cast<quint16>(sent);
-        const int result = Send(link, slave, command, physical->GetAddress(), &word);
+        const bool done = Send(link, slave, command, physical->GetAddress(), &word);
         Clogcontroller::Log(Text(TextId::LogValueSent) + QString::number(sent) +
                             QStringLiteral(". ") + Text(TextId::LogWriteResult) +
-                            QString::number(result) + FailureSuffix(link, slave, result));
-        if (result != 0)
+                            ResultText(link, slave, done));
+        if (!done)
             return false;
     }
     return true;
+}
+
+// Opens the link for a read or a write, with the steps in the log.
+bool OpenLogged(ModbusRTUPort& link, const ConnectionSettings& settings) {
+    LogText(TextId::LogTakingSettings);
+    LogText(TextId::LogOpeningPort);
+    LogText(TextId::LogSettingUpPort);
+    if (OpenWith(link, settings) != ModbusRTUPort::OpenResult::Opened)
+        return false;
+    LogText(TextId::LogPortOpen);
+    return true;
+}
+
+// Closes the link after a read or a write: the operation's own failure comes before a failed
+// close.
+Ccommunicationcontroller::ResultCode CloseLogged(ModbusRTUPort& link, bool done,
+                                                 Ccommunicationcontroller::ResultCode failure,
+                                                 StringsList::String doneText) {
+    LogText(TextId::LogClosingPort);
+    const bool closed = link.Close() == ModbusRTUPort::Result::Done;
+    if (!done)
+        return failure;
+    if (!closed)
+        return Ccommunicationcontroller::ResultCode::PortNotClosed;
+    LogText(TextId::LogPortClosed);
+    LogText(doneText);
+    return Ccommunicationcontroller::ResultCode::Success;
 }
 
 } // namespace
 
 namespace Ccommunicationcontroller {
 
-int ReadRegisters(const RegisterIdentifications& registers) {
+ResultCode ReadRegisters(const RegisterIdentifications& registers) {
     lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
@@ -234,33 +263,22 @@ int ReadRegisters(const RegisterIdentifications& registers) {
     if (registers.empty()) {
         LogText(TextId::LogReadListEmpty);
         LogText(TextId::LogNothingToRead);
-        return Success;
+        return ResultCode::Success;
     }
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(TextId::LogTakingSettings);
-    LogText(TextId::LogOpeningPort);
-    LogText(TextId::LogSettingUpPort);
-    if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
-        return PortNotOpened;
-    LogText(TextId::LogPortOpen);
+    if (!OpenLogged(*link, settings))
+        return ResultCode::PortNotOpened;
     std::vector<std::pair<QString, RawValue>> values;
     const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                Commands(device).first, registers, values);
     if (read)
         for (const auto& [identifier, value] : values)
             Cregisterslogiccontroller::SetCachedValue(identifier, value);
-    LogText(TextId::LogClosingPort);
-    const bool closed = link->Close() == 0;
-    if (!read)
-        return RegisterNotRead;
-    if (!closed)
-        return PortNotClosed;
-    LogText(TextId::LogPortClosed);
-    LogText(TextId::LogReadingDone);
-    return Success;
+    return CloseLogged(*link, read, ResultCode::RegisterNotRead, TextId::LogReadingDone);
 }
 
-int WriteRegisters(const RegisterIdentifications& registers, const std::vector<qint64>& values) {
+ResultCode WriteRegisters(const RegisterIdentifications& registers,
+                          const std::vector<qint64>& values) {
     lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
@@ -269,43 +287,32 @@ int WriteRegisters(const RegisterIdentifications& registers, const std::vector<q
     if (registers.empty()) {
         LogText(TextId::LogWriteListEmpty);
         LogText(TextId::LogNothingToWrite);
-        return Success;
+        return ResultCode::Success;
     }
     if (!WriteListIsSendable(device, registers, values))
-        return RegisterNotWritten;
+        return ResultCode::RegisterNotWritten;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    LogText(TextId::LogTakingSettings);
-    LogText(TextId::LogOpeningPort);
-    LogText(TextId::LogSettingUpPort);
-    if (OpenWith(*link, settings) != ModbusRTUPort::Opened)
-        return PortNotOpened;
-    LogText(TextId::LogPortOpen);
+    if (!OpenLogged(*link, settings))
+        return ResultCode::PortNotOpened;
     const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                    Commands(device).second, registers, values);
     if (written)
         for (size_t i = 0; i < registers.size(); ++i)
             Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
                                                       values[i]);
-    LogText(TextId::LogClosingPort);
-    const bool closed = link->Close() == 0;
-    if (!written)
-        return RegisterNotWritten;
-    if (!closed)
-        return PortNotClosed;
-    LogText(TextId::LogPortClosed);
-    LogText(TextId::LogWritingDone);
-    return Success;
+    return CloseLogged(*link, written, ResultCode::RegisterNotWritten, TextId::LogWritingDone);
 }
 
 std::optional<qint16> TryReadDevicePassword() {
     lastFailure = {};
     std::unique_ptr<ModbusRTUPort> link = NewLink();
-    if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) != ModbusRTUPort::Opened)
+    if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) !=
+        ModbusRTUPort::OpenResult::Opened)
         return std::nullopt;
     quint16 word = 0;
-    const int result = Send(*link, PasswordSlaveAddress, 70, PasswordAddress, &word);
-    const int closed = link->Close();
-    if (result != 0 || closed != 0)
+    const bool read = Send(*link, PasswordSlaveAddress, 70, PasswordAddress, &word);
+    const bool closed = link->Close() == ModbusRTUPort::Result::Done;
+    if (!read || !closed)
         return std::nullopt;
     return static_cast<qint16>(word);
 }
@@ -322,20 +329,20 @@ QString LastFailureText() {
     return lastFailure.Text();
 }
 
-int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
+bool ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
     const auto current = PasswordNumber();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     const PhysicalInformation* unlock = UnlockRegister(device);
     if (!current || !unlock)
-        return 1;
+        return false;
     quint16 presented = static_cast<quint16>(*current & 0xFFFF);
-    if (Send(port, PasswordSlaveAddress, 71, unlock->GetAddress(), &presented) != 0)
-        return 1;
+    if (!Send(port, PasswordSlaveAddress, 71, unlock->GetAddress(), &presented))
+        return false;
     quint16 next = newPassword;
-    if (Send(port, PasswordSlaveAddress, 71, PasswordAddress, &next) != 0)
-        return 1;
+    if (!Send(port, PasswordSlaveAddress, 71, PasswordAddress, &next))
+        return false;
     Cconfigurationcontroller::SetDevicePassword(QString::number(static_cast<qint16>(newPassword)));
-    return 0;
+    return true;
 }
 
 void SetSerialPortFactory(SerialPortFactory factory) {

@@ -2,6 +2,7 @@
 
 #include "communication/CommunicationFailure.h"
 #include "communication/Modbus.h"
+#include "communication/ResultCode.h"
 #include "communication/SerialPort.h"
 #include "foundation/StringsList.h"
 #include "interface/RegisterIdentification.h"
@@ -17,34 +18,26 @@
 // register, closes the link and returns a result code. The device search lives here too.
 namespace Ccommunicationcontroller {
 
-enum ResultCode : int {
-    Success = 0,
-    PortNotOpened = 2,
-    PortNotClosed = 3,
-    RegisterNotRead = 4,
-    RegisterNotWritten = 5,
-};
-
 // The device keeps its password here, read with code 70 and written with code 71, always at
 // slave address 1.
 constexpr quint16 PasswordAddress = 345;
 constexpr quint16 PasswordSlaveAddress = 1;
 
 // Reads the registers and stores their values, all of them or (on failure) none.
-[[nodiscard]] int ReadRegisters(const RegisterIdentifications& registers);
+[[nodiscard]] ResultCode ReadRegisters(const RegisterIdentifications& registers);
 // Writes values[i] to registers[i] and stores the values when every write succeeded. Values
 // that a 16-bit register cannot hold (outside -32768..65535) are refused before anything is
 // sent (code 5): their low bits would be written as if they were the value.
-[[nodiscard]] int WriteRegisters(const RegisterIdentifications& registers,
-                                 const std::vector<qint64>& values);
+[[nodiscard]] ResultCode WriteRegisters(const RegisterIdentifications& registers,
+                                        const std::vector<qint64>& values);
 // The password the device holds, as a signed 16-bit number; 0 when it could not be read.
 qint16 ReadDevicePassword();
 // The same, with nothing when it could not be read: a failed read is no password.
 [[nodiscard]] std::optional<qint16> TryReadDevicePassword();
 // Presents the current device password to the unlock register, then writes the new password,
-// on the open port of a running write. 0 success, 1 failure; sends nothing when the device
-// password is not a decimal number or the description names no unlock register.
-[[nodiscard]] int ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port);
+// on the open port of a running write; true when both were taken. Sends nothing (false) when
+// the device password is not a decimal number or the description names no unlock register.
+[[nodiscard]] bool ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port);
 
 // Why the last operation failed (the port, the line or the device); Kind::None after a
 // success. LastFailureText gives it in the active language, empty after a success.

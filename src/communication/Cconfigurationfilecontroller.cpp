@@ -68,9 +68,10 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     // is refused before the device is read.
     IniFile file(path);
     if (!file.WasReadable())
-        return {SaveResult::NotWritten, 0, fullPath, file.ErrorText()};
-    const int code = Ccommunicationcontroller::ReadRegisters(list);
-    if (code != 0)
+        return {SaveResult::NotWritten, Ccommunicationcontroller::ResultCode::Success, fullPath,
+                file.ErrorText()};
+    const Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ReadRegisters(list);
+    if (code != Ccommunicationcontroller::ResultCode::Success)
         return {SaveResult::NotRead, code, fullPath, QString()};
 
     // A virtual register has no address, so the read gave it nothing: without this it would
@@ -88,7 +89,8 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
         Clogcontroller::Log(Ctranslationcontroller::GetString(TextId::ConfigurationSavedTo) +
                             fullPath);
     Cregisterslogiccontroller::ClearCachedValues();
-    return {written ? SaveResult::Saved : SaveResult::NotWritten, 0, fullPath,
+    return {written ? SaveResult::Saved : SaveResult::NotWritten,
+            Ccommunicationcontroller::ResultCode::Success, fullPath,
             written ? QString() : file.ErrorText()};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/ResultCode.h"
 #include "description/Device.h"
 #include "description/DeviceIdentification.h"
 #include "interface/RegisterIdentification.h"
@@ -52,7 +53,7 @@ enum class SaveResult {
 
 struct SaveOutcome {
     SaveResult result;
-    int readCode;
+    Ccommunicationcontroller::ResultCode readCode;
     // The file's absolute path, for the messages.
     QString fullPath;
     // Why the file was not written (NotWritten): "is not a regular file", "cannot be

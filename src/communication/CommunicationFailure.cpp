@@ -28,11 +28,12 @@ QString Filled(StringsList::String id, const QString& param, const QString& valu
 
 } // namespace
 
-CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link, int openResult,
+CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link,
+                                                  ModbusRTUPort::OpenResult openResult,
                                                   const QString& port) {
     CommunicationFailure failure;
     failure.port = port;
-    if (openResult == ModbusRTUPort::SettingsRejected) {
+    if (openResult == ModbusRTUPort::OpenResult::SettingsRejected) {
         failure.kind = Kind::SettingsRefused;
         return failure;
     }
@@ -52,8 +53,9 @@ CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link, int
         failure.kind = Kind::NotSerial;
         break;
     default:
-        failure.kind =
-            openResult == ModbusRTUPort::SettingsNotRead ? Kind::NotSerial : Kind::PortNotOpened;
+        failure.kind = openResult == ModbusRTUPort::OpenResult::SettingsNotRead
+                           ? Kind::NotSerial
+                           : Kind::PortNotOpened;
         break;
     }
     return failure;
@@ -64,13 +66,13 @@ CommunicationFailure CommunicationFailure::OfRequest(const ModbusRTUPort& link, 
     failure.slave = slave;
     failure.baudRate = link.BaudRate();
     switch (link.LastError()) {
-    case ModbusRTUPort::CrcMismatch:
+    case ModbusRTUPort::LastErrorCode::CrcMismatch:
         failure.kind = Kind::BadCrc;
         break;
-    case ModbusRTUPort::AnswerToAnotherRequest:
+    case ModbusRTUPort::LastErrorCode::AnswerToAnotherRequest:
         failure.kind = Kind::WrongAnswer;
         break;
-    case ModbusRTUPort::ExceptionAnswer:
+    case ModbusRTUPort::LastErrorCode::ExceptionAnswer:
         failure.kind = Kind::Exception;
         failure.exceptionCode = link.ExceptionCode();
         break;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "communication/Modbus.h"
+
 #include <QString>
 #include <cstdint>
-
-class ModbusRTUPort;
 
 // What went wrong in the last operation of the communication controller, in enough detail to
 // tell the user what to mend: the port, the line or the device.
@@ -28,9 +28,9 @@ struct CommunicationFailure {
     uint32_t baudRate = 0;
     int exceptionCode = 0;
 
-    // Why link.Open returned openResult (non-zero).
-    static CommunicationFailure OfOpen(const ModbusRTUPort& link, int openResult,
-                                       const QString& port);
+    // Why link.Open returned openResult (not Opened).
+    static CommunicationFailure OfOpen(const ModbusRTUPort& link,
+                                       ModbusRTUPort::OpenResult openResult, const QString& port);
     // Why the last request of link to slave failed.
     static CommunicationFailure OfRequest(const ModbusRTUPort& link, int slave);
 

@@ -81,7 +81,7 @@ Result WriteChanges(const RegisterIdentifications& changed, const RawValues& val
             return result;
         }
     result.code = Ccommunicationcontroller::WriteRegisters(result.written, result.writtenValues);
-    if (result.code != Ccommunicationcontroller::Success) {
+    if (result.code != Ccommunicationcontroller::ResultCode::Success) {
         result.outcome = Outcome::NotWritten;
         return result;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communication/DevicePassword.h"
+#include "communication/ResultCode.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -50,8 +51,8 @@ struct Result {
     Cregisterslogiccontroller::ValidationResult validation;
     // The register whose confirmation was refused, for Refused.
     QString refused;
-    // WriteRegisters' result code (0 unless NotWritten).
-    int code = 0;
+    // WriteRegisters' result code (Success unless NotWritten).
+    Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
     // What was (or would have been) written: the registers followed by the parts of the
     // virtual ones, with their values.
     RegisterIdentifications written;

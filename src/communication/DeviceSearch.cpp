@@ -71,7 +71,7 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
                                               RegisterIdentification(names.GetHardwareVersion()),
                                               RegisterIdentification(names.GetFirmwareVersion())};
         Cconfigurationcontroller::SetCurrentDevice(*candidate);
-        if (ReadRegisters(list) != Success) {
+        if (ReadRegisters(list) != ResultCode::Success) {
             Cconfigurationcontroller::SetCurrentDevice(Device());
             report(TextId::NoCommunication, progressMaximum);
             return IdentificationOutcome::NoCommunication;

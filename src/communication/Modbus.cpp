@@ -46,18 +46,18 @@ ModbusRTUPort::OpenResult ModbusRTUPort::Open(const QString& portName, int baudI
                                               int dataBitsIndex, int parityIndex, int stopBits,
                                               int32_t timeoutMs) {
     if (port_->IsOpen())
-        return PortNotOpened;
+        return OpenResult::PortNotOpened;
     if (!port_->Open(portName))
-        return PortNotOpened;
+        return OpenResult::PortNotOpened;
     if (!port_->ReadSettings())
-        return SettingsNotRead;
+        return OpenResult::SettingsNotRead;
     const auto settings =
         LineSettingTables::SettingsForIndices(baudIndex, dataBitsIndex, parityIndex, stopBits);
     if (!settings)
-        return SettingsRejected;
+        return OpenResult::SettingsRejected;
     baudRate_ = settings->baudRate;
     if (!port_->ApplySettings(*settings))
-        return SettingsRejected;
+        return OpenResult::SettingsRejected;
     port_->SetRts(false);
     port_->Purge();
     timeoutMs_ = timeoutMs;
@@ -65,16 +65,16 @@ ModbusRTUPort::OpenResult ModbusRTUPort::Open(const QString& portName, int baudI
     lineMayCarryStale_ = false;
     port_->SetReadTimeouts(LinkTiming::ReadTimeouts(baudRate_, timeoutMs_));
     open_ = true;
-    return Opened;
+    return OpenResult::Opened;
 }
 
-int ModbusRTUPort::Close() {
+ModbusRTUPort::Result ModbusRTUPort::Close() {
     if (!port_->IsOpen())
-        return 1;
+        return Result::Failed;
     port_->SetRts(false);
     port_->Purge();
     open_ = false;
-    return port_->Close() ? 0 : 1;
+    return port_->Close() ? Result::Done : Result::Failed;
 }
 
 std::optional<bool> ModbusRTUPort::LineEchoes() const {
@@ -96,11 +96,12 @@ void ModbusRTUPort::ForgetLineEchoes() {
     LearntEchoes().clear();
 }
 
-int ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode, uint16_t startAddress,
-                           uint16_t count, uint16_t* data) {
+ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode,
+                                             uint16_t startAddress, uint16_t count,
+                                             uint16_t* data) {
     if (!open_ || !ModbusFrame::IsSupportedFunction(functionCode)) {
-        lastError_ = NoOrShortResponse;
-        return 1;
+        lastError_ = LastErrorCode::NoOrShortResponse;
+        return Result::Failed;
     }
     slaveAddress_ = slaveAddress;
     functionCode_ = functionCode;
@@ -115,14 +116,14 @@ int ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode, uint16_
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         switch (Attempt()) {
         case AttemptResult::Answered:
-            return 0;
+            return Result::Done;
         case AttemptResult::Refused:
-            return 1; // the device has said no; asking again changes nothing
+            return Result::Failed; // the device has said no; asking again changes nothing
         case AttemptResult::Failed:
             break;
         }
     }
-    return 1;
+    return Result::Failed;
 }
 
 // One read of the register the write is for: its echo (or the absence of one) tells what the
@@ -142,7 +143,7 @@ void ModbusRTUPort::Probe() {
     functionCode_ = writeCode;
     data_ = writeData;
     expectedLength_ = writeLength;
-    lastError_ = NoError;
+    lastError_ = LastErrorCode::NoError;
 }
 
 bool ModbusRTUPort::EchoExpected() const {
@@ -185,7 +186,7 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
     // whole, or when the echo has just ended: the answer's own timeout then counts from there,
     // since the device only starts to turn round once the request (and its echo) is over.
     response_.assign(expectedLength_ + EchoAllowance, 0);
-    lastError_ = NoError;
+    lastError_ = LastErrorCode::NoError;
     size_t received = 0;
     size_t traced = 0;
     Reception reception;
@@ -215,17 +216,17 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
         return AttemptResult::Answered;
     }
     if (reception.state == Reception::Exception) {
-        lastError_ = ExceptionAnswer;
+        lastError_ = LastErrorCode::ExceptionAnswer;
         exceptionCode_ = response_[reception.answerAt + 2];
         return AttemptResult::Refused;
     }
-    lastError_ = NoOrShortResponse;
+    lastError_ = LastErrorCode::NoOrShortResponse;
     const size_t tail = received - reception.answerFrom;
     if (tail >= expectedLength_) {
-        lastError_ = CrcMismatch;
+        lastError_ = LastErrorCode::CrcMismatch;
         for (size_t at = reception.answerFrom; at + expectedLength_ <= received; ++at)
             if (ModbusCrc::FrameIsIntact(response_.data() + at, expectedLength_))
-                lastError_ = AnswerToAnotherRequest;
+                lastError_ = LastErrorCode::AnswerToAnotherRequest;
     }
     port_->ClearError();
     lineMayCarryStale_ = true;

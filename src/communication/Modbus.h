@@ -12,13 +12,16 @@
 // operation of the communication controller makes its own instance: Open, Request..., Close.
 class ModbusRTUPort {
 public:
-    enum OpenResult : int {
+    // The numbers are the ones the log and the older callers know.
+    enum class OpenResult : int {
         Opened = 0,
         PortNotOpened = -1,
         SettingsNotRead = -2,
         SettingsRejected = -3,
     };
-    enum LastErrorCode : uint8_t {
+    // Of one request (after its attempts) or of closing the port.
+    enum class Result : int { Done = 0, Failed = 1 };
+    enum class LastErrorCode : uint8_t {
         NoError = 0,
         NoOrShortResponse = 1, // also an unsupported function code
         CrcMismatch = 2,
@@ -44,13 +47,13 @@ public:
     // anything else two; timeoutMs is added to the read timeout.
     [[nodiscard]] OpenResult Open(const QString& portName, int baudIndex, int dataBitsIndex,
                                   int parityIndex, int stopBits, int32_t timeoutMs);
-    // 0 success, 1 failure after three attempts (or not open, or an unsupported code). Read
-    // codes fill data (count words for 3, 4, 70; one byte per word for 1, 2); write codes 5, 6,
-    // 71 send data[0] and ignore count.
-    [[nodiscard]] int Request(uint16_t slaveAddress, uint16_t functionCode, uint16_t startAddress,
-                              uint16_t count, uint16_t* data);
-    // 0 closed; 1 there was no port, or closing failed.
-    [[nodiscard]] int Close();
+    // Failed after three attempts (or not open, or an unsupported code). Read codes fill data
+    // (count words for 3, 4, 70; one byte per word for 1, 2); write codes 5, 6, 71 send
+    // data[0] and ignore count.
+    [[nodiscard]] Result Request(uint16_t slaveAddress, uint16_t functionCode,
+                                 uint16_t startAddress, uint16_t count, uint16_t* data);
+    // Failed when there was no port, or closing failed.
+    [[nodiscard]] Result Close();
 
     // Auto (the default) learns from every read whether the line echoes and remembers it for
     // the port, so that the writes after it know whether one copy of the request is the echo
@@ -64,7 +67,7 @@ public:
     static void ForgetLineEchoes();
 
     bool IsOpen() const { return open_; }
-    uint8_t LastError() const { return lastError_; }
+    LastErrorCode LastError() const { return lastError_; }
     // The exception code of the last ExceptionAnswer.
     uint8_t ExceptionCode() const { return exceptionCode_; }
     // Why the last Open failed, as the port tells it.
@@ -99,7 +102,7 @@ private:
     QString portName_;
     uint32_t baudRate_ = 0;
     int32_t timeoutMs_ = 0;
-    uint8_t lastError_ = NoError;
+    LastErrorCode lastError_ = LastErrorCode::NoError;
     uint8_t exceptionCode_ = 0;
     EchoMode echoMode_ = EchoMode::Auto;
     // A failed attempt may leave an answer on its way; the next one waits for it to pass.

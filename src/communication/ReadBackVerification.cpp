@@ -39,9 +39,9 @@ bool Equal(const QString& identifier, RawValue expected, RawValue actual) {
 }
 
 // Reads everything at once; on failure register by register, keeping what could be read.
-int ReadAll(const RegisterIdentifications& list) {
-    const int code = Ccommunicationcontroller::ReadRegisters(list);
-    if (code == Ccommunicationcontroller::Success)
+Ccommunicationcontroller::ResultCode ReadAll(const RegisterIdentifications& list) {
+    const Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ReadRegisters(list);
+    if (code == Ccommunicationcontroller::ResultCode::Success)
         return code;
     // Each register that answers is stored; one that does not is reported as not read.
     for (const RegisterIdentification& item : list)

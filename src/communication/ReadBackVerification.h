@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/ResultCode.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -29,8 +30,8 @@ struct Check {
 
 struct Outcome {
     std::vector<Check> checks;
-    // The result code of the read (0 when everything was read).
-    int code = 0;
+    // The result code of the read (Success when everything was read).
+    Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
 
     bool Passed() const;
 };

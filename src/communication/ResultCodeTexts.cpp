@@ -6,18 +6,25 @@
 
 namespace ResultCodeTexts {
 
-StringsList::String MessageFor(int code) {
-    // Codes 1 to 8, in order; codes 1, 6, 7 and 8 are not produced today but keep their texts.
-    static const StringsList::String texts[] = {
-        TextId::CommunicationFailed, TextId::PortNotOpened,      TextId::PortNotClosed,
-        TextId::RegisterNotRead,     TextId::RegisterNotWritten, TextId::UnknownCommunicationError,
-        TextId::RegisterNotRead,     TextId::RegisterNotWritten};
-    if (code < 1 || code > 8)
+using Ccommunicationcontroller::ResultCode;
+
+StringsList::String MessageFor(ResultCode code) {
+    switch (code) {
+    case ResultCode::Success:
         return StringsList::NoText;
-    return texts[code - 1];
+    case ResultCode::PortNotOpened:
+        return TextId::PortNotOpened;
+    case ResultCode::PortNotClosed:
+        return TextId::PortNotClosed;
+    case ResultCode::RegisterNotRead:
+        return TextId::RegisterNotRead;
+    case ResultCode::RegisterNotWritten:
+        return TextId::RegisterNotWritten;
+    }
+    return StringsList::NoText;
 }
 
-QString Explained(int code) {
+QString Explained(ResultCode code) {
     const QString message = Ctranslationcontroller::GetString(MessageFor(code));
     const QString reason = Ccommunicationcontroller::LastFailureText();
     if (reason.isEmpty())

@@ -9,9 +9,9 @@ namespace ScreenReading {
 
 using namespace Cregisterslogiccontroller;
 
-int ReadMissing(const RegisterIdentifications& list) {
+Ccommunicationcontroller::ResultCode ReadMissing(const RegisterIdentifications& list) {
     if (list.empty())
-        return Ccommunicationcontroller::Success;
+        return Ccommunicationcontroller::ResultCode::Success;
     RegisterIdentifications missing;
     for (const RegisterIdentification& item : list)
         if (GetCachedValue(item.GetUniqueIdentifier()) == NoValue)
@@ -26,8 +26,8 @@ Screen ReadScreen(const RegisterIdentifications& registers) {
     for (const RegisterIdentification& item : registers)
         if (IsDisplayable(item.GetUniqueIdentifier()))
             screen.shown.push_back(item);
-    const int code = ReadMissing(screen.shown);
-    if (screen.code == Ccommunicationcontroller::Success)
+    const Ccommunicationcontroller::ResultCode code = ReadMissing(screen.shown);
+    if (screen.code == Ccommunicationcontroller::ResultCode::Success)
         screen.code = code;
     return screen;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/ResultCode.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -13,14 +14,14 @@
 namespace ScreenReading {
 
 // Reads the registers of list that have no stored value; 0 (success) when none needed reading.
-int ReadMissing(const RegisterIdentifications& list);
+Ccommunicationcontroller::ResultCode ReadMissing(const RegisterIdentifications& list);
 
 struct Screen {
     RegisterIdentifications shown;   // the displayable registers, in screen order
     RegisterIdentifications related; // the registers the screen's rules name, off the screen
     // The first failed read (0 when both reads succeeded); a failure does not stop the
     // display: registers that were not read show empty texts.
-    int code = 0;
+    Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
 };
 
 // Reads what the registers' rules refer to (the registers themselves included) so that the

@@ -226,7 +226,8 @@ void TFrameBatch::WriteCommand() {
         Cbatchcontroller::WriteOutcome written;
         const bool configured = BatchWrite(&written);
         // Whatever came of the configuration, the device gets its new address.
-        const int addressCode = Cbatchcontroller::WriteAddress(*address);
+        const Ccommunicationcontroller::ResultCode addressCode =
+            Cbatchcontroller::WriteAddress(*address);
         const bool addressed = !RegisterPageSteps::ReportCode(LogPage::Batch, addressCode);
         QString failure;
         if (!written.invalidEntry.isEmpty())

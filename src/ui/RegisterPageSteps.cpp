@@ -2,6 +2,7 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/ConfigurationWrite.h"
+#include "communication/ResultCodeTexts.h"
 #include "description/AffixAppend.h"
 #include "description/Device.h"
 #include "description/RegisterInformation.h"
@@ -18,7 +19,6 @@
 #include "ui/UserPrompts.h"
 
 #include <QTextEdit>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -45,16 +45,11 @@ void Report(LogPage page, const QString& text) {
     Clogcontroller::Report(page, text);
 }
 
-bool ReportCode(LogPage page, int code) {
-    static const std::map<int, StringsList::String> texts = {{1, 66}, {2, 64}, {3, 65}, {4, 67},
-                                                             {5, 68}, {6, 69}, {7, 67}, {8, 68}};
-    const auto found = texts.find(code);
-    if (found == texts.end())
+bool ReportCode(LogPage page, Ccommunicationcontroller::ResultCode code) {
+    if (code == Ccommunicationcontroller::ResultCode::Success)
         return false;
     // What went wrong, after the code's own text: the port, the line or the device.
-    const QString reason = Ccommunicationcontroller::LastFailureText();
-    Report(page, reason.isEmpty() ? GetString(found->second)
-                                  : GetString(found->second) + QLatin1Char(' ') + reason);
+    Report(page, ResultCodeTexts::Explained(code));
     return true;
 }
 
@@ -167,7 +162,7 @@ bool PasswordGate(QWidget* owner, LogPage page) {
     });
     // A password that cannot be read is reported; nothing is written.
     if (outcome == ConfigurationWrite::PasswordOutcome::NotRead)
-        ReportCode(page, Ccommunicationcontroller::RegisterNotRead);
+        ReportCode(page, Ccommunicationcontroller::ResultCode::RegisterNotRead);
     return outcome == ConfigurationWrite::PasswordOutcome::Matches;
 }
 

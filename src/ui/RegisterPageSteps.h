@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/ResultCode.h"
 #include "foundation/LogSink.h"
 #include "interface/RegisterIdentification.h"
 
@@ -22,10 +23,10 @@ enum class DynamicValues { Discard, Keep };
 
 // A message box (as the page's rule says), then a log line.
 void Report(LogPage page, const QString& text);
-// The result codes of reading and writing as messages (strings 66, 64, 65, 67, 68, 69, 67, 68
-// for codes 1 to 8), followed by the reason of the last failure when one is known; code 0 and
-// unknown codes report nothing. True when something was reported.
-bool ReportCode(LogPage page, int code);
+// A failed read or write as its message (strings 64, 65, 67, 68 for codes 2 to 5), followed by
+// the reason of the last failure when one is known; Success reports nothing. True when
+// something was reported.
+bool ReportCode(LogPage page, Ccommunicationcontroller::ResultCode code);
 // Reads the registers of the list that have no stored value and reports the result.
 void ReadMissing(LogPage page, const RegisterIdentifications& list);
 // The registers of the list whose Displayable condition holds now, in list order.

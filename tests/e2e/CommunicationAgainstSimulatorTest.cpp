@@ -1,3 +1,4 @@
+#include "ResultPrinting.h"
 #include "SimulatorThread.h"
 #include "TestPaths.h"
 #include "communication/Ccommunicationcontroller.h"
@@ -10,6 +11,8 @@
 #include "sim/DeviceModel.h"
 
 #include <gtest/gtest.h>
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -50,16 +53,17 @@ TEST_F(CommunicationAgainstSimulatorTest,
               Ccommunicationcontroller::IdentificationOutcome::Found);
     EXPECT_EQ(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetProductName(), "PT-300");
 
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters({RegisterIdentification("DAMPING")}), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters({RegisterIdentification("DAMPING")}),
+              ResultCode::Success);
     EXPECT_EQ(Cregisterslogiccontroller::GetCachedValue("DAMPING"), 25);
     ASSERT_EQ(Ccommunicationcontroller::WriteRegisters({RegisterIdentification("DAMPING")}, {40}),
-              0);
+              ResultCode::Success);
     EXPECT_EQ(simulator.Device().Register(41), 40);
 
     // The password: read, changed through the unlock register, read again.
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 1234);
     ASSERT_EQ(Ccommunicationcontroller::WriteRegisters({RegisterIdentification("PASSWORD")}, {987}),
-              0);
+              ResultCode::Success);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 987);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "987");
 }
@@ -67,8 +71,9 @@ TEST_F(CommunicationAgainstSimulatorTest,
 TEST_F(CommunicationAgainstSimulatorTest, ASecondOperationCannotOpenAHeldPort) {
     ModbusRTUPort holder;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    ASSERT_EQ(holder.Open(settings.portName, 7, 3, 2, 0, 300), 0);
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters({RegisterIdentification("DAMPING")}), 2);
+    ASSERT_EQ(holder.Open(settings.portName, 7, 3, 2, 0, 300), ModbusRTUPort::OpenResult::Opened);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters({RegisterIdentification("DAMPING")}),
+              ResultCode::PortNotOpened);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
 }
 

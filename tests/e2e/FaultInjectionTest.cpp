@@ -3,6 +3,7 @@
 // with its result code within the link's timeouts, a failed operation stores nothing, and a
 // write that did not reach every register is never reported as a success.
 #include "ChildProcess.h"
+#include "ResultPrinting.h"
 #include "SimulatorThread.h"
 #include "TestDevices.h"
 #include "TestPaths.h"
@@ -24,6 +25,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -145,12 +148,13 @@ TEST_F(SimulatedFaultTest, ASilentDeviceFailsEveryOperationAfterThreeAttemptsAnd
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 4);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::RegisterNotRead);
     EXPECT_LT(clock.elapsed(), Generous(RequestLimitMs(50, 3)));
     EXPECT_EQ(simulator.Device().FrameCount(), size_t(ModbusRTUPort::Attempts));
 
     clock.restart();
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}),
+              ResultCode::RegisterNotWritten);
     EXPECT_LT(clock.elapsed(), Generous(RequestLimitMs(50, 6)));
     EXPECT_EQ(simulator.Device().FrameCount(), size_t(2 * ModbusRTUPort::Attempts));
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
@@ -164,10 +168,11 @@ TEST_F(SimulatedFaultTest, AnEchoOfEveryRequestIsToleratedInBothDirections) {
     SetFaults(faults);
     UsePort(simulator.PortPath(), 5000);
 
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
     for (int i = 0; i < int(Registers.size()); ++i)
         EXPECT_EQ(GetCachedValue(Registers[i].first), 100 + Registers[i].second);
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {-1, 2, 3, 4}), 0);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {-1, 2, 3, 4}),
+              ResultCode::Success);
     EXPECT_EQ(OnDevice(0), 0xFFFF);
     EXPECT_EQ(OnDevice(3), 4);
     EXPECT_EQ(GetCachedValue("ZERO"), -1);
@@ -183,11 +188,12 @@ TEST_F(SimulatedFaultTest, ACorruptedCrcOnEveryReplyFailsAndStoresNothing) {
     UsePort(simulator.PortPath(), 5000);
     StoreOldValues();
 
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 4);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::RegisterNotRead);
     EXPECT_EQ(simulator.Device().FrameCount(), size_t(ModbusRTUPort::Attempts));
     // The device took the first write (its reply was spoilt), so that register is changed on
     // the device; the controller cannot know it and reports the write as failed.
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}),
+              ResultCode::RegisterNotWritten);
     EXPECT_EQ(simulator.Device().FrameCount(), size_t(2 * ModbusRTUPort::Attempts));
     EXPECT_EQ(OnDevice(1), 111);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
@@ -200,13 +206,14 @@ TEST_F(SimulatedFaultTest, ACorruptedCrcOnOneReplyInThreeIsRepairedByTheNextAtte
     SetFaults(faults);
     UsePort(simulator.PortPath(), 5000);
 
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
     for (int i = 0; i < int(Registers.size()); ++i)
         EXPECT_EQ(GetCachedValue(Registers[i].first), 100 + Registers[i].second);
     // Reply 3 was spoilt: four registers took five requests.
     EXPECT_EQ(simulator.Device().FrameCount(), 5u);
 
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {21, 22, 23, 24}), 0);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {21, 22, 23, 24}),
+              ResultCode::Success);
     for (int i = 0; i < int(Registers.size()); ++i) {
         EXPECT_EQ(OnDevice(i), 21 + i);
         EXPECT_EQ(GetCachedValue(Registers[i].first), 21 + i);
@@ -223,8 +230,9 @@ TEST_F(SimulatedFaultTest, RepliesLaterThanTheTimeoutFailAndStoreNothing) {
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 4);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::RegisterNotRead);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}),
+              ResultCode::RegisterNotWritten);
     EXPECT_LT(clock.elapsed(), Generous(RequestLimitMs(20, 3) + RequestLimitMs(20, 6)));
     ExpectOldValuesStored();
     // The device, busy with its first late reply, has taken only the first request so far.
@@ -246,7 +254,8 @@ TEST_F(SimulatedFaultTest, ADeviceThatFallsSilentHalfwayThroughAWriteListIsNotAS
     Cconfigurationcontroller::SetConnectionSettings(settings);
     StoreOldValues();
 
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {31, 32, 33, 34}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {31, 32, 33, 34}),
+              ResultCode::RegisterNotWritten);
     // The first two stay written in the device, the third was tried three times, the fourth
     // never sent; the store keeps what it held before.
     EXPECT_EQ(OnDevice(0), 31);
@@ -258,7 +267,7 @@ TEST_F(SimulatedFaultTest, ADeviceThatFallsSilentHalfwayThroughAWriteListIsNotAS
 
     // The same for a read list: the two registers read before the silence are not stored.
     SetFaults(faults);
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 4);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::RegisterNotRead);
     EXPECT_EQ(simulator.Device().FrameCount(), size_t(2 * (2 + ModbusRTUPort::Attempts)));
     ExpectOldValuesStored();
 }
@@ -305,14 +314,15 @@ TEST_F(VanishingPortTest, APortThatVanishesDuringAReadEndsItAtOnceWithNothingSto
     VanishBefore(106, "SPAN");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 4);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::RegisterNotRead);
     EXPECT_LT(clock.elapsed(), Generous(RequestLimitMs(5000, 3)));
     EXPECT_TRUE(vanished);
     ExpectOldValuesStored();
     // The next operation finds no port.
     EXPECT_FALSE(QFileInfo::exists(portPath));
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 2);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}), 2);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::PortNotOpened);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}),
+              ResultCode::PortNotOpened);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
     ExpectOldValuesStored();
 }
@@ -322,7 +332,8 @@ TEST_F(VanishingPortTest, APortThatVanishesDuringAWriteIsReportedAsAFailedWrite)
     VanishBefore(109, "DAMPING");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {41, 42, 43, 44}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {41, 42, 43, 44}),
+              ResultCode::RegisterNotWritten);
     EXPECT_LT(clock.elapsed(), Generous(RequestLimitMs(5000, 6)));
     EXPECT_TRUE(vanished);
     ExpectOldValuesStored();
@@ -337,14 +348,16 @@ TEST_F(SimulatedFaultTest, APortHeldByAnotherProgramIsNotOpenedAndNothingIsSent)
                             {"-c", "exec 9<>\"$1\" && flock 9 && echo held && exec sleep 600", "sh",
                              simulator.PortPath()});
         ASSERT_EQ(holder.ReadLine(), std::optional<QString>("held"));
-        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 2);
-        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}), 2);
+        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()),
+                  ResultCode::PortNotOpened);
+        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {1, 2, 3, 4}),
+                  ResultCode::PortNotOpened);
         EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
         ExpectOldValuesStored();
         EXPECT_EQ(simulator.Device().FrameCount(), 0u);
     }
     // Once the other program has let go, the port serves again.
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), 0);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
     EXPECT_EQ(GetCachedValue("ZERO"), 110);
 }
 

@@ -4,6 +4,7 @@
 // exception or never gets it. The simulated device answers at the rate the line is set to.
 // Whatever the line, a read gives the device's values and a write is reported done only when
 // the device holds the value.
+#include "ResultPrinting.h"
 #include "SimulatorThread.h"
 #include "TestDevices.h"
 #include "TestPaths.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <tuple>
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -96,23 +99,23 @@ TEST_P(LineModelTableTest, ReadsGiveTheDevicesValuesAndWritesAreDoneOnlyWhenDone
     // The reads that come before every write: one request each, the device's own values.
     ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(
                   {RegisterIdentification("SPAN"), RegisterIdentification("DAMPING")}),
-              0);
+              ResultCode::Success);
     EXPECT_EQ(GetCachedValue("SPAN"), 30);
     EXPECT_EQ(GetCachedValue("DAMPING"), OldDamping);
     EXPECT_EQ(device.FrameCount(), 2u);
 
     device.ClearFrames();
-    const int code =
+    const ResultCode code =
         Ccommunicationcontroller::WriteRegisters({RegisterIdentification("DAMPING")}, {NewDamping});
     const bool carriedOut = answer == WriteAnswer::Value;
-    EXPECT_EQ(code, carriedOut ? 0 : 5);
+    EXPECT_EQ(code, carriedOut ? ResultCode::Success : ResultCode::RegisterNotWritten);
     EXPECT_EQ(device.Register(DampingAddress), carriedOut ? NewDamping : OldDamping);
     EXPECT_EQ(GetCachedValue("DAMPING"), carriedOut ? NewDamping : OldDamping);
     // A refusal is final; a write that was never answered is tried three times.
     EXPECT_EQ(device.FrameCount(),
               answer == WriteAnswer::None ? size_t(ModbusRTUPort::Attempts) : 1u);
     // Never a success for a write that did not happen.
-    if (code == 0) {
+    if (code == ResultCode::Success) {
         EXPECT_EQ(device.Register(DampingAddress), NewDamping);
     }
     if (answer == WriteAnswer::Exception) {

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ResultPrinting.h"
 #include "communication/ConfigurationWrite.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <tuple>
 
+using Ccommunicationcontroller::ResultCode;
 using Ctranslationcontroller::GetString;
 
 namespace {
@@ -33,21 +36,25 @@ protected:
 TEST_F(RegisterPageStepsTest, ResultCodesAreReportedWithTheirTexts) {
     TFormMain window; // its log sink shows the message boxes
     LoadStrings(1);
-    const std::vector<std::pair<int, int>> table = {{1, 66}, {2, 64}, {3, 65}, {4, 67},
-                                                    {5, 68}, {6, 69}, {7, 67}, {8, 68}};
-    for (const auto& [code, text] : table) {
-        EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, code)) << code;
-        EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(text)}) << code;
+    // The codes keep their numbers and their texts.
+    const std::vector<std::tuple<ResultCode, int, int>> table = {
+        {ResultCode::PortNotOpened, 2, 64},
+        {ResultCode::PortNotClosed, 3, 65},
+        {ResultCode::RegisterNotRead, 4, 67},
+        {ResultCode::RegisterNotWritten, 5, 68}};
+    for (const auto& [code, number, text] : table) {
+        EXPECT_EQ(static_cast<int>(code), number);
+        EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, code)) << number;
+        EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(text)}) << number;
     }
-    for (int code : {0, 9, -1}) {
-        EXPECT_FALSE(RegisterPageSteps::ReportCode(LogPage::Configuration, code)) << code;
-        EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty()) << code;
-    }
+    EXPECT_EQ(static_cast<int>(ResultCode::Success), 0);
+    EXPECT_FALSE(RegisterPageSteps::ReportCode(LogPage::Configuration, ResultCode::Success));
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     // With messages switched off the configuration page only logs; the batch page always shows.
     Cconfigurationcontroller::SetMessagesEnabled(false);
-    EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, 2));
+    EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, ResultCode::PortNotOpened));
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
-    EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Batch, 2));
+    EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Batch, ResultCode::PortNotOpened));
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(64)});
 }
 

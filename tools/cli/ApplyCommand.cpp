@@ -111,7 +111,8 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     }
     const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
     if (password == DevicePassword::Check::NotRead) {
-        unit.failures << ResultCodeTexts::Explained(Ccommunicationcontroller::RegisterNotRead);
+        unit.failures << ResultCodeTexts::Explained(
+            Ccommunicationcontroller::ResultCode::RegisterNotRead);
         report.Add(unit);
         return false;
     }
@@ -130,11 +131,12 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     const Cbatchcontroller::WriteOutcome written = Cbatchcontroller::BatchWrite(*batchValues);
     if (!written.invalidEntry.isEmpty())
         unit.failures << written.invalidEntry;
-    else if (written.code != Ccommunicationcontroller::Success)
+    else if (written.code != Ccommunicationcontroller::ResultCode::Success)
         unit.failures << ResultCodeTexts::Explained(written.code);
     // Whatever came of the configuration, the device gets its address, as in the window.
-    const int addressCode = Cbatchcontroller::WriteAddress(unit.address);
-    if (addressCode != Ccommunicationcontroller::Success)
+    const Ccommunicationcontroller::ResultCode addressCode =
+        Cbatchcontroller::WriteAddress(unit.address);
+    if (addressCode != Ccommunicationcontroller::ResultCode::Success)
         unit.failures << QStringLiteral("the address was not written: ") +
                              ResultCodeTexts::Explained(addressCode);
 
@@ -147,14 +149,14 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         planned.writtenValues = *batchValues;
     }
     Cbatchcontroller::ExpectedAfterPass(planned, unit.address, &list, &values);
-    if (request.verify && addressCode == Ccommunicationcontroller::Success &&
+    if (request.verify && addressCode == Ccommunicationcontroller::ResultCode::Success &&
         written.invalidEntry.isEmpty()) {
         Verify(unit, list, values, unit.address);
     } else {
         const QString addressRegister = unit.model.GetRegisters().GetCommunication().GetAddress();
         for (size_t i = 0; i < list.size(); ++i) {
             const bool sent = list[i].GetUniqueIdentifier() == addressRegister
-                                  ? addressCode == Ccommunicationcontroller::Success
+                                  ? addressCode == Ccommunicationcontroller::ResultCode::Success
                                   : written.invalidEntry.isEmpty();
             unit.rows.push_back(
                 {list[i].GetUniqueIdentifier(), values[i],
@@ -170,7 +172,8 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         const RegisterIdentifications serial{RegisterIdentification(request.serialRegister)};
         RegisterIdentifications toRead = ExpandCompositions(serial);
         toRead.insert(toRead.end(), serial.begin(), serial.end());
-        if (Ccommunicationcontroller::ReadRegisters(toRead) == Ccommunicationcontroller::Success) {
+        if (Ccommunicationcontroller::ReadRegisters(toRead) ==
+            Ccommunicationcontroller::ResultCode::Success) {
             try {
                 ComposeVirtualValue(request.serialRegister);
                 unit.serial =

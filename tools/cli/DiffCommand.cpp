@@ -98,7 +98,7 @@ int Diff(const CommandLine& commandLine) {
             values = keptValues;
         }
         const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
-        if (outcome.code != 0)
+        if (outcome.code != Ccommunicationcontroller::ResultCode::Success)
             CliSession::Err() << "brevlo-cli diff: " << ResultCodeTexts::Explained(outcome.code)
                               << Qt::endl;
         int differences = 0;

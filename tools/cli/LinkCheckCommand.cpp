@@ -170,9 +170,10 @@ int Check(const CommandLine& commandLine) {
     const int listen = std::max(settings.timeout, *listenMs);
     // The echo is what this command looks for: it is learnt afresh, whatever the settings say.
     port.SetEchoMode(ModbusRTUPort::EchoMode::Auto);
-    const int opened = port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
-                                 settings.parityIndex, settings.stopBits, listen);
-    if (opened != ModbusRTUPort::Opened)
+    const ModbusRTUPort::OpenResult opened =
+        port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                  settings.parityIndex, settings.stopBits, listen);
+    if (opened != ModbusRTUPort::OpenResult::Opened)
         return CliSession::FailOnLine(
             Command, options, CommunicationFailure::OfOpen(port, opened, settings.portName).Text(),
             2);
@@ -196,8 +197,9 @@ int Check(const CommandLine& commandLine) {
     std::vector<RequestResult> results;
     for (int i = 0; i < *requests; ++i) {
         quint16 word = 0;
-        const bool answered = port.Request(quint16(settings.slaveAddress), target->readCommand,
-                                           target->address, 1, &word) == 0;
+        const bool answered =
+            port.Request(quint16(settings.slaveAddress), target->readCommand, target->address, 1,
+                         &word) == ModbusRTUPort::Result::Done;
         results.push_back(Analyse(answered, line->TakeExchanges(), msPerByte));
         if (!answered)
             results.back().failure =

@@ -25,12 +25,12 @@ struct Reading {
     int status = 0;
     QString error; // the first failure, for the JSON document
 
-    void ReportCode(int code) {
-        if (code == 0)
+    void ReportCode(Ccommunicationcontroller::ResultCode code) {
+        if (code == Ccommunicationcontroller::ResultCode::Success)
             return;
         const QString text = ResultCodeTexts::Explained(code);
-        CliSession::Err() << "brevlo-cli read: " << text << " (code " << code << ")"
-                          << CliSession::Tried() << Qt::endl;
+        CliSession::Err() << "brevlo-cli read: " << text << " (code " << static_cast<int>(code)
+                          << ")" << CliSession::Tried() << Qt::endl;
         if (error.isNull())
             error = text;
         status = 1;

@@ -31,7 +31,8 @@ int Save(const CommandLine& commandLine) {
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
         return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
-    Files::SaveOutcome outcome{Files::SaveResult::NotWritten, 0, QString(), QString()};
+    Files::SaveOutcome outcome{Files::SaveResult::NotWritten,
+                               Ccommunicationcontroller::ResultCode::Success, QString(), QString()};
     try {
         outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
     } catch (const std::exception& error) {

@@ -68,7 +68,7 @@ int Write(const CommandLine& commandLine) {
     // The registers are shown before they are edited: their conditions need the values read.
     try {
         const ScreenReading::Screen screen = ScreenReading::ReadScreen(list);
-        if (screen.code != 0)
+        if (screen.code != Ccommunicationcontroller::ResultCode::Success)
             return CliSession::FailOnLine(Command, options,
                                           ResultCodeTexts::Explained(screen.code));
         for (const RegisterIdentification& item : list) {
@@ -87,7 +87,7 @@ int Write(const CommandLine& commandLine) {
         if (password == DevicePassword::Check::NotRead)
             return CliSession::Fail(
                 Command, options,
-                ResultCodeTexts::Explained(Ccommunicationcontroller::RegisterNotRead));
+                ResultCodeTexts::Explained(Ccommunicationcontroller::ResultCode::RegisterNotRead));
         if (password != DevicePassword::Check::Matches)
             return CliSession::Fail(
                 Command, options,

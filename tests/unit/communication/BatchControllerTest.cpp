@@ -1,6 +1,9 @@
 #include "ControllerFixture.h"
+#include "ResultPrinting.h"
 #include "communication/Cbatchcontroller.h"
 #include "description/Cdevicedescriptioncontroller.h"
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -68,7 +71,7 @@ TEST_F(BatchControllerTest, AWriteSendsEveryRegisterOfTheListAndThePartsOfVirtua
     const Cbatchcontroller::WriteOutcome outcome =
         Cbatchcontroller::BatchWrite({9, 1, 250, 87654321});
     EXPECT_TRUE(outcome.invalidEntry.isEmpty());
-    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.code, ResultCode::Success);
     EXPECT_EQ(Names(outcome.written), QStringList({"MODE", "GAIN", "TAG", "TAG_LO", "TAG_HI"}));
     EXPECT_EQ(outcome.writtenValues, RawValues({1, 250, 87654321, 4321, 8765}));
     EXPECT_EQ(Sent(), QStringList({"5:6:20", "5:6:21", "5:6:30", "5:6:31"}));
@@ -98,12 +101,12 @@ TEST_F(BatchControllerTest, AnInvalidOrOutOfRangeValueSendsNothingButStaysStored
 // not. Every device of the batch still gets the same configuration.
 TEST_F(BatchControllerTest, ARegisterWhoseWritableConditionStoppedHoldingIsStillWritten) {
     LoadFile();
-    ASSERT_EQ(Cbatchcontroller::BatchWrite({1, 2, 300, 5}).code, 0);
+    ASSERT_EQ(Cbatchcontroller::BatchWrite({1, 2, 300, 5}).code, ResultCode::Success);
     ASSERT_FALSE(Cregisterslogiccontroller::IsWritable("GAIN"));
     line->written.clear();
     device.SetRegister(21, 0);
     const Cbatchcontroller::WriteOutcome second = Cbatchcontroller::BatchWrite({1, 2, 300, 5});
-    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.code, ResultCode::Success);
     EXPECT_EQ(device.Register(21), 300);
     EXPECT_EQ(Names(Cbatchcontroller::BatchList()),
               QStringList({"SLAVE_ADDRESS", "MODE", "GAIN", "TAG"}));
@@ -111,7 +114,7 @@ TEST_F(BatchControllerTest, ARegisterWhoseWritableConditionStoppedHoldingIsStill
 
 TEST_F(BatchControllerTest, TheAddressGoesIntoTheAddressRegisterAtTheSettingsSlaveAddress) {
     LoadFile();
-    EXPECT_EQ(Cbatchcontroller::WriteAddress(17), 0);
+    EXPECT_EQ(Cbatchcontroller::WriteAddress(17), ResultCode::Success);
     EXPECT_EQ(Sent(), QStringList({"5:6:10"}));
     EXPECT_EQ(device.Register(10), 17);
     EXPECT_EQ(device.SlaveAddress(), 5);

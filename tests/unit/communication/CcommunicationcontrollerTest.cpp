@@ -1,4 +1,7 @@
 #include "ControllerFixture.h"
+#include "ResultPrinting.h"
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -36,15 +39,16 @@ protected:
 };
 
 TEST_F(ReadWriteTest, EmptyListsOpenNoPort) {
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters({}), 0);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters({}, {}), 0);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters({}), ResultCode::Success);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters({}, {}), ResultCode::Success);
     EXPECT_TRUE(line->events.isEmpty());
     EXPECT_EQ(log.lines,
               QStringList({"SEPARATOR", S(92), S(93), S(94), "SEPARATOR", S(102), S(103), S(104)}));
 }
 
 TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})),
+              ResultCode::Success);
     EXPECT_EQ(GetCachedValue("SETPOINT"), 42);
     EXPECT_EQ(GetCachedValue("OFFSET"), -2);
     EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11"}));
@@ -57,7 +61,7 @@ TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
 // With TRACE set the log also shows each request's frames, after the request, in hex.
 TEST_F(ReadWriteTest, TheTraceSettingPutsTheFramesInTheLog) {
     Cconfigurationcontroller::SetTraceInLog(true);
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), ResultCode::Success);
     QStringList frames;
     for (const QString& line : log.lines)
         if (line.contains(" ms "))
@@ -72,7 +76,8 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 1;
     device.SetFaults(faults);
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"})), 4);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"})),
+              ResultCode::RegisterNotRead);
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
     EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11", "5:3:11", "5:3:11"}));
     EXPECT_EQ(log.lines.mid(log.lines.size() - 2),
@@ -83,7 +88,8 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
 
 TEST_F(ReadWriteTest, ThePasswordRegisterIsReadFromTheSettingsNotTheDevice) {
     Cconfigurationcontroller::SetDevicePassword("777");
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD", "LABEL"})), 0);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD", "LABEL"})),
+              ResultCode::Success);
     EXPECT_EQ(GetCachedValue("PASSWORD"), 777);
     EXPECT_EQ(GetCachedValue("LABEL"), NoValue);
     EXPECT_TRUE(line->written.empty());
@@ -94,7 +100,7 @@ TEST_F(ReadWriteTest, ThePasswordRegisterIsReadFromTheSettingsNotTheDevice) {
     for (const char* password : {"", "12a"}) {
         Cregisterslogiccontroller::ClearCachedValues();
         Cconfigurationcontroller::SetDevicePassword(password);
-        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD"})), 0);
+        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD"})), ResultCode::Success);
         EXPECT_EQ(GetCachedValue("PASSWORD"), NoValue) << password;
     }
 }
@@ -104,28 +110,34 @@ TEST_F(ReadWriteTest, TheDescriptionChoosesTheReadAndWriteCommands) {
     input.commands = std::make_pair(4, 6);
     input.allowsMultipleRead = true;
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(input));
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})),
+              ResultCode::Success);
     TestDeviceSpec plain = Transmitter();
     plain.commands.reset();
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(plain));
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 0);
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {7}), 0);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), ResultCode::Success);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {7}),
+              ResultCode::Success);
     EXPECT_EQ(Sent(), QStringList({"5:4:10", "5:4:11", "5:3:10", "5:6:10"}));
 }
 
 TEST_F(ReadWriteTest, PortFailuresGiveCodesTwoAndThree) {
     line->openFails = true;
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 2);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {1}), 2);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})),
+              ResultCode::PortNotOpened);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {1}),
+              ResultCode::PortNotOpened);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
     EXPECT_TRUE(line->written.empty());
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
 
     line->openFails = false;
     line->closeFails = true;
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), 3);
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})),
+              ResultCode::PortNotClosed);
     EXPECT_EQ(GetCachedValue("SETPOINT"), 42) << "stored before the close";
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {9}), 3);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {9}),
+              ResultCode::PortNotClosed);
     EXPECT_EQ(GetCachedValue("OFFSET"), 9);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
 }
@@ -133,7 +145,7 @@ TEST_F(ReadWriteTest, PortFailuresGiveCodesTwoAndThree) {
 TEST_F(ReadWriteTest, WritingSendsEachValueAndStoresAllOnSuccess) {
     ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "LABEL", "OFFSET"}),
                                                        {-32768, 70000, 65535}),
-              0);
+              ResultCode::Success);
     EXPECT_EQ(device.Register(10), 0x8000);
     EXPECT_EQ(device.Register(11), 0xFFFF);
     EXPECT_EQ(Sent(), QStringList({"5:6:10", "5:6:11"}));
@@ -149,11 +161,13 @@ TEST_F(ReadWriteTest, WritingSendsEachValueAndStoresAllOnSuccess) {
 TEST_F(ReadWriteTest, ValuesARegisterCannotHoldAreRefusedBeforeAnythingIsSent) {
     for (qint64 value : {qint64(70000), qint64(4294967296), qint64(-32769), qint64(65536)}) {
         EXPECT_EQ(
-            Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1, value}), 5)
+            Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1, value}),
+            ResultCode::RegisterNotWritten)
             << value;
     }
     // A list and a value array of different lengths are no write either.
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1}),
+              ResultCode::RegisterNotWritten);
     EXPECT_TRUE(line->events.isEmpty());
     EXPECT_EQ(device.Register(11), 0xFFFE);
     EXPECT_EQ(GetCachedValue("OFFSET"), NoValue);
@@ -165,14 +179,15 @@ TEST_F(ReadWriteTest, AFailedWriteKeepsEarlierWritesInTheDeviceButStoresNothing)
     device.SetFaults(faults);
     EXPECT_EQ(
         Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"}), {3, 4, 5}),
-        5);
+        ResultCode::RegisterNotWritten);
     EXPECT_EQ(device.Register(10), 3);
     EXPECT_EQ(Sent(), QStringList({"5:6:10", "5:6:11", "5:6:11", "5:6:11"}));
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
 }
 
 TEST_F(ReadWriteTest, ANewPasswordUnlocksChangesAndWritesThePasswordRegister) {
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}), 0);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
+              ResultCode::Success);
     // Unlock with the current password and change at slave 1, then the register's own write.
     EXPECT_EQ(Sent(), QStringList({"1:71:344", "1:71:345", "5:6:345"}));
     EXPECT_EQ(HexText(line->written[0]), HexText(WithCrc(HexBytes("01 47 01 58 04 D2"))));
@@ -186,7 +201,8 @@ TEST_F(ReadWriteTest, ThePasswordTextChangesOnceTheDeviceTookTheNewPassword) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 2;
     device.SetFaults(faults);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {40000}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {40000}),
+              ResultCode::RegisterNotWritten);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "-25536");
     // The store keeps what it had (the default password given when the device became current).
     EXPECT_EQ(GetCachedValue("PASSWORD"), 1234);
@@ -194,7 +210,8 @@ TEST_F(ReadWriteTest, ThePasswordTextChangesOnceTheDeviceTookTheNewPassword) {
 
 TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
     Cconfigurationcontroller::SetDevicePassword("1111");
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
+              ResultCode::RegisterNotWritten);
     EXPECT_EQ(device.Register(345), 1234);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "1111");
     line->written.clear();
@@ -202,14 +219,15 @@ TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
     for (const char* password : {"", "x1"}) {
         Cconfigurationcontroller::SetDevicePassword(password);
         EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}),
-                  5);
+                  ResultCode::RegisterNotWritten);
     }
     // Nor can a description without an unlock register change the password.
     Cconfigurationcontroller::SetDevicePassword("1234");
     TestDeviceSpec noUnlock = Transmitter();
     noUnlock.unlockRegister.clear();
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(noUnlock));
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}), 5);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}),
+              ResultCode::RegisterNotWritten);
     EXPECT_TRUE(line->written.empty());
 }
 

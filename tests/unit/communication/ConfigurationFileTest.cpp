@@ -3,11 +3,14 @@
 #include "description/Cdevicedescriptioncontroller.h"
 
 #include "FileSizeLimit.h"
+#include "ResultPrinting.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -102,7 +105,7 @@ TEST_F(SaveConfigurationTest, AFailedReadWritesNothing) {
     device.SetFaults(faults);
     const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
     EXPECT_EQ(outcome.result, Files::SaveResult::NotRead);
-    EXPECT_EQ(outcome.readCode, Ccommunicationcontroller::RegisterNotRead);
+    EXPECT_EQ(outcome.readCode, ResultCode::RegisterNotRead);
     EXPECT_EQ(Read(Path()), QByteArray("[DEVICE]\nID=1\n"));
     EXPECT_FALSE(log.lines.contains(S(87)));
 }

@@ -1,5 +1,6 @@
 #include "communication/PosixSerialPort.h"
 #include "PtyPair.h"
+#include "ResultPrinting.h"
 #include "communication/Modbus.h"
 #include "communication/SerialBaudRate.h"
 
@@ -77,21 +78,24 @@ TEST_F(PosixSerialPortTest, APortLockedByAnotherProgramCannotBeOpened) {
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     ModbusRTUPort link;
-    EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300), -1);
+    EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300),
+              ModbusRTUPort::OpenResult::PortNotOpened);
     close(other);
-    EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300), 0);
+    EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::Opened);
 }
 
 TEST_F(PosixSerialPortTest, OpenFailuresOfTheLinkOnRealFiles) {
     QTemporaryDir folder;
     ModbusRTUPort missing;
-    EXPECT_EQ(missing.Open(folder.filePath("ttyNone"), 3, 3, 2, 0, 300), -1);
+    EXPECT_EQ(missing.Open(folder.filePath("ttyNone"), 3, 3, 2, 0, 300),
+              ModbusRTUPort::OpenResult::PortNotOpened);
     ModbusRTUPort empty;
-    EXPECT_EQ(empty.Open(QString(), 3, 3, 2, 0, 300), -1);
+    EXPECT_EQ(empty.Open(QString(), 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::PortNotOpened);
     // A device that is no terminal has no line settings to read.
     ModbusRTUPort notATerminal;
-    EXPECT_EQ(notATerminal.Open("/dev/null", 3, 3, 2, 0, 300), -2);
-    EXPECT_EQ(notATerminal.Close(), 0);
+    EXPECT_EQ(notATerminal.Open("/dev/null", 3, 3, 2, 0, 300),
+              ModbusRTUPort::OpenResult::SettingsNotRead);
+    EXPECT_EQ(notATerminal.Close(), ModbusRTUPort::Result::Done);
 }
 
 TEST_F(PosixSerialPortTest, NamesWithoutPathAreDevicesUnderDev) {

@@ -1,6 +1,9 @@
 #include "communication/ReadBackVerification.h"
 #include "ControllerFixture.h"
+#include "ResultPrinting.h"
 #include "description/Cdevicedescriptioncontroller.h"
+
+using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
@@ -41,7 +44,7 @@ TEST_F(ReadBackVerificationTest, EachRegisterIsComparedAsTheDeviceKeepsIt) {
     Cregisterslogiccontroller::SetCachedValue("NOTE", 7);
     const auto outcome = ReadBackVerification::Verify(
         List({"MODE", "GAIN", "NOTE", "TAG", "PASSWORD"}), {1, 65535, 7, 12345678, 1234});
-    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.code, ResultCode::Success);
     // 65535 went out as the word FFFF and reads back as -1: the same word. The password the
     // read finds is the program's own, so it proves nothing.
     EXPECT_EQ(Results(outcome), std::vector<Result>({Result::Match, Result::Match, Result::Mismatch,
@@ -56,7 +59,7 @@ TEST_F(ReadBackVerificationTest, ARegisterTheDeviceDoesNotAnswerIsNamedAndTheOth
     device.SetAddresses(std::set<uint16_t>{0, 1, 2, 10, 20, 21, 30, 31, 344, 345});
     const auto outcome =
         ReadBackVerification::Verify(List({"MODE", "NOTE", "TAG"}), {1, 8, 12345678});
-    EXPECT_EQ(outcome.code, Ccommunicationcontroller::RegisterNotRead);
+    EXPECT_EQ(outcome.code, ResultCode::RegisterNotRead);
     EXPECT_EQ(Results(outcome),
               std::vector<Result>({Result::Match, Result::NotRead, Result::Match}));
     EXPECT_FALSE(outcome.Passed());

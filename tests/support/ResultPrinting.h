@@ -1,0 +1,27 @@
+#pragma once
+
+#include "communication/Modbus.h"
+#include "communication/ResultCode.h"
+
+#include <ostream>
+
+// GoogleTest prints a scoped enum as raw bytes; a failing check on a result shows its number
+// instead, the one the log shows.
+
+namespace Ccommunicationcontroller {
+inline void PrintTo(ResultCode code, std::ostream* out) {
+    *out << "result code " << static_cast<int>(code);
+}
+} // namespace Ccommunicationcontroller
+
+inline void PrintTo(ModbusRTUPort::Result result, std::ostream* out) {
+    *out << (result == ModbusRTUPort::Result::Done ? "done" : "failed");
+}
+
+inline void PrintTo(ModbusRTUPort::OpenResult result, std::ostream* out) {
+    *out << "open result " << static_cast<int>(result);
+}
+
+inline void PrintTo(ModbusRTUPort::LastErrorCode error, std::ostream* out) {
+    *out << "link error " << static_cast<int>(error);
+}
