@@ -5,6 +5,7 @@
 #include "communication/ConfigurationWrite.h"
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
+#include "communication/SlaveAddress.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -197,7 +198,9 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
     if (!wholeNumber.match(text).hasMatch())
         return std::nullopt;
     const int address = text.trimmed().toInt();
-    if (address < 1 || address > 255)
+    // The settings dialog and the command line reach only these: a device given an address
+    // above them could not be configured again.
+    if (address < SlaveAddress::First || address > SlaveAddress::Last)
         return std::nullopt;
     return address;
 }

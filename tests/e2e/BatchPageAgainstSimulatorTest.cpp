@@ -280,13 +280,14 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 9);
 }
 
-TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
+TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo247) {
     OpenWindow();
     const QString path = SaveFromConfigurationPage();
     UserPrompts::TakeMessages();
     ASSERT_NE(OpenBatchPage(path), nullptr);
     PlugIn(targets[0]);
-    for (const char* entry : {"0", "256", "abc", "-1", "1.5", ""}) {
+    // Above 247 a device could not be reached by the window or the command line again.
+    for (const char* entry : {"0", "248", "255", "256", "abc", "-1", "1.5", ""}) {
         targets[0].Device().ClearFrames();
         AnswerAddress("1", nullptr, entry);
         Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
@@ -295,22 +296,29 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
         EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry;
     }
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
-    // 255 is taken, but this device keeps its address above 247 and does not answer there:
-    // the read-back fails, so the question says so and the prompt offers 255 again (a retry;
-    // another address skips it). After a pass with 7 the next prompt suggests 8; cancelling
-    // ends the loop.
+    // A unit that acknowledges its new address but keeps the old one fails its read-back at the
+    // new address: the question says so and the prompt offers that address again (a retry;
+    // another address skips it). Once mended, the retry passes and the next prompt suggests 8;
+    // cancelling ends the loop.
     SetTimeout(100);
-    AnswerAddress("1", nullptr, "255");
+    SimulatorFaults faults = targets[0].Device().Faults();
+    faults.stuckRegisters = {AddressRegister};
+    targets[0].Device().SetFaults(faults);
+    AnswerAddress("1", nullptr, "7");
     Answer(true, 247);
-    AnswerAddress("255", nullptr, "7");
+    UserPrompts::SetNextDialogHandler([this](QDialog& dialog) {
+        auto& prompt = dynamic_cast<TDialog&>(dialog);
+        EXPECT_EQ(Child<QLineEdit>(prompt, "EditInput").text(), "7");
+        targets[0].Device().SetFaults({});
+        Child<QPushButton>(prompt, "ButtonPositive").click();
+    });
     Answer(true, 91);
     AnswerAddress("8", nullptr, "8", false);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
-    EXPECT_EQ(UserPrompts::TakeMessages(),
-              QStringList({GetString(248) + " SLAVE_ADDRESS (255 / )"}));
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(248) + " SLAVE_ADDRESS (7 / )"}));
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
