@@ -86,6 +86,14 @@ TEST_F(CliFileFaultsTest, AValueThatDoesNotFitItsRegisterIsRefusedAndNothingIsWr
                                          .arg(QString::number(line), text)))
             << run.output.toStdString();
     }
+    // diff cannot compare such a value either.
+    QByteArray edited = Sample();
+    edited.replace("DAMPING=20", "DAMPING=abc");
+    WriteFile(path, edited);
+    const Run diff = Cli({"diff", "--json", path});
+    EXPECT_EQ(diff.status, 1) << diff.output.toStdString();
+    EXPECT_TRUE(Json(diff)["error"].toString().contains("the value \"abc\" of DAMPING"))
+        << diff.output.toStdString();
     // The device kept its address and its damping: nothing was written to it.
     const Run read = Cli({"read", "--address", "1", "DAMPING"});
     EXPECT_EQ(read.status, 0) << read.output.toStdString();

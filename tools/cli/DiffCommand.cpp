@@ -67,6 +67,10 @@ int Diff(const CommandLine& commandLine) {
         CliSession::Err() << "brevlo-cli diff: the file was saved for another version of the "
                              "description"
                           << Qt::endl;
+    // A value that is no integer its register can hold cannot be compared: it once read as -1.
+    const QString unfit = Files::ValueProblem(saved, device);
+    if (!unfit.isEmpty())
+        return CliSession::Fail(Command, options, unfit);
 
     // The file's registers that this description has, with the file's values.
     RegisterIdentifications list;
