@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/SlaveAddress.h"
 #include "foundation/ConnectionSettings.h"
 
 #include <QString>
@@ -24,8 +25,8 @@ struct ScanSetting {
 
 namespace ScanPlan {
 
-constexpr int LowestAddress = 1;
-constexpr int HighestAddress = 247;
+constexpr int LowestAddress = SlaveAddress::First;
+constexpr int HighestAddress = SlaveAddress::Last;
 
 struct Limits {
     std::vector<int> baudIndices = {0, 1, 2, 3, 4, 5, 6, 7}; // 1200 .. 115200

@@ -17,6 +17,10 @@ public:
     // version.
     static QStringList DeviceLines();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* LabelName;
     QLabel* LabelVersion;
     QLabel* LabelVersionNumber;
@@ -24,9 +28,5 @@ public:
     QPlainTextEdit* MemoDevices;
     QPushButton* ButtonOk;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void TranslateCaptions();
 };

@@ -1,5 +1,6 @@
 #include "ui/Dcommunication.h"
 
+#include "communication/SlaveAddress.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
@@ -21,9 +22,6 @@ namespace {
 
 // The one data-bits item "8" stands for the stored data-bits index 3 (data bits minus 5).
 constexpr int EightDataBitsIndex = 3;
-// Modbus reserves the addresses above 247.
-constexpr int LowestAddress = 1;
-constexpr int HighestAddress = 247;
 
 QLineEdit* DigitsEdit(QWidget* parent, const QString& name) {
     auto* edit = new QLineEdit(parent);
@@ -185,7 +183,7 @@ void TFormConnectionParameters::ButtonOkClick() {
         {ComboDataBits->currentIndex() >= 0, 74},
         {ComboParity->currentIndex() >= 0, 75},
         {ComboStopBits->currentIndex() >= 0, 76},
-        {address >= LowestAddress && address <= HighestAddress, 77},
+        {address >= SlaveAddress::First && address <= SlaveAddress::Last, 77},
         {timeout >= 0, 78},
     };
     for (const Check& check : checks) {

@@ -14,6 +14,10 @@ class TFormConnectionParameters : public QDialog {
 public:
     explicit TFormConnectionParameters(QWidget* owner);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QGroupBox* GroupSerial;
     QLabel* LabelPort;
     QComboBox* ComboPort;
@@ -33,10 +37,6 @@ public:
     QPushButton* ButtonOk;
     QPushButton* ButtonCancel;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void TranslateCaptions();
     void LoadControls();
     void ButtonOkClick();

@@ -103,6 +103,10 @@ void TDialog::SetInput(const QString& text) {
     EditInput->setText(text);
 }
 
+void TDialog::SelectInput() {
+    EditInput->selectAll();
+}
+
 QString TDialog::GetInput() const {
     return EditInput->text();
 }

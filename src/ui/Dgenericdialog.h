@@ -25,6 +25,8 @@ public:
     // Texts that come from description files: each is translated first.
     void SetTexts(const QString& title, const QString& message, const QString& fieldLabel);
     void SetInput(const QString& text);
+    // Typing replaces the input's text.
+    void SelectInput();
     QString GetInput() const;
 
     // The confirmation a write rule asks for: OK and Cancel with the rule's message, no owner.
@@ -32,12 +34,12 @@ public:
 
     void reject() override;
 
+private:
     QLabel* LabelText;
     QLabel* LabelEdit;
     QLineEdit* EditInput;
     QPushButton* ButtonPositive;
     QPushButton* ButtonNegative;
 
-private:
     void ApplyTexts(const QString& title, const QString& message, const QString& fieldLabel);
 };

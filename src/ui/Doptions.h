@@ -17,6 +17,10 @@ class TFormOptions : public QDialog {
 public:
     explicit TFormOptions(QWidget* owner);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QGroupBox* GroupConfiguration;
     QButtonGroup* ConfigurationItems;
     QRadioButton* ConfigurationItem[3];
@@ -32,10 +36,6 @@ public:
     QPushButton* ButtonOk;
     QPushButton* ButtonCancel;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void TranslateCaptions();
     void ButtonOkClick();
 };

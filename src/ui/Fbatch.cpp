@@ -5,6 +5,7 @@
 #include "communication/ConfigurationWrite.h"
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
+#include "communication/SlaveAddress.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -189,7 +190,7 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
     prompt.SetTextIds(TextId::StartBatchTitle, TextId::AskNewAddress, TextId::DetailAddress);
     prompt.SetInput(QString::number(suggested));
     // Typing replaces the suggestion; Enter takes it.
-    prompt.EditInput->selectAll();
+    prompt.SelectInput();
     if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
         return std::nullopt;
     static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[0-9]{1,3}\\s*$"));
@@ -197,7 +198,9 @@ std::optional<int> TFrameBatch::AskAddress(int suggested) {
     if (!wholeNumber.match(text).hasMatch())
         return std::nullopt;
     const int address = text.trimmed().toInt();
-    if (address < 1 || address > 255)
+    // The settings dialog and the command line reach only these: a device given an address
+    // above them could not be configured again.
+    if (address < SlaveAddress::First || address > SlaveAddress::Last)
         return std::nullopt;
     return address;
 }

@@ -17,7 +17,7 @@ class TRegisterGrid;
 // The batch configuration page: the writable registers of a saved configuration with their
 // values, which the user may adjust, written to one device after the other. Each device gets
 // a new slave address; the traffic always goes to the address of the connection settings.
-class TFrameBatch : public TFramePage, public RegisterPageLayout::Panes {
+class TFrameBatch : public TFramePage, private RegisterPageLayout::Panes {
     Q_OBJECT
 public:
     explicit TFrameBatch(QWidget* parent);
@@ -56,11 +56,11 @@ public:
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
     Cregisterslogiccontroller::RawValues EditedValues() const;
 
+private:
     // The batch list above the related registers (never shown).
     QWidget* PanelRelatedRegisters;
     QWidget* PanelLog;
 
-private:
     // The address typed for the next device; nothing when the user cancels or the text is not
     // a whole number from 1 to 255.
     std::optional<int> AskAddress(int suggested);

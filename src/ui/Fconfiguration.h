@@ -24,7 +24,7 @@ class FixedPaneSplitter;
 // description, the registers of the current screen with their values, the registers their
 // rules refer to, a description of the selected register, the monitoring list and the log.
 // Values are edited in the screen grid and written by the feature bar's Write button.
-class TFrameConfiguration : public TFramePage, public RegisterPageLayout::Panes {
+class TFrameConfiguration : public TFramePage, private RegisterPageLayout::Panes {
     Q_OBJECT
 public:
     explicit TFrameConfiguration(QWidget* parent);
@@ -77,6 +77,7 @@ public:
     // step stopped it.
     bool WriteChanges(const RegisterIdentifications& list);
 
+private:
     QGroupBox* GroupCategories;
     TCategoryPanels* PanelCategories;
     // Categories | the rest.
@@ -87,7 +88,6 @@ public:
     TMonitoringList* ListMonitoring;
     QTimer* TimerMonitoring;
 
-private:
     // The tree's change event: a node whose screen is not current becomes the current screen,
     // is named in the description box and shown.
     void TreeChange(QTreeWidgetItem* node);

@@ -13,7 +13,8 @@ TContainerFeatures::TContainerFeatures(QWidget* parent) : QWidget(parent) {
     FeaturesBar = new TFrameFeatures(this);
     layout->addWidget(FeaturesBar);
     PanelFrame = new QWidget(this);
-    PanelFrame->setObjectName(QStringLiteral("PanelFrame"));
+    // Not "PanelFrame": the main window's own panel has that name.
+    PanelFrame->setObjectName(QStringLiteral("PanelPage"));
     auto* pageLayout = new QVBoxLayout(PanelFrame);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PanelFrame, 1);

@@ -14,7 +14,9 @@ public:
 
     // Puts the page into the area below the bar; the container owns it from then on.
     void SetPage(TFramePage* page);
+    TFrameFeatures* Bar() const { return FeaturesBar; }
 
+private:
     TFrameFeatures* FeaturesBar;
     QWidget* PanelFrame;
 };

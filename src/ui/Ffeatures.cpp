@@ -40,6 +40,7 @@ TFrameFeatures::TFrameFeatures(QWidget* parent) : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setIconSize(QSize(IconSize, IconSize));
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar->setFloatable(false);
@@ -71,6 +72,38 @@ TFrameFeatures::TFrameFeatures(QWidget* parent) : QFrame(parent) {
     ButtonConfigurate->setEnabled(false);
     ButtonWrite->setEnabled(false);
     ButtonBatch->setEnabled(false);
+
+    for (Command command :
+         {Command::Start, Command::Communication, Command::Search, Command::Configurate,
+          Command::Write, Command::Batch, Command::Options, Command::About})
+        connect(ButtonOf(command), &QToolButton::clicked, this,
+                [this, command] { emit CommandClicked(command); });
+}
+
+QToolButton* TFrameFeatures::ButtonOf(Command command) const {
+    switch (command) {
+    case Command::Start:
+        return ButtonStart;
+    case Command::Communication:
+        return ButtonCommunication;
+    case Command::Search:
+        return ButtonSearch;
+    case Command::Configurate:
+        return ButtonConfigurate;
+    case Command::Write:
+        return ButtonWrite;
+    case Command::Batch:
+        return ButtonBatch;
+    case Command::Options:
+        return ButtonOptions;
+    case Command::About:
+        return ButtonAbout;
+    }
+    return ButtonStart;
+}
+
+void TFrameFeatures::SetCommandEnabled(Command command, bool enabled) {
+    ButtonOf(command)->setEnabled(enabled);
 }
 
 void TFrameFeatures::TranslateCaptions() {

@@ -10,10 +10,19 @@ class QToolButton;
 class TFrameFeatures : public QFrame {
     Q_OBJECT
 public:
+    enum class Command { Start, Communication, Search, Configurate, Write, Batch, Options, About };
+
     explicit TFrameFeatures(QWidget* parent);
 
     // Captions from strings 1 to 8 in the active language.
     void TranslateCaptions();
+    void SetCommandEnabled(Command command, bool enabled);
+
+signals:
+    void CommandClicked(Command command);
+
+private:
+    QToolButton* ButtonOf(Command command) const;
 
     QToolBar* ToolBar;
     QToolButton* ButtonStart;

@@ -30,7 +30,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
@@ -111,7 +110,7 @@ TContainerFeatures* TFormMain::Container() const {
 }
 
 TFrameFeatures* TFormMain::FeaturesBar() const {
-    return container ? container->FeaturesBar : nullptr;
+    return container ? container->Bar() : nullptr;
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -204,7 +203,7 @@ bool TFormMain::RefuseWithoutPort() {
 void TFormMain::PutPage(TFramePage* page) {
     auto* newContainer = new TContainerFeatures(PanelFrame);
     newContainer->SetPage(page);
-    ConnectFeatureButtons(*newContainer->FeaturesBar);
+    ConnectFeatureButtons(*newContainer->Bar());
     connect(page, &TFramePage::BusyChanged, this, &TFormMain::CurrentPageBusyChanged);
     connect(page, &TFramePage::DeviceChanged, this, &TFormMain::UpdateFeatureButtons);
     ReplaceFrameContent(newContainer);
@@ -222,20 +221,24 @@ void TFormMain::PutPage(TFramePage* page) {
 }
 
 void TFormMain::ConnectFeatureButtons(const TFrameFeatures& bar) {
-    const std::pair<QToolButton*, void (TFormMain::*)()> commands[] = {
-        {bar.ButtonStart, &TFormMain::ShowStartPage},
-        {bar.ButtonCommunication, &TFormMain::ShowConnectionDialog},
-        {bar.ButtonOptions, &TFormMain::ShowOptionsDialog},
-        {bar.ButtonSearch, &TFormMain::ShowSearchPage},
-        {bar.ButtonConfigurate, &TFormMain::ShowConfigurationPage},
-        {bar.ButtonWrite, &TFormMain::WriteCommand},
-        {bar.ButtonBatch, &TFormMain::BatchCommand},
-        {bar.ButtonAbout, &TFormMain::ShowAboutDialog},
-    };
-    for (const auto& [button, command] : commands)
-        connect(button, &QToolButton::clicked, this, [this, command = command] {
-            ErrorReport::AtSlot(this, [&] { (this->*command)(); });
-        });
+    using Command = TFrameFeatures::Command;
+    connect(&bar, &TFrameFeatures::CommandClicked, this, [this](Command clicked) {
+        static const std::pair<Command, void (TFormMain::*)()> commands[] = {
+            {Command::Start, &TFormMain::ShowStartPage},
+            {Command::Communication, &TFormMain::ShowConnectionDialog},
+            {Command::Options, &TFormMain::ShowOptionsDialog},
+            {Command::Search, &TFormMain::ShowSearchPage},
+            {Command::Configurate, &TFormMain::ShowConfigurationPage},
+            {Command::Write, &TFormMain::WriteCommand},
+            {Command::Batch, &TFormMain::BatchCommand},
+            {Command::About, &TFormMain::ShowAboutDialog},
+        };
+        for (const auto& entry : commands)
+            if (entry.first == clicked) {
+                void (TFormMain::*run)() = entry.second;
+                ErrorReport::AtSlot(this, [this, run] { (this->*run)(); });
+            }
+    });
 }
 
 void TFormMain::SetCurrentPage(TFramePage* page) {
@@ -278,7 +281,7 @@ void TFormMain::ShowConfigurationPage() {
     PutPage(page);
     const InterfaceStructure structure =
         Cdescriptionscontroller::SelectInterface(Cconfigurationcontroller::GetCurrentDevice());
-    container->FeaturesBar->ButtonWrite->setEnabled(true);
+    container->Bar()->SetCommandEnabled(TFrameFeatures::Command::Write, true);
     // The page is built whole even when its first screen cannot be shown; the first error is
     // shown once it is.
     FirstError failure;
@@ -327,20 +330,21 @@ void TFormMain::UpdateFeatureButtons() {
         return;
     const bool deviceKnown = CurrentDeviceIdentifier() != 0;
     const TFramePage::Kind kind = currentPage->PageKind();
-    TFrameFeatures* bar = container->FeaturesBar;
-    bar->ButtonConfigurate->setEnabled(deviceKnown);
-    bar->ButtonBatch->setEnabled(deviceKnown);
-    bar->ButtonWrite->setEnabled(kind == TFramePage::Kind::Configuration ||
-                                 kind == TFramePage::Kind::Batch);
-    for (QToolButton* button : {bar->ButtonStart, bar->ButtonCommunication, bar->ButtonSearch,
-                                bar->ButtonOptions, bar->ButtonAbout})
-        button->setEnabled(true);
+    using Command = TFrameFeatures::Command;
+    TFrameFeatures* bar = container->Bar();
+    bar->SetCommandEnabled(Command::Configurate, deviceKnown);
+    bar->SetCommandEnabled(Command::Batch, deviceKnown);
+    bar->SetCommandEnabled(Command::Write, kind == TFramePage::Kind::Configuration ||
+                                               kind == TFramePage::Kind::Batch);
+    for (Command command : {Command::Start, Command::Communication, Command::Search,
+                            Command::Options, Command::About})
+        bar->SetCommandEnabled(command, true);
 }
 
 void TFormMain::TranslateCurrentPage() {
     if (!currentPage || !container)
         return;
-    container->FeaturesBar->TranslateCaptions();
+    container->Bar()->TranslateCaptions();
     currentPage->TranslateCaptions();
 }
 

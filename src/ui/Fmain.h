@@ -42,8 +42,6 @@ public:
     TContainerFeatures* Container() const;
     TFrameFeatures* FeaturesBar() const;
 
-    QWidget* PanelFrame;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +62,7 @@ private:
     bool RefuseWithoutPort();
     void QueueSearchPageRebuild();
 
+    QWidget* PanelFrame;
     QPointer<QWidget> frameContent;
     QPointer<TFrameStart> startPage;
     QPointer<TContainerFeatures> container;

@@ -10,14 +10,9 @@
 #include "ui/Psearchdevice.h"
 #include "ui/Psearchprogress.h"
 
-#include <QCommandLinkButton>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,19 +33,25 @@ void PauseAndProcessEvents() {
 // removed it (the search button goes with the search view).
 class ControlDisabledScope {
 public:
-    explicit ControlDisabledScope(QWidget* control) : control(control) {
-        control->setEnabled(false);
+    explicit ControlDisabledScope(std::function<void(bool)> control) : control(std::move(control)) {
+        this->control(false);
     }
-    ~ControlDisabledScope() {
-        if (control)
-            control->setEnabled(true);
-    }
+    ~ControlDisabledScope() { control(true); }
     ControlDisabledScope(const ControlDisabledScope&) = delete;
     ControlDisabledScope& operator=(const ControlDisabledScope&) = delete;
 
 private:
-    QPointer<QWidget> control;
+    std::function<void(bool)> control;
 };
+
+// Switches the control through its method while it exists.
+template <class Control, class Base>
+std::function<void(bool)> SwitchOf(Control* control, void (Base::*setEnabled)(bool)) {
+    return [control = QPointer<Control>(control), setEnabled](bool enabled) {
+        if (control)
+            (control.data()->*setEnabled)(enabled);
+    };
+}
 
 } // namespace
 
@@ -75,17 +76,16 @@ TFrameSearch::TFrameSearch(QWidget* parent) : TFramePage(Kind::Search, parent) {
     bottomLayout->addWidget(ContainerProgress1);
     layout->addWidget(PanelBottom);
 
-    connect(ContainerProgress1->ButtonRetry, &QCommandLinkButton::clicked, this,
+    connect(ContainerProgress1, &TContainerProgress::RetryClicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonRetryClick(); }); });
-    connect(ContainerProgress1->ButtonScan, &QCommandLinkButton::clicked, this,
+    connect(ContainerProgress1, &TContainerProgress::ScanClicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonScanClick(); }); });
-    connect(ContainerProgress1->ButtonCancelScan, &QPushButton::clicked, this,
+    connect(ContainerProgress1, &TContainerProgress::CancelScanClicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonCancelScanClick(); }); });
 }
 
-void TFrameSearch::HideScanButtons() {
-    ContainerProgress1->ButtonScan->hide();
-    ContainerProgress1->ButtonCancelScan->hide();
+TFrameSearch::StarterSwitch TFrameSearch::PageStarter() {
+    return SwitchOf(this, &QWidget::setEnabled);
 }
 
 TContainerSearchButton* TFrameSearch::SearchButtonView() const {
@@ -110,15 +110,11 @@ void TFrameSearch::ReplaceBody(QWidget* content) {
 
 void TFrameSearch::EnterSearchView() {
     auto* view = new TContainerSearchButton(PanelBody);
-    view->LabelSearch->setText(Ctranslationcontroller::GetString(TextId::ClickToRecognize));
-    connect(view->ButtonSearch, &QToolButton::clicked, this,
+    view->SetCaption(Ctranslationcontroller::GetString(TextId::ClickToRecognize));
+    connect(view, &TContainerSearchButton::SearchClicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonSearchClick(); }); });
     ReplaceBody(view);
-    ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->minimum());
-    ContainerProgress1->LabelStatus->clear();
-    ContainerProgress1->ButtonConfigure->hide();
-    ContainerProgress1->ButtonRetry->hide();
-    HideScanButtons();
+    ContainerProgress1->Clear();
     emit DeviceChanged();
 }
 
@@ -126,28 +122,26 @@ void TFrameSearch::EnterDeviceView() {
     auto* view = new TContainerSearchDevice(PanelBody);
     view->ShowDevice(Cconfigurationcontroller::GetCurrentDevice());
     ReplaceBody(view);
-    ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->maximum());
-    ContainerProgress1->ButtonRetry->setText(
-        Ctranslationcontroller::GetString(TextId::SearchAgain));
-    ContainerProgress1->ButtonRetry->show();
-    HideScanButtons();
+    ContainerProgress1->FillBar();
+    ContainerProgress1->OfferRetry(Ctranslationcontroller::GetString(TextId::SearchAgain));
+    ContainerProgress1->HideScanButtons();
     emit DeviceChanged();
 }
 
 void TFrameSearch::ButtonSearchClick() {
     if (TContainerSearchButton* view = SearchButtonView())
-        Search(view->ButtonSearch);
+        Search(SwitchOf(view, &TContainerSearchButton::SetSearchEnabled));
 }
 
 void TFrameSearch::ButtonRetryClick() {
-    Restart(ContainerProgress1->ButtonRetry);
+    Restart(SwitchOf(ContainerProgress1, &TContainerProgress::SetRetryEnabled));
 }
 
 void TFrameSearch::TranslateCaptions() {
-    Restart(this);
+    Restart(PageStarter());
 }
 
-void TFrameSearch::Restart(QWidget* starter) {
+void TFrameSearch::Restart(const StarterSwitch& starter) {
     if (IsBusy()) {
         // Only the caption step comes here while a search runs (the buttons are disabled);
         // it is done once the search has ended, so the page shows the language now chosen.
@@ -162,7 +156,7 @@ void TFrameSearch::ReportProgress(int text, int position) {
     ContainerProgress1->ShowProgress(Ctranslationcontroller::GetString(text), position);
 }
 
-void TFrameSearch::Search(QWidget* starter) {
+void TFrameSearch::Search(const StarterSwitch& starter) {
     if (IsBusy())
         return;
     QPointer<TFrameSearch> self(this);
@@ -175,13 +169,12 @@ void TFrameSearch::Search(QWidget* starter) {
                     self->ReportProgress(text, position);
                 PauseAndProcessEvents();
             },
-            ContainerProgress1->ProgressStatus->maximum());
+            ContainerProgress1->MaximumPosition());
         if (!self)
             return;
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
-            ContainerProgress1->ButtonScan->setText(
+            ContainerProgress1->OfferScan(
                 Ctranslationcontroller::GetString(TextId::ScanAllSettings));
-            ContainerProgress1->ButtonScan->show();
         }
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)
             EnterDeviceView();
@@ -195,7 +188,7 @@ void TFrameSearch::Search(QWidget* starter) {
         // After what the main window may have queued meanwhile (a page switch wins).
         QTimer::singleShot(0, this, [this] {
             if (IsCurrent())
-                ErrorReport::AtSlot(this, [this] { Restart(this); });
+                ErrorReport::AtSlot(this, [this] { Restart(PageStarter()); });
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "ui/Fpage.h"
 
 #include <QPointer>
+#include <functional>
 
 class TContainerProgress;
 class TContainerSearchButton;
@@ -35,22 +36,26 @@ public:
     TContainerSearchButton* SearchButtonView() const;
     TContainerSearchDevice* SearchDeviceView() const;
 
-    QWidget* PanelBody;
-    QWidget* PanelBottom;
-    TContainerProgress* ContainerProgress1;
-
 private:
+    // Switches the control that started a search off and on again; does nothing once that
+    // control is gone.
+    using StarterSwitch = std::function<void(bool enabled)>;
+
     void ButtonSearchClick();
-    void Restart(QWidget* starter);
-    // The search click: disables starter while IdentifyDevice runs.
-    void Search(QWidget* starter);
+    void Restart(const StarterSwitch& starter);
+    // The search click: the starter is off while IdentifyDevice runs.
+    void Search(const StarterSwitch& starter);
+    // The whole page as the starter.
+    StarterSwitch PageStarter();
     void ReportProgress(int text, int position);
     void ReplaceBody(QWidget* content);
-    void HideScanButtons();
 
     // In the page's scan file.
     bool KeepScanning();
 
+    QWidget* PanelBody;
+    QWidget* PanelBottom;
+    TContainerProgress* ContainerProgress1;
     QPointer<QWidget> bodyContent;
     bool restartWhenIdle = false;
     bool scanCancelled = false;

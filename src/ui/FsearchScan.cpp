@@ -12,14 +12,9 @@
 #include "ui/Psearchbutton.h"
 #include "ui/Psearchprogress.h"
 
-#include <QCommandLinkButton>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -54,17 +49,12 @@ void TFrameSearch::ButtonScanClick() {
     {
         PageBusyScope busy(*this);
         TContainerProgress* progress = ContainerProgress1;
-        progress->ButtonScan->hide();
-        progress->ButtonCancelScan->setText(Text(TextId::Cancel));
-        progress->ButtonCancelScan->show();
-        progress->ButtonCancelScan->setFocus();
+        progress->ShowScanRunning(Text(TextId::Cancel));
         scanCancelled = false;
         // The search waits for the scan: its button must not look as if it could start now.
-        QPointer<QWidget> searchButton;
-        if (TContainerSearchButton* view = SearchButtonView())
-            searchButton = view->ButtonSearch;
-        if (searchButton)
-            searchButton->setEnabled(false);
+        QPointer<TContainerSearchButton> searchView = SearchButtonView();
+        if (searchView)
+            searchView->SetSearchEnabled(false);
 
         LineScan::Request request;
         request.portName = stored.portName;
@@ -77,9 +67,7 @@ void TFrameSearch::ButtonScanClick() {
             const QString text = Text(TextId::ScanProgress)
                                      .replace(QStringLiteral("[PARAM]"), ScanPlan::Text(setting))
                                      .replace(QStringLiteral("[VALUE]"), QString::number(address));
-            QProgressBar* bar = self->ContainerProgress1->ProgressStatus;
-            self->ContainerProgress1->ShowProgress(
-                text, bar->minimum() + (bar->maximum() - bar->minimum()) * done / qMax(1, total));
+            self->ContainerProgress1->ShowShare(text, done, total);
         };
         // A page that went away meanwhile stops the scan as a cancel does.
         callbacks.keepGoing = [self] { return self && self->KeepScanning(); };
@@ -87,19 +75,19 @@ void TFrameSearch::ButtonScanClick() {
         result = LineScan::Run(request, port, callbacks);
         if (!self)
             return;
-        progress->ButtonCancelScan->hide();
-        if (searchButton)
-            searchButton->setEnabled(true);
+        progress->HideScanButtons();
+        if (searchView)
+            searchView->SetSearchEnabled(true);
     }
 
     TContainerProgress* progress = ContainerProgress1;
-    progress->ProgressStatus->setValue(progress->ProgressStatus->maximum());
+    progress->FillBar();
     switch (result.outcome) {
     case LineScan::Outcome::Found: {
         const LineScan::Find& found = result.found.front();
         Cconfigurationcontroller::SetConnectionSettings(ScanCatalogue::SettingsOf(found, stored));
         EnterSearchView();
-        Search(this);
+        Search(PageStarter());
         if (!self)
             return;
         // The identification's own outcome stays beside where the device was found.
@@ -107,27 +95,26 @@ void TFrameSearch::ButtonScanClick() {
             Text(TextId::ScanDeviceFound)
                 .replace(QStringLiteral("[PARAM]"), ScanPlan::Text(found.setting))
                 .replace(QStringLiteral("[VALUE]"), QString::number(found.address));
-        progress->LabelStatus->setText(where + QLatin1Char(' ') + progress->LabelStatus->text());
+        progress->SetStatus(where + QLatin1Char(' ') + progress->Status());
         return;
     }
     case LineScan::Outcome::NothingFound:
-        progress->LabelStatus->setText(Text(TextId::ScanNoDeviceFound) +
-                                       SettingsText(result.settingsTried));
+        progress->SetStatus(Text(TextId::ScanNoDeviceFound) + SettingsText(result.settingsTried));
         break;
     case LineScan::Outcome::Cancelled:
-        progress->LabelStatus->setText(Text(TextId::ScanCancelled));
+        progress->SetStatus(Text(TextId::ScanCancelled));
         break;
     case LineScan::Outcome::PortFailed:
-        progress->LabelStatus->setText(Text(TextId::PortNotOpenedBecause) + result.reason);
+        progress->SetStatus(Text(TextId::PortNotOpenedBecause) + result.reason);
         break;
     }
-    progress->ButtonScan->show();
+    progress->OfferScan(Text(TextId::ScanAllSettings));
     if (restartWhenIdle) {
         // A change of language asked for during the scan restarts the page now.
         restartWhenIdle = false;
         QTimer::singleShot(0, this, [this] {
             if (IsCurrent())
-                Restart(this);
+                Restart(PageStarter());
         });
     }
 }

@@ -119,7 +119,8 @@ QWidget* TFrameStart::MakeTask(const QString& name, QToolButton*& button, QLabel
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     button = new QToolButton(panel);
-    button->setObjectName(QStringLiteral("Button") + name);
+    // "Task" keeps the names apart from the feature bar's buttons (ButtonBatch).
+    button->setObjectName(QStringLiteral("Button") + name + QStringLiteral("Task"));
     button->setIconSize(QSize(TaskPictureSize, TaskPictureSize));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

@@ -15,6 +15,12 @@ public:
     // Strings 41 to 47 in the active language.
     void TranslateCaptions();
 
+signals:
+    void CommunicationRequested();
+    void ConfigureRequested();
+    void BatchRequested();
+
+private:
     QWidget* PanelTitle;
     QLabel* ImageLogo;
     QLabel* LabelTitle;
@@ -31,12 +37,6 @@ public:
     QLabel* MemoBatch;
     QLabel* LinkLabel1;
 
-signals:
-    void CommunicationRequested();
-    void ConfigureRequested();
-    void BatchRequested();
-
-private:
     QWidget* MakeTask(const QString& name, QToolButton*& button, QLabel*& label, QLabel*& memo);
     void LinkLabel1LinkClick(const QString& address);
 };

@@ -21,7 +21,8 @@ TContainerSearchButton::TContainerSearchButton(QWidget* parent) : QWidget(parent
         grid->setRowStretch(row, 1);
 
     ButtonSearch = new QToolButton(this);
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
+    // Not "ButtonSearch": the feature bar above the page has a button of that name.
+    ButtonSearch->setObjectName(QStringLiteral("ButtonSearchDevice"));
     ButtonSearch->setAutoRaise(true);
     ButtonSearch->setIcon(QIcon(Pictures::SearchPicture(PictureSize)));
     ButtonSearch->setIconSize(QSize(PictureSize, PictureSize));
@@ -38,4 +39,14 @@ TContainerSearchButton::TContainerSearchButton(QWidget* parent) : QWidget(parent
     LabelSearch->setFont(font);
     // The caption may be wider than one fifth of the page.
     grid->addWidget(LabelSearch, 2, 1, 1, 3);
+
+    connect(ButtonSearch, &QToolButton::clicked, this, &TContainerSearchButton::SearchClicked);
+}
+
+void TContainerSearchButton::SetCaption(const QString& text) {
+    LabelSearch->setText(text);
+}
+
+void TContainerSearchButton::SetSearchEnabled(bool enabled) {
+    ButtonSearch->setEnabled(enabled);
 }

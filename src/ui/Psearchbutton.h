@@ -12,6 +12,14 @@ class TContainerSearchButton : public QWidget {
 public:
     explicit TContainerSearchButton(QWidget* parent);
 
+    void SetCaption(const QString& text);
+    // Off while a search or a scan runs.
+    void SetSearchEnabled(bool enabled);
+
+signals:
+    void SearchClicked();
+
+private:
     QToolButton* ButtonSearch;
     QLabel* LabelSearch;
 };

@@ -22,6 +22,7 @@ public:
     // "generic.bmp" there, else the program's own drawing of a generic transmitter.
     static QImage DevicePicture(const QString& productName);
 
+private:
     ProportionalImage* ImageDevice;
     QTextEdit* EditDevice;
 };

@@ -55,6 +55,10 @@ TContainerProgress::TContainerProgress(QWidget* parent) : QWidget(parent) {
     ButtonCancelScan->hide();
     column->addWidget(ButtonCancelScan, 0, Qt::AlignHCenter);
     column->addStretch(1);
+
+    connect(ButtonRetry, &QCommandLinkButton::clicked, this, &TContainerProgress::RetryClicked);
+    connect(ButtonScan, &QCommandLinkButton::clicked, this, &TContainerProgress::ScanClicked);
+    connect(ButtonCancelScan, &QPushButton::clicked, this, &TContainerProgress::CancelScanClicked);
 }
 
 void TContainerProgress::ShowProgress(const QString& text, int position) {
@@ -62,4 +66,60 @@ void TContainerProgress::ShowProgress(const QString& text, int position) {
     // Positions may pass the maximum with many descriptions; the bar stays full then.
     ProgressStatus->setValue(
         qBound(ProgressStatus->minimum(), position, ProgressStatus->maximum()));
+}
+
+void TContainerProgress::ShowShare(const QString& text, int done, int total) {
+    const int minimum = ProgressStatus->minimum();
+    ShowProgress(text, minimum + (ProgressStatus->maximum() - minimum) * done / qMax(1, total));
+}
+
+int TContainerProgress::MaximumPosition() const {
+    return ProgressStatus->maximum();
+}
+
+void TContainerProgress::Clear() {
+    ProgressStatus->setValue(ProgressStatus->minimum());
+    LabelStatus->clear();
+    ButtonConfigure->hide();
+    ButtonRetry->hide();
+    HideScanButtons();
+}
+
+void TContainerProgress::FillBar() {
+    ProgressStatus->setValue(ProgressStatus->maximum());
+}
+
+QString TContainerProgress::Status() const {
+    return LabelStatus->text();
+}
+
+void TContainerProgress::SetStatus(const QString& text) {
+    LabelStatus->setText(text);
+}
+
+void TContainerProgress::OfferRetry(const QString& caption) {
+    ButtonRetry->setText(caption);
+    ButtonRetry->show();
+}
+
+void TContainerProgress::SetRetryEnabled(bool enabled) {
+    ButtonRetry->setEnabled(enabled);
+}
+
+void TContainerProgress::OfferScan(const QString& caption) {
+    ButtonScan->setText(caption);
+    ButtonScan->show();
+    ButtonCancelScan->hide();
+}
+
+void TContainerProgress::ShowScanRunning(const QString& cancelCaption) {
+    ButtonScan->hide();
+    ButtonCancelScan->setText(cancelCaption);
+    ButtonCancelScan->show();
+    ButtonCancelScan->setFocus();
+}
+
+void TContainerProgress::HideScanButtons() {
+    ButtonScan->hide();
+    ButtonCancelScan->hide();
 }

@@ -21,7 +21,8 @@ QGroupBox* MakeGroup(const QString& name, const QString& caption, QWidget* conte
 // on top, under which the page adds what it shows besides.
 enum class DescriptionColumn { Description, Splitter };
 
-// The widgets of the shared panes, under the names the pages give them.
+// The widgets of the shared panes, under the names the pages give them; a page inherits them
+// privately.
 struct Panes {
     // The information above the log.
     FixedPaneSplitter* Splitter2 = nullptr;

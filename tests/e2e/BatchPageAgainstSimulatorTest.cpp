@@ -2,6 +2,7 @@
 
 #include "GridInput.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "communication/Cbatchcontroller.h"
 #include "communication/Cconfigurationfilecontroller.h"
@@ -89,7 +90,7 @@ protected:
     TFrameBatch* OpenBatchPage(const QString& path) {
         UserPrompts::SetNextFileName(path);
         if (window->FeaturesBar())
-            window->FeaturesBar()->ButtonBatch->click();
+            Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch").click();
         else
             window->BatchCommand();
         Settle();
@@ -101,7 +102,7 @@ protected:
         const QString path = Folder("source.cfg");
         ShowConfigurationPage();
         UserPrompts::SetNextFileName(path);
-        window->FeaturesBar()->ButtonSearch->click();
+        Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();
         Settle();
         return path;
     }
@@ -111,19 +112,23 @@ protected:
                               const QString& text, bool ok = true) {
         UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
             auto& prompt = dynamic_cast<TDialog&>(dialog);
-            EXPECT_EQ(prompt.EditInput->text(), suggested);
-            EXPECT_EQ(prompt.LabelText->text(), GetString(90));
+            EXPECT_EQ(Child<QLineEdit>(prompt, "EditInput").text(), suggested);
+            EXPECT_EQ(Child<QLabel>(prompt, "LabelText").text(), GetString(90));
             if (device)
                 PlugIn(*device);
-            prompt.EditInput->setText(text);
-            (ok ? prompt.ButtonPositive : prompt.ButtonNegative)->click();
+            Child<QLineEdit>(prompt, "EditInput").setText(text);
+            (ok ? &Child<QPushButton>(prompt, "ButtonPositive")
+                : &Child<QPushButton>(prompt, "ButtonNegative"))
+                ->click();
         });
     }
     static void Answer(bool yes, StringsList::String message) {
         UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
             auto& question = dynamic_cast<TDialog&>(dialog);
-            EXPECT_EQ(question.LabelText->text(), GetString(message));
-            (yes ? question.ButtonPositive : question.ButtonNegative)->click();
+            EXPECT_EQ(Child<QLabel>(question, "LabelText").text(), GetString(message));
+            (yes ? &Child<QPushButton>(question, "ButtonPositive")
+                 : &Child<QPushButton>(question, "ButtonNegative"))
+                ->click();
         });
     }
 
@@ -143,12 +148,12 @@ protected:
     }
 
     int RowOf(TFrameBatch& page, const QString& identifier) const {
-        return page.EditorScreen->FindRegister(identifier);
+        return Child<TRegisterGrid>(page, "EditorScreen").FindRegister(identifier);
     }
 
     // The user's edit with real input: typed, or picked from the row's list, and Enter.
     static bool Edit(TFrameBatch& page, int row, const QString& text) {
-        TRegisterGrid& grid = *page.EditorScreen;
+        TRegisterGrid& grid = Child<TRegisterGrid>(page, "EditorScreen");
         return grid.Choices(row).isEmpty()
                    ? GridInput::Type(grid, row, text, GridInput::Finish::Enter)
                    : GridInput::Pick(grid, row, text, GridInput::Finish::Enter);
@@ -170,7 +175,8 @@ TEST_F(BatchPageTest, ASavedConfigurationIsAppliedToThreeDevicesWithAddressesOne
     ASSERT_NE(page, nullptr);
     const std::vector<std::pair<uint16_t, uint16_t>> words = ExpectedWords(path);
     ASSERT_GE(words.size(), 8u);
-    ASSERT_EQ(page->EditorScreen->rowCount(), int(Cbatchcontroller::BatchList().size()));
+    ASSERT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(),
+              int(Cbatchcontroller::BatchList().size()));
 
     AnswerAddress("1", &targets[0], "1");
     Answer(true, 91);
@@ -178,7 +184,7 @@ TEST_F(BatchPageTest, ASavedConfigurationIsAppliedToThreeDevicesWithAddressesOne
     Answer(true, 91);
     AnswerAddress("3", &targets[2], "3");
     Answer(false, 91);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
@@ -218,7 +224,7 @@ TEST_F(BatchPageTest, AFileOfAnotherModelIsRefusedAndAnotherVersionNeedsTheUsers
     UserPrompts::SetNextAnswer(true);
     TFrameBatch* page = OpenBatchPage(version);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->EditorScreen->rowCount(), 1);
+    EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 1);
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
 }
 
@@ -263,48 +269,56 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
     AnswerAddress("1", &targets[0], "9");
     // The question that follows says the device was not configured.
     Answer(false, 247);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     QString message = GetString(71);
     message.replace("[PARAM]", "DAMPING");
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({message}));
-    EXPECT_TRUE(page->MemoLog->toPlainText().contains(message));
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(message));
     EXPECT_EQ(targets[0].Device().Register(41), 7) << "nothing of the configuration was sent";
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 9);
 }
 
-TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo255) {
+TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo247) {
     OpenWindow();
     const QString path = SaveFromConfigurationPage();
     UserPrompts::TakeMessages();
     ASSERT_NE(OpenBatchPage(path), nullptr);
     PlugIn(targets[0]);
-    for (const char* entry : {"0", "256", "abc", "-1", "1.5", ""}) {
+    // Above 247 a device could not be reached by the window or the command line again.
+    for (const char* entry : {"0", "248", "255", "256", "abc", "-1", "1.5", ""}) {
         targets[0].Device().ClearFrames();
         AnswerAddress("1", nullptr, entry);
-        window->FeaturesBar()->ButtonWrite->click();
+        Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
         Settle();
         EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << entry;
         EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry;
     }
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
-    // 255 is taken, but this device keeps its address above 247 and does not answer there:
-    // the read-back fails, so the question says so and the prompt offers 255 again (a retry;
-    // another address skips it). After a pass with 7 the next prompt suggests 8; cancelling
-    // ends the loop.
+    // A unit that acknowledges its new address but keeps the old one fails its read-back at the
+    // new address: the question says so and the prompt offers that address again (a retry;
+    // another address skips it). Once mended, the retry passes and the next prompt suggests 8;
+    // cancelling ends the loop.
     SetTimeout(100);
-    AnswerAddress("1", nullptr, "255");
+    SimulatorFaults faults = targets[0].Device().Faults();
+    faults.stuckRegisters = {AddressRegister};
+    targets[0].Device().SetFaults(faults);
+    AnswerAddress("1", nullptr, "7");
     Answer(true, 247);
-    AnswerAddress("255", nullptr, "7");
+    UserPrompts::SetNextDialogHandler([this](QDialog& dialog) {
+        auto& prompt = dynamic_cast<TDialog&>(dialog);
+        EXPECT_EQ(Child<QLineEdit>(prompt, "EditInput").text(), "7");
+        targets[0].Device().SetFaults({});
+        Child<QPushButton>(prompt, "ButtonPositive").click();
+    });
     Answer(true, 91);
     AnswerAddress("8", nullptr, "8", false);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
-    EXPECT_EQ(UserPrompts::TakeMessages(),
-              QStringList({GetString(248) + " SLAVE_ADDRESS (255 / )"}));
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(248) + " SLAVE_ADDRESS (7 / )"}));
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
@@ -316,16 +330,18 @@ TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
     auto passwordPrompt = [](const QString& typed, bool ok) {
         UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
             auto& prompt = dynamic_cast<TDialog&>(dialog);
-            EXPECT_EQ(prompt.LabelText->text(), GetString(116));
-            prompt.EditInput->setText(typed);
-            (ok ? prompt.ButtonPositive : prompt.ButtonNegative)->click();
+            EXPECT_EQ(Child<QLabel>(prompt, "LabelText").text(), GetString(116));
+            Child<QLineEdit>(prompt, "EditInput").setText(typed);
+            (ok ? &Child<QPushButton>(prompt, "ButtonPositive")
+                : &Child<QPushButton>(prompt, "ButtonNegative"))
+                ->click();
         });
     };
 
     AnswerAddress("1", &targets[0], "4");
     passwordPrompt("1111", true);
     passwordPrompt("1111", false);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 0) << "not even the address";
@@ -333,7 +349,7 @@ TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
     AnswerAddress("1", &targets[0], "4");
     passwordPrompt("4321", true);
     Answer(false, 91);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 4);
@@ -390,7 +406,7 @@ TEST_F(BatchPageTest, EveryDeviceGetsTheSameConfigurationAlsoWhenAWriteCondition
     Answer(true, 91);
     AnswerAddress("2", &targets[1], "2");
     Answer(false, 91);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     for (SimulatorThread& target : {std::ref(targets[0]), std::ref(targets[1])}) {
@@ -410,9 +426,10 @@ TEST_F(BatchPageTest, ChangingTheLanguageKeepsTheRowsAndEmptiesTheLog) {
     Clogcontroller::Log("line");
     Cconfigurationcontroller::SetLanguage(0);
     window->TranslateCurrentPage();
-    EXPECT_EQ(page->GroupScreenRegisters->title(), Ctranslationcontroller::GetStringIn(9, 0));
-    EXPECT_EQ(page->EditorScreen->Value(row), "9.9 s");
-    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(),
+              Ctranslationcontroller::GetStringIn(9, 0));
+    EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Value(row), "9.9 s");
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
 }
 
 TEST_F(BatchPageTest, WithAutoSaveOneLeavingTheConfigurationPageAsksBeforeTheSaveDialog) {
@@ -421,14 +438,14 @@ TEST_F(BatchPageTest, WithAutoSaveOneLeavingTheConfigurationPageAsksBeforeTheSav
     const QString path = Folder("asked.cfg");
     ShowConfigurationPage();
     Answer(false, 85);
-    window->FeaturesBar()->ButtonSearch->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << "no save dialog after No";
 
     ShowConfigurationPage();
     Answer(true, 85);
     UserPrompts::SetNextFileName(path);
-    window->FeaturesBar()->ButtonSearch->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(Files::ReadConfiguration(path).identification.identifier, 768);
@@ -476,17 +493,19 @@ TEST_F(BatchPageTest, AValueStillBeingTypedIsWritten) {
     ASSERT_NE(page, nullptr);
     const int row = RowOf(*page, "DAMPING");
     ASSERT_GE(row, 0);
-    page->EditorScreen->setCurrentCell(row, TRegisterGrid::ValueColumn);
-    page->EditorScreen->editItem(page->EditorScreen->item(row, TRegisterGrid::ValueColumn));
-    auto* editor = page->EditorScreen->viewport()->findChild<QLineEdit*>();
+    Child<TRegisterGrid>(*page, "EditorScreen").setCurrentCell(row, TRegisterGrid::ValueColumn);
+    Child<TRegisterGrid>(*page, "EditorScreen")
+        .editItem(
+            Child<TRegisterGrid>(*page, "EditorScreen").item(row, TRegisterGrid::ValueColumn));
+    auto* editor = Child<TRegisterGrid>(*page, "EditorScreen").viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText("6.5 s");
     AnswerAddress("1", &targets[0], "1");
     Answer(false, 91);
-    window->FeaturesBar()->ButtonWrite->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(targets[0].Device().Register(41), 65);
-    EXPECT_EQ(page->EditorScreen->Value(row), "6.5 s");
+    EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Value(row), "6.5 s");
 }
 
 } // namespace
@@ -512,9 +531,9 @@ protected:
     void Pass(SimulatorThread& device, const QString& address) {
         AnswerAddress("1", &device, address);
         UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
-            GridInput::Click(dynamic_cast<TDialog&>(dialog).ButtonNegative);
+            GridInput::Click(&Child<QPushButton>(dynamic_cast<TDialog&>(dialog), "ButtonNegative"));
         });
-        GridInput::Click(window->FeaturesBar()->ButtonWrite);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
         Settle();
     }
 };
@@ -541,7 +560,7 @@ TEST_P(BatchRealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
     const BatchInputCase& c = GetParam();
     TFrameBatch* page = OpenSampleBatch(0);
     ASSERT_NE(page, nullptr);
-    TRegisterGrid& grid = *page->EditorScreen;
+    TRegisterGrid& grid = Child<TRegisterGrid>(*page, "EditorScreen");
     if (c.edit == BatchEdit::TypeDamping)
         ASSERT_TRUE(GridInput::Type(grid, RowOf(*page, "DAMPING"), "4.5", c.finish));
     else
@@ -555,7 +574,7 @@ TEST_P(BatchRealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
         break;
     case BatchPath::StartButton:
         PlugIn(device);
-        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonStart"));
         break;
     case BatchPath::CloseWindow:
         PlugIn(device);
@@ -614,7 +633,8 @@ TEST_P(AfterPassTest, NothingReachesTheNextDevice) {
     TFrameBatch* page = OpenSampleBatch(c.autoWrite);
     ASSERT_NE(page, nullptr);
     // The address row shows the file's address; each device's comes from the prompt.
-    EXPECT_FALSE(page->EditorScreen->IsEditable(RowOf(*page, "SLAVE_ADDRESS")));
+    EXPECT_FALSE(
+        Child<TRegisterGrid>(*page, "EditorScreen").IsEditable(RowOf(*page, "SLAVE_ADDRESS")));
     Pass(targets[0], "7");
     ASSERT_EQ(targets[0].Device().Register(AddressRegister), 7);
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
@@ -622,14 +642,14 @@ TEST_P(AfterPassTest, NothingReachesTheNextDevice) {
     PlugIn(targets[1]);
     switch (c.exit) {
     case Exit::StartButton:
-        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonStart"));
         break;
     case Exit::BatchCancelled:
-        GridInput::Click(window->FeaturesBar()->ButtonBatch);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch"));
         break;
     case Exit::BatchSameFile:
         UserPrompts::SetNextFileName(Folder("sample.cfg"));
-        GridInput::Click(window->FeaturesBar()->ButtonBatch);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch"));
         break;
     case Exit::CloseWindow:
         window->close();
@@ -670,7 +690,7 @@ INSTANTIATE_TEST_SUITE_P(Exits, AfterPassTest, ::testing::ValuesIn(AfterPassCase
 TEST_F(BatchInputTest, APassAfterARefusedSwitchUsesTheBatchsValues) {
     TFrameBatch* page = OpenSampleBatch(1);
     ASSERT_NE(page, nullptr);
-    GridInput::Click(window->FeaturesBar()->ButtonBatch);
+    GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch"));
     Settle();
     ASSERT_EQ(window->CurrentPage(), page);
     targets[0].Device().SetRegister(41, 99);
@@ -686,13 +706,14 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     TFrameBatch* page = OpenSampleBatch(1);
     ASSERT_NE(page, nullptr);
     const QString record = Folder("sample.record.csv");
-    ASSERT_TRUE(
-        GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "4.5", Finish::LeaveOpen));
+    ASSERT_TRUE(GridInput::Type(Child<TRegisterGrid>(*page, "EditorScreen"),
+                                RowOf(*page, "DAMPING"), "4.5", Finish::LeaveOpen));
     Pass(targets[0], "5");
     Pass(targets[1], "6");
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     // The log shows each register written and read back.
-    EXPECT_TRUE(page->MemoLog->toPlainText().contains("DAMPING: 4.5 s = 4.5 s"));
+    EXPECT_TRUE(
+        Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains("DAMPING: 4.5 s = 4.5 s"));
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -710,10 +731,11 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     const int perDevice = (lines.size() - 1) / 2;
 
     // A device that refuses the values: its line says why; the lines before stay.
-    ASSERT_TRUE(GridInput::Type(*page->EditorScreen, RowOf(*page, "DAMPING"), "", Finish::Enter));
+    ASSERT_TRUE(GridInput::Type(Child<TRegisterGrid>(*page, "EditorScreen"),
+                                RowOf(*page, "DAMPING"), "", Finish::Enter));
     AnswerAddress("1", &targets[2], "7");
     Answer(false, 247);
-    GridInput::Click(window->FeaturesBar()->ButtonWrite);
+    GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
     Settle();
     file.seek(0);
     const QStringList after = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -2,6 +2,7 @@
 
 #include "GridInput.h"
 
+#include "ChildLookup.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
@@ -13,6 +14,7 @@
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
 #include "ui/LcdFont.h"
+#include "ui/MonitoringList.h"
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
@@ -60,7 +62,7 @@ protected:
     }
 
     void ChooseScreen(int category, int screen) {
-        QTreeWidget* tree = page->PanelCategories->Tree(category);
+        QTreeWidget* tree = Child<TCategoryPanels>(*page, "PanelCategories").Tree(category);
         ASSERT_NE(tree, nullptr);
         tree->setCurrentItem(tree->topLevelItem(screen));
         Settle();
@@ -74,13 +76,14 @@ protected:
     }
 
     QString ValueOf(const QString& mnemonic) const {
-        const int row = page->EditorScreen->FindKey(mnemonic);
-        return row < 0 ? QStringLiteral("(no row)") : page->EditorScreen->Value(row);
+        const int row = Child<TRegisterGrid>(*page, "EditorScreen").FindKey(mnemonic);
+        return row < 0 ? QStringLiteral("(no row)")
+                       : Child<TRegisterGrid>(*page, "EditorScreen").Value(row);
     }
 
     // The user's edit with real input: typed, or picked from the row's list, and Enter.
     bool Edit(const QString& mnemonic, const QString& text) {
-        TRegisterGrid& grid = *page->EditorScreen;
+        TRegisterGrid& grid = Child<TRegisterGrid>(*page, "EditorScreen");
         const int row = grid.FindKey(mnemonic);
         if (row < 0)
             return false;
@@ -90,7 +93,7 @@ protected:
     }
 
     void PressWrite() {
-        window->FeaturesBar()->ButtonWrite->click();
+        Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
         Settle();
     }
 
@@ -108,8 +111,10 @@ protected:
         UserPrompts::SetNextDialogHandler([positive, input](QDialog& dialog) {
             auto& generic = static_cast<TDialog&>(dialog);
             if (!input.isNull())
-                generic.EditInput->setText(input);
-            (positive ? generic.ButtonPositive : generic.ButtonNegative)->click();
+                Child<QLineEdit>(generic, "EditInput").setText(input);
+            (positive ? &Child<QPushButton>(generic, "ButtonPositive")
+                      : &Child<QPushButton>(generic, "ButtonNegative"))
+                ->click();
         });
     }
 
@@ -119,45 +124,54 @@ protected:
 };
 
 TEST_F(ConfigurationPageTest, TheFirstScreenShowsTheDisplayTextsOfTheDevicesValues) {
-    EXPECT_EQ(page->GroupCategories->title(), QStringLiteral("PT-300 Pressure Transmitter"));
-    ASSERT_EQ(page->PanelCategories->PanelCount(), 4);
-    EXPECT_EQ(page->PanelCategories->Tree(0)->topLevelItem(0)->text(0), QStringLiteral("Range"));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupCategories").title(),
+              QStringLiteral("PT-300 Pressure Transmitter"));
+    ASSERT_EQ(Child<TCategoryPanels>(*page, "PanelCategories").PanelCount(), 4);
+    EXPECT_EQ(Child<TCategoryPanels>(*page, "PanelCategories").Tree(0)->topLevelItem(0)->text(0),
+              QStringLiteral("Range"));
     // 20 pixels per screen plus 50.
-    EXPECT_EQ(page->PanelCategories->Tree(0)->parentWidget()->height(), 2 * 20 + 50);
+    EXPECT_EQ(Child<TCategoryPanels>(*page, "PanelCategories").Tree(0)->parentWidget()->height(),
+              2 * 20 + 50);
     EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(), QStringLiteral("RANGE"));
-    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"UNIT", "DEC", "LRV", "URV"}));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")),
+              (QStringList{"UNIT", "DEC", "LRV", "URV"}));
     EXPECT_EQ(ValueOf("UNIT"), QStringLiteral("bar"));
     EXPECT_EQ(ValueOf("DEC"), QStringLiteral("1"));
     EXPECT_EQ(ValueOf("LRV"), QStringLiteral("0.0"));
     EXPECT_EQ(ValueOf("URV"), QStringLiteral("400.0"));
     // A writable enumeration is picked from its list, never typed; a number is typed.
-    const int unit = page->EditorScreen->FindKey("UNIT");
-    EXPECT_EQ(page->EditorScreen->Choices(unit), (QStringList{"bar", "mbar", "kPa", "psi"}));
-    EXPECT_TRUE(page->EditorScreen->IsReadOnly(unit));
-    EXPECT_FALSE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("DEC")));
+    const int unit = Child<TRegisterGrid>(*page, "EditorScreen").FindKey("UNIT");
+    EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Choices(unit),
+              (QStringList{"bar", "mbar", "kPa", "psi"}));
+    EXPECT_TRUE(Child<TRegisterGrid>(*page, "EditorScreen").IsReadOnly(unit));
+    EXPECT_FALSE(Child<TRegisterGrid>(*page, "EditorScreen")
+                     .IsReadOnly(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("DEC")));
     // The caption step shows the device's description and empties the log.
-    EXPECT_EQ(page->EditDescription->toPlainText(),
+    EXPECT_EQ(Child<QTextEdit>(*page, "EditDescription").toPlainText(),
               QStringLiteral("Gauge pressure transmitter, 0 to 400 bar, analogue output and "
                              "Modbus RTU service port."));
-    EXPECT_EQ(page->GroupScreenRegisters->title(), GetString(9));
-    EXPECT_EQ(page->GroupMonitoring->title(), GetString(62));
-    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
-    EXPECT_TRUE(page->TimerMonitoring->isActive());
-    EXPECT_EQ(page->TimerMonitoring->interval(), 1000);
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(), GetString(9));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupMonitoring").title(), GetString(62));
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
+    EXPECT_TRUE(Child<QTimer>(*page, "TimerMonitoring").isActive());
+    EXPECT_EQ(Child<QTimer>(*page, "TimerMonitoring").interval(), 1000);
     EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(ConfigurationPageTest, ChoosingAScreenReadsAndShowsItsRegistersAndLogs) {
     ChooseScreen(1, 0);
-    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"OUT", "DAMP", "ALARM"}));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")),
+              (QStringList{"OUT", "DAMP", "ALARM"}));
     EXPECT_EQ(ValueOf("OUT"), QStringLiteral("4-20 mA"));
     EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("2.0 s"));
     // The screen's name, then the first register described.
-    EXPECT_TRUE(page->EditDescription->toPlainText().startsWith(QStringLiteral("OUT\n")));
-    EXPECT_TRUE(page->MemoLog->toPlainText().contains(GetString(101)));
+    EXPECT_TRUE(Child<QTextEdit>(*page, "EditDescription")
+                    .toPlainText()
+                    .startsWith(QStringLiteral("OUT\n")));
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(GetString(101)));
     // Choosing the screen shown again changes nothing: the edit stays.
     ASSERT_TRUE(Edit("DAMP", "3.5 s"));
-    QTreeWidget* tree = page->PanelCategories->Tree(1);
+    QTreeWidget* tree = Child<TCategoryPanels>(*page, "PanelCategories").Tree(1);
     emit tree->itemClicked(tree->topLevelItem(0), 0);
     Settle();
     EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("3.5 s"));
@@ -166,13 +180,14 @@ TEST_F(ConfigurationPageTest, ChoosingAScreenReadsAndShowsItsRegistersAndLogs) {
 
 TEST_F(ConfigurationPageTest, AConditionThatNamesAnotherRegisterDecidesTheRows) {
     ChooseScreen(1, 0);
-    ASSERT_EQ(page->EditorScreen->FindKey("ALARM") >= 0, true);
+    ASSERT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("ALARM") >= 0, true);
     // Digital output: the alarm level is not shown, the damping cannot be written.
     simulator.Device().SetRegister(OutputModeRegister, 2);
     Logic::SetCachedValue("OUTPUT_MODE", Logic::NoValue);
     page->ShowScreen();
-    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"OUT", "DAMP"}));
-    EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("DAMP")));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")), (QStringList{"OUT", "DAMP"}));
+    EXPECT_TRUE(Child<TRegisterGrid>(*page, "EditorScreen")
+                    .IsReadOnly(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("DAMP")));
     // Its condition holds again, but the grid has no row for it: unchanged, never written.
     // Nor is the output mode's row an edit, though it shows the device's 2 and 0 is stored
     // now: the user did not change its text.
@@ -186,20 +201,21 @@ TEST_F(ConfigurationPageTest, AVirtualRegisterIsComposedFromItsPartsShownAsRelat
     simulator.Device().SetRegister(60, 0x5678);
     simulator.Device().SetRegister(61, 0x1234);
     ChooseScreen(3, 0);
-    EXPECT_EQ(Keys(*page->EditorScreen),
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")),
               (QStringList{"DEV ID", "FW VER", "HW VER", "SERIAL", "LABEL", "CAL NO"}));
     EXPECT_EQ(ValueOf("SERIAL"), QStringLiteral("SN 12345678"));
     // The versions the search page names: firmware 261 (0x0105), hardware 2.
     EXPECT_EQ(ValueOf("FW VER"), QStringLiteral("v0105"));
     EXPECT_EQ(ValueOf("HW VER"), QStringLiteral("rev. 2"));
     EXPECT_EQ(ValueOf("LABEL"), QStringLiteral("PT300-12345678"));
-    EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("SERIAL")));
-    EXPECT_EQ(Keys(*page->EditorRelated), (QStringList{"SN LO", "SN HI"}));
+    EXPECT_TRUE(Child<TRegisterGrid>(*page, "EditorScreen")
+                    .IsReadOnly(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("SERIAL")));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorRelated")), (QStringList{"SN LO", "SN HI"}));
 }
 
 TEST_F(ConfigurationPageTest, TextsTypedIntoTheRelatedGridAreNeverWritten) {
     ChooseScreen(0, 1);
-    TRegisterGrid* related = page->EditorRelated;
+    TRegisterGrid* related = &Child<TRegisterGrid>(*page, "EditorRelated");
     const int row = related->FindKey("DEC");
     ASSERT_GE(row, 0) << Keys(*related).join(',').toStdString();
     ASSERT_TRUE(related->EditValue(row, "3"));
@@ -217,10 +233,10 @@ TEST_F(ConfigurationPageTest, NothingElseStartsWhileAScreenIsRead) {
     QTimer::singleShot(0, [&] {
         busy = page->IsBusy();
         simulator.Device().ClearFrames();
-        window->FeaturesBar()->ButtonWrite->click();
-        QTreeWidget* trim = page->PanelCategories->Tree(0);
+        Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
+        QTreeWidget* trim = Child<TCategoryPanels>(*page, "PanelCategories").Tree(0);
         trim->setCurrentItem(trim->topLevelItem(1));
-        window->FeaturesBar()->ButtonStart->click();
+        Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").click();
         screenDuringRead = CurrentScreen::Get().GetInformation().GetUniqueIdentifier();
     });
     QPointer<TFrameConfiguration> shown = page;
@@ -263,7 +279,7 @@ TEST_F(ConfigurationPageTest, AWriteReachesTheDeviceAndItsAfterWriteRuleRereadsT
     EXPECT_EQ(ValueOf("DEC"), QStringLiteral("2"));
     EXPECT_EQ(ValueOf("URV"), QStringLiteral("50.00"));
     EXPECT_EQ(ValueOf("LRV"), QStringLiteral("0.00"));
-    const QString log = page->MemoLog->toPlainText();
+    const QString log = Child<QPlainTextEdit>(*page, "MemoLog").toPlainText();
     EXPECT_TRUE(log.contains(GetString(105))) << log.toStdString();
 }
 
@@ -272,7 +288,7 @@ TEST_F(ConfigurationPageTest, AWriteWithoutChangesSendsNoWriteAndShowsTheScreenA
     PressWrite();
     EXPECT_EQ(FramesWithCode(6), 0u);
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_TRUE(page->MemoLog->toPlainText().contains(GetString(103)));
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(GetString(103)));
 }
 
 TEST_F(ConfigurationPageTest, AConfirmationAskedByTheRuleIsHonoured) {
@@ -281,8 +297,8 @@ TEST_F(ConfigurationPageTest, AConfirmationAskedByTheRuleIsHonoured) {
     QString asked;
     UserPrompts::SetNextDialogHandler([&asked](QDialog& dialog) {
         auto& generic = static_cast<TDialog&>(dialog);
-        asked = generic.LabelText->text();
-        generic.ButtonNegative->click();
+        asked = Child<QLabel>(generic, "LabelText").text();
+        Child<QPushButton>(generic, "ButtonNegative").click();
     });
     PressWrite();
     EXPECT_EQ(asked,
@@ -362,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(AutoWrite, PendingChangesTest,
 TEST_F(ConfigurationPageTest, LeavingThePageWritesPendingChangesUnderAutowrite0) {
     Cconfigurationcontroller::SetAutoWrite(0);
     ASSERT_TRUE(Edit("DEC", "3"));
-    window->FeaturesBar()->ButtonStart->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").click();
     Settle();
     EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 3);
     EXPECT_NE(window->StartPage(), nullptr);
@@ -373,57 +389,64 @@ TEST_F(ConfigurationPageTest, LeavingThePageWritesPendingChangesUnderAutowrite0)
 TEST_F(ConfigurationPageTest, TheOptionsDialogShowsTheFirstScreenAgainAndDropsTheEdits) {
     ChooseScreen(1, 0);
     ASSERT_TRUE(Edit("DAMP", "3.5 s"));
-    UserPrompts::SetNextDialogHandler(
-        [](QDialog& dialog) { static_cast<TFormOptions&>(dialog).ButtonOk->click(); });
-    window->FeaturesBar()->ButtonOptions->click();
+    UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
+        Child<QPushButton>(static_cast<TFormOptions&>(dialog), "ButtonOk").click();
+    });
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonOptions").click();
     Settle();
     EXPECT_EQ(CurrentScreen::Get().GetInformation().GetUniqueIdentifier(), QStringLiteral("RANGE"));
-    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"UNIT", "DEC", "LRV", "URV"}));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")),
+              (QStringList{"UNIT", "DEC", "LRV", "URV"}));
     EXPECT_EQ(simulator.Device().Register(DampingRegister), 20);
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
-    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
 }
 
 TEST_F(ConfigurationPageTest, AKeyCellHandsOnToItsValueCellWhichDescribesTheRegister) {
-    TRegisterGrid* grid = page->EditorScreen;
+    TRegisterGrid* grid = &Child<TRegisterGrid>(*page, "EditorScreen");
     const int row = grid->FindKey("LRV");
     grid->setCurrentCell(row, TRegisterGrid::KeyColumn);
     EXPECT_EQ(grid->currentColumn(), TRegisterGrid::ValueColumn);
-    const QString text = page->EditDescription->toPlainText();
+    const QString text = Child<QTextEdit>(*page, "EditDescription").toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("LRV\nRANGE_LOW\n\n") + GetString(40) +
                                 QStringLiteral("Lower range value\n\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(GetString(20)));
     EXPECT_TRUE(text.contains(GetString(22) + QStringLiteral("VALUE >= -1000")));
     EXPECT_TRUE(text.contains(GetString(23) + QStringLiteral("VALUE < RANGE_HIGH")));
-    const QTextCharFormat mnemonic =
-        page->EditDescription->document()->firstBlock().begin().fragment().charFormat();
+    const QTextCharFormat mnemonic = Child<QTextEdit>(*page, "EditDescription")
+                                         .document()
+                                         ->firstBlock()
+                                         .begin()
+                                         .fragment()
+                                         .charFormat();
     EXPECT_EQ(mnemonic.fontFamilies().toStringList(), QStringList{LcdFont::Family()});
     EXPECT_EQ(mnemonic.fontPointSize(), 18);
     // A read-only register names its access and no limits.
     ChooseScreen(0, 1);
-    page->EditorScreen->setCurrentCell(page->EditorScreen->FindKey("PV"),
-                                       TRegisterGrid::ValueColumn);
-    EXPECT_TRUE(page->EditDescription->toPlainText().contains(GetString(18)));
-    EXPECT_FALSE(page->EditDescription->toPlainText().contains(GetString(22)));
+    Child<TRegisterGrid>(*page, "EditorScreen")
+        .setCurrentCell(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("PV"),
+                        TRegisterGrid::ValueColumn);
+    EXPECT_TRUE(Child<QTextEdit>(*page, "EditDescription").toPlainText().contains(GetString(18)));
+    EXPECT_FALSE(Child<QTextEdit>(*page, "EditDescription").toPlainText().contains(GetString(22)));
 }
 
 TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
-    ASSERT_EQ(Keys(*page->ListMonitoring),
+    ASSERT_EQ(Keys(Child<TMonitoringList>(*page, "ListMonitoring")),
               (QStringList{"Pressure (PV)", "Sensor temperature (TEMP)", "Status flags (STATUS)"}));
-    const QString log = page->MemoLog->toPlainText();
+    const QString log = Child<QPlainTextEdit>(*page, "MemoLog").toPlainText();
     // The simulated temperature swings with time from 652 on: held there, so that the figure
     // does not depend on how long the test has run.
     simulator.Device().SetMovingRegister(SensorTemperatureRegister,
                                          [](auto) { return uint16_t(652); });
     simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(1111); });
     page->MonitoringTick();
-    EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
-    EXPECT_EQ(page->ListMonitoring->Value(1), QStringLiteral("25.2 °C"));
+    EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QStringLiteral("111.1"));
+    EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(1), QStringLiteral("25.2 °C"));
     simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(2222); });
     simulator.Device().ClearFrames();
     page->MonitoringTick();
-    EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("222.2"));
+    EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QStringLiteral("222.2"));
     // The three are dynamic (the temperature takes its rules from the pressure): read at
     // every tick, and their stored values dropped after display.
     EXPECT_EQ(FramesWithCode(3), 3u);
@@ -435,8 +458,8 @@ TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
     simulator.Device().SetFaults(faults);
     SetTimeout(20);
     page->MonitoringTick();
-    EXPECT_EQ(page->ListMonitoring->Value(0), QString());
-    EXPECT_EQ(page->MemoLog->toPlainText(), log);
+    EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QString());
+    EXPECT_EQ(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText(), log);
     EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
     EXPECT_TRUE(Cconfigurationcontroller::GetLogEnabled());
     EXPECT_TRUE(Cconfigurationcontroller::GetMessagesEnabled());
@@ -445,17 +468,18 @@ TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
 TEST_F(ConfigurationPageTest, AMonitoringTickDuringAnOperationOfThePageKeepsTheValuesShown) {
     simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(1111); });
     page->MonitoringTick();
-    ASSERT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
+    ASSERT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QStringLiteral("111.1"));
     simulator.Device().SetMovingRegister(PressureRegister, [](auto) { return uint16_t(2222); });
     simulator.Device().ClearFrames();
     {
         PageBusyScope busy(*page);
         page->MonitoringTick();
-        EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("111.1"));
+        EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0),
+                  QStringLiteral("111.1"));
         EXPECT_EQ(simulator.Device().FrameCount(), 0u);
     }
     page->MonitoringTick();
-    EXPECT_EQ(page->ListMonitoring->Value(0), QStringLiteral("222.2"));
+    EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QStringLiteral("222.2"));
 }
 
 TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEmptyValues) {
@@ -469,10 +493,10 @@ TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEm
     // The code's text, then what happened on the line, in the message and in the log.
     const QString reported = GetString(67) + " No answer from slave 1 at 115200 bit/s.";
     EXPECT_EQ(messages.constFirst(), reported);
-    EXPECT_TRUE(page->MemoLog->toPlainText().contains(reported));
-    ASSERT_EQ(page->EditorScreen->rowCount() > 0, true);
-    for (int row = 0; row < page->EditorScreen->rowCount(); ++row)
-        EXPECT_EQ(page->EditorScreen->Value(row), QString()) << row;
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(reported));
+    ASSERT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount() > 0, true);
+    for (int row = 0; row < Child<TRegisterGrid>(*page, "EditorScreen").rowCount(); ++row)
+        EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Value(row), QString()) << row;
 }
 
 } // namespace
@@ -488,9 +512,9 @@ TEST_F(VersionOneInterfaceTest, HasAnEmptyMonitoringListThatPracticallyNeverTick
     ShowSearchPage();
     TFrameConfiguration* page = ShowConfigurationPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->ListMonitoring->rowCount(), 0);
-    EXPECT_EQ(page->TimerMonitoring->interval(), 2147483647);
-    EXPECT_GT(page->EditorScreen->rowCount(), 0);
+    EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").rowCount(), 0);
+    EXPECT_EQ(Child<QTimer>(*page, "TimerMonitoring").interval(), 2147483647);
+    EXPECT_GT(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 0);
 }
 
 } // namespace
@@ -524,7 +548,7 @@ TEST_P(RealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
     Cconfigurationcontroller::SetAutoWrite(0);
     Cconfigurationcontroller::SetAutoSave(2);
     ChooseScreen(1, 0);
-    TRegisterGrid& grid = *page->EditorScreen;
+    TRegisterGrid& grid = Child<TRegisterGrid>(*page, "EditorScreen");
     if (c.edit == EditKind::TypeDamping)
         ASSERT_TRUE(GridInput::Type(grid, grid.FindKey("DAMP"), "3.5", c.finish));
     else if (c.edit == EditKind::TypeDampingWithUnit)
@@ -534,14 +558,14 @@ TEST_P(RealInputTest, TheEditReachesTheDeviceUnlessEscaped) {
     simulator.Device().ClearFrames();
     switch (c.path) {
     case ReadPath::WriteButton:
-        GridInput::Click(window->FeaturesBar()->ButtonWrite);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
         break;
     case ReadPath::OtherScreen:
-        GridInput::Click(page->PanelCategories->Tree(0),
-                         page->PanelCategories->Tree(0)->topLevelItem(0));
+        GridInput::Click(Child<TCategoryPanels>(*page, "PanelCategories").Tree(0),
+                         Child<TCategoryPanels>(*page, "PanelCategories").Tree(0)->topLevelItem(0));
         break;
     case ReadPath::StartButton:
-        GridInput::Click(window->FeaturesBar()->ButtonStart);
+        GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonStart"));
         break;
     case ReadPath::CloseWindow:
         window->close();
@@ -601,14 +625,14 @@ TEST_F(VersionOneInterfaceTest, AValueWithoutDisplayTextIsNoEdit) {
     TFrameConfiguration* page = ShowConfigurationPage();
     ASSERT_NE(page, nullptr);
     UserPrompts::TakeShown();
-    TRegisterGrid& grid = *page->EditorScreen;
+    TRegisterGrid& grid = Child<TRegisterGrid>(*page, "EditorScreen");
     const int wires = grid.FindKey("WIRES");
     ASSERT_GE(wires, 0);
     ASSERT_EQ(grid.Value(wires), QString());
     Cconfigurationcontroller::SetAutoWrite(2);
     EXPECT_TRUE(page->ChangedRegisters(CurrentScreen::Get().GetRegisters()).empty());
     ASSERT_TRUE(GridInput::Pick(grid, grid.FindKey("SENSOR"), "Pt1000", Finish::LeaveOpen));
-    GridInput::Click(window->FeaturesBar()->ButtonWrite);
+    GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
     Settle();
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     EXPECT_EQ(simulator.Device().Register(20), 1);

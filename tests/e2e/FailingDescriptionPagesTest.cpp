@@ -5,6 +5,7 @@
 // writes of good registers and page switches still work, nothing is half-stored).
 #include "PagesAgainstSimulator.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "communication/Cbatchcontroller.h"
 #include "description/Cdevicedescriptioncontroller.h"
@@ -18,6 +19,7 @@
 #include "ui/Fconfiguration.h"
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
+#include "ui/MonitoringList.h"
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
@@ -88,7 +90,7 @@ protected:
     // Then its configuration page, opened by the feature bar's Configurate button.
     void OpenConfigurationPage() {
         FindDevice();
-        Handle([this] { window->FeaturesBar()->ButtonConfigurate->click(); });
+        Handle([this] { Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").click(); });
         page = ConfigurationPage();
         ASSERT_NE(page, nullptr);
     }
@@ -100,13 +102,14 @@ protected:
         Settle();
     }
 
-    void Click(QToolButton* TFrameFeatures::*button) {
-        Handle([this, button] { (window->FeaturesBar()->*button)->click(); });
+    // A button of the feature bar, by its object name.
+    void Click(const char* button) {
+        Handle([this, button] { Child<QToolButton>(*window->FeaturesBar(), button).click(); });
     }
 
     void ChooseScreen(int screen) {
         Handle([this, screen] {
-            QTreeWidget* tree = page->PanelCategories->Tree(0);
+            QTreeWidget* tree = Child<TCategoryPanels>(*page, "PanelCategories").Tree(0);
             tree->setCurrentItem(tree->topLevelItem(screen));
         });
     }
@@ -132,12 +135,12 @@ protected:
         return row < 0 ? QStringLiteral("(no row)") : grid.Value(row);
     }
     QString ValueOf(const QString& mnemonic) const {
-        return ValueOf(*page->EditorScreen, mnemonic);
+        return ValueOf(Child<TRegisterGrid>(*page, "EditorScreen"), mnemonic);
     }
 
     bool Edit(const QString& mnemonic, const QString& text) {
-        const int row = page->EditorScreen->FindKey(mnemonic);
-        return row >= 0 && page->EditorScreen->EditValue(row, text);
+        const int row = Child<TRegisterGrid>(*page, "EditorScreen").FindKey(mnemonic);
+        return row >= 0 && Child<TRegisterGrid>(*page, "EditorScreen").EditValue(row, text);
     }
 
     size_t WritesSent() {
@@ -156,14 +159,16 @@ protected:
         TFrameFeatures* bar = window->FeaturesBar();
         ASSERT_NE(bar, nullptr);
         for (QToolButton* button :
-             {bar->ButtonWrite, bar->ButtonConfigurate, bar->ButtonBatch, bar->ButtonSearch})
+             {&Child<QToolButton>(*bar, "ButtonWrite"),
+              &Child<QToolButton>(*bar, "ButtonConfigurate"),
+              &Child<QToolButton>(*bar, "ButtonBatch"), &Child<QToolButton>(*bar, "ButtonSearch")})
             EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        EXPECT_EQ(bar->ButtonWrite->text(), GetString(6));
+        EXPECT_EQ(Child<QToolButton>(*bar, "ButtonWrite").text(), GetString(6));
     }
 
     // A switch to the start page goes through.
     void ExpectPageSwitch() {
-        Click(&TFrameFeatures::ButtonStart);
+        Click("ButtonStart");
         EXPECT_NE(window->StartPage(), nullptr);
         EXPECT_EQ(window->CurrentPage(), nullptr);
     }
@@ -184,21 +189,24 @@ TEST_F(FailingDescriptionPagesTest, AFirstScreenDividingByZeroIsReportedAndTheDi
     OpenConfigurationPage();
     ExpectNames(Errors(), {"Division by zero", "VALUE/DIVISOR"});
     ExpectWholePage(page);
-    EXPECT_EQ(page->GroupScreenRegisters->title(), GetString(9));
-    EXPECT_EQ(page->GroupMonitoring->title(), GetString(62));
-    EXPECT_TRUE(page->TimerMonitoring->isActive());
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(), GetString(9));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupMonitoring").title(), GetString(62));
+    EXPECT_TRUE(Child<QTimer>(*page, "TimerMonitoring").isActive());
     // Every register of the screen has its row; the one that cannot be shown has no text and
     // cannot be typed into, so it is never taken for an edit.
-    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"RATIO", "DIV"}));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")), (QStringList{"RATIO", "DIV"}));
     EXPECT_EQ(ValueOf("RATIO"), QString());
-    EXPECT_TRUE(page->EditorScreen->IsReadOnly(page->EditorScreen->FindKey("RATIO")));
+    EXPECT_TRUE(Child<TRegisterGrid>(*page, "EditorScreen")
+                    .IsReadOnly(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("RATIO")));
     EXPECT_EQ(ValueOf("DIV"), QStringLiteral("0"));
-    EXPECT_EQ(Keys(*page->ListMonitoring), (QStringList{"Ratio (RATIO)", "Level (LEVEL)"}));
-    EXPECT_FALSE(ValueOf(*page->ListMonitoring, "Level (LEVEL)").isEmpty());
+    EXPECT_EQ(Keys(Child<TMonitoringList>(*page, "ListMonitoring")),
+              (QStringList{"Ratio (RATIO)", "Level (LEVEL)"}));
+    EXPECT_FALSE(
+        ValueOf(Child<TMonitoringList>(*page, "ListMonitoring"), "Level (LEVEL)").isEmpty());
 
     // The device's divisor is mended from the same screen, and the ratio shows.
     ASSERT_TRUE(Edit("DIV", "4"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_EQ(simulator.Device().Register(DivisorRegister), 4);
     EXPECT_EQ(simulator.Device().Register(RatioRegister), 12);
@@ -213,16 +221,16 @@ TEST_F(FailingDescriptionPagesTest, AVirtualRegisterWithoutAPartNamesThePartAndT
     ChooseScreen(2);
     ExpectNames(Errors(), {"SERIAL cannot be composed", "SERIAL_EXT", "no value"});
     ExpectWholePage(page);
-    EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"SERIAL", "DEV ID"}));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")), (QStringList{"SERIAL", "DEV ID"}));
     EXPECT_EQ(ValueOf("SERIAL"), QString());
     EXPECT_EQ(ValueOf("DEV ID"), QStringLiteral("1792"));
     EXPECT_EQ(Logic::GetCachedValue("SERIAL"), Logic::NoValue);
 
     // Another screen, and a write on it.
     ChooseScreen(1);
-    ASSERT_EQ(Keys(*page->EditorScreen), (QStringList{"OFS", "GAIN"}));
+    ASSERT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")), (QStringList{"OFS", "GAIN"}));
     ASSERT_TRUE(Edit("GAIN", "7"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_EQ(simulator.Device().Register(GainRegister), 7);
     ExpectPageSwitch();
@@ -235,7 +243,7 @@ TEST_F(FailingDescriptionPagesTest, ALimitThatCannotBeEvaluatedStopsTheWriteBefo
     EXPECT_TRUE(Errors().isEmpty());
     simulator.Device().ClearFrames();
     ASSERT_TRUE(Edit("GAIN", "7"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     ExpectNames(Errors(), {"LN(OFFSET)"});
     EXPECT_EQ(WritesSent(), 0u);
     EXPECT_EQ(simulator.Device().Register(GainRegister), 5);
@@ -246,9 +254,9 @@ TEST_F(FailingDescriptionPagesTest, ALimitThatCannotBeEvaluatedStopsTheWriteBefo
     // The offset is written first; then the same edit passes.
     ASSERT_TRUE(Edit("GAIN", "5"));
     ASSERT_TRUE(Edit("OFS", "1"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     ASSERT_TRUE(Edit("GAIN", "7"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_EQ(simulator.Device().Register(OffsetRegister), 1);
     EXPECT_EQ(simulator.Device().Register(GainRegister), 7);
@@ -274,7 +282,7 @@ TEST_P(LeavingWithAFailingChangeTest, ReportsItAndGoesOn) {
         ChooseScreen(0);
         break;
     case Leaving::ByAPageSwitch:
-        Click(&TFrameFeatures::ButtonStart);
+        Click("ButtonStart");
         break;
     case Leaving::ByClosingTheWindow:
         Handle([this] { window->close(); });
@@ -285,8 +293,8 @@ TEST_P(LeavingWithAFailingChangeTest, ReportsItAndGoesOn) {
     EXPECT_EQ(simulator.Device().Register(GainRegister), 5);
     switch (GetParam()) {
     case Leaving::ByAnotherScreen: {
-        EXPECT_EQ(Keys(*page->EditorScreen), (QStringList{"RATIO", "DIV"}));
-        QTreeWidget* tree = page->PanelCategories->Tree(0);
+        EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")), (QStringList{"RATIO", "DIV"}));
+        QTreeWidget* tree = Child<TCategoryPanels>(*page, "PanelCategories").Tree(0);
         EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
         EXPECT_EQ(Logic::GetCachedValue("GAIN"), 5);
         ExpectWholePage(page);
@@ -337,15 +345,17 @@ TEST_F(FailingDescriptionPagesTest, MonitoringReportsAFailingRegisterOnceAndRefr
     simulator.Device().SetMovingRegister(LevelRegister, [&level](auto) { return level; });
     OpenConfigurationPage();
     // The ticks come from the test alone.
-    page->TimerMonitoring->setInterval(24 * 60 * 60 * 1000);
+    Child<QTimer>(*page, "TimerMonitoring").setInterval(24 * 60 * 60 * 1000);
     EXPECT_TRUE(Errors().isEmpty());
-    EXPECT_EQ(ValueOf(*page->ListMonitoring, "Ratio (RATIO)"), QStringLiteral("3"));
-    EXPECT_EQ(ValueOf(*page->ListMonitoring, "Level (LEVEL)"), QStringLiteral("77"));
+    EXPECT_EQ(ValueOf(Child<TMonitoringList>(*page, "ListMonitoring"), "Ratio (RATIO)"),
+              QStringLiteral("3"));
+    EXPECT_EQ(ValueOf(Child<TMonitoringList>(*page, "ListMonitoring"), "Level (LEVEL)"),
+              QStringLiteral("77"));
 
     // The divisor becomes 0 by a write of the page: the screen shown again reports it, and so
     // does the first tick, but not every tick after it.
     ASSERT_TRUE(Edit("DIV", "0"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     ASSERT_EQ(simulator.Device().Register(DivisorRegister), 0);
     ExpectNames(Errors(), {"Division by zero"});
     level = 78;
@@ -354,17 +364,19 @@ TEST_F(FailingDescriptionPagesTest, MonitoringReportsAFailingRegisterOnceAndRefr
     const QStringList errors = Errors();
     EXPECT_EQ(errors.size(), 1) << errors.join('|').toStdString();
     ExpectNames(errors, {"Division by zero", "VALUE/DIVISOR"});
-    EXPECT_EQ(ValueOf(*page->ListMonitoring, "Ratio (RATIO)"), QString());
-    EXPECT_EQ(ValueOf(*page->ListMonitoring, "Level (LEVEL)"), QStringLiteral("78"));
-    EXPECT_TRUE(page->TimerMonitoring->isActive());
+    EXPECT_EQ(ValueOf(Child<TMonitoringList>(*page, "ListMonitoring"), "Ratio (RATIO)"), QString());
+    EXPECT_EQ(ValueOf(Child<TMonitoringList>(*page, "ListMonitoring"), "Level (LEVEL)"),
+              QStringLiteral("78"));
+    EXPECT_TRUE(Child<QTimer>(*page, "TimerMonitoring").isActive());
     ExpectWholePage(page);
 
     // Mended, the ratio shows again; a failure after that is reported again.
     ASSERT_TRUE(Edit("DIV", "2"));
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     Handle([this] { page->MonitoringTick(); });
     EXPECT_TRUE(Errors().isEmpty());
-    EXPECT_EQ(ValueOf(*page->ListMonitoring, "Ratio (RATIO)"), QStringLiteral("6"));
+    EXPECT_EQ(ValueOf(Child<TMonitoringList>(*page, "ListMonitoring"), "Ratio (RATIO)"),
+              QStringLiteral("6"));
     Logic::SetCachedValue("DIVISOR", 0);
     Handle([this] { page->MonitoringTick(); });
     EXPECT_EQ(Errors().size(), 1);
@@ -376,7 +388,7 @@ TEST_F(FailingDescriptionPagesTest, ASaveThatCannotComposeAVirtualRegisterWrites
     Cconfigurationcontroller::SetAutoSave(0);
     const QString path = Folder("xr7.cfg");
     UserPrompts::SetNextFileName(path);
-    Click(&TFrameFeatures::ButtonStart);
+    Click("ButtonStart");
     ExpectNames(Errors(), {"SERIAL cannot be composed", "SERIAL_EXT"});
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_NE(window->StartPage(), nullptr);
@@ -394,25 +406,27 @@ TEST_F(FailingDescriptionPagesTest, TheBatchPageLoadsAFileItCannotShowWholeAndWr
                "[REGISTERS]\nRATIO=10\nDIVISOR=0\nOFFSET=1\nGAIN=9\n");
     file.close();
     UserPrompts::SetNextFileName(path);
-    Click(&TFrameFeatures::ButtonBatch);
+    Click("ButtonBatch");
     auto* batch = qobject_cast<TFrameBatch*>(window->CurrentPage());
     ASSERT_NE(batch, nullptr);
     ExpectNames(Errors(), {"Division by zero", "VALUE/DIVISOR"});
     ExpectWholePage(batch);
-    EXPECT_EQ(batch->GroupScreenRegisters->title(), GetString(9));
-    EXPECT_EQ(Keys(*batch->EditorScreen), (QStringList{"RATIO", "DIV", "OFS", "GAIN"}));
-    EXPECT_EQ(ValueOf(*batch->EditorScreen, "RATIO"), QString());
-    EXPECT_EQ(ValueOf(*batch->EditorScreen, "GAIN"), QStringLiteral("9"));
+    EXPECT_EQ(Child<QGroupBox>(*batch, "GroupScreenRegisters").title(), GetString(9));
+    EXPECT_EQ(Keys(Child<TRegisterGrid>(*batch, "EditorScreen")),
+              (QStringList{"RATIO", "DIV", "OFS", "GAIN"}));
+    EXPECT_EQ(ValueOf(Child<TRegisterGrid>(*batch, "EditorScreen"), "RATIO"), QString());
+    EXPECT_EQ(ValueOf(Child<TRegisterGrid>(*batch, "EditorScreen"), "GAIN"), QStringLiteral("9"));
 
     // The loop writes the file's values, the ratio's among them, and the address.
     UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
         auto& prompt = static_cast<TDialog&>(dialog);
-        prompt.EditInput->setText("1");
-        prompt.ButtonPositive->click();
+        Child<QLineEdit>(prompt, "EditInput").setText("1");
+        Child<QPushButton>(prompt, "ButtonPositive").click();
     });
-    UserPrompts::SetNextDialogHandler(
-        [](QDialog& dialog) { static_cast<TDialog&>(dialog).ButtonNegative->click(); });
-    Click(&TFrameFeatures::ButtonWrite);
+    UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
+        Child<QPushButton>(static_cast<TDialog&>(dialog), "ButtonNegative").click();
+    });
+    Click("ButtonWrite");
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_TRUE(Errors().isEmpty());
     EXPECT_EQ(simulator.Device().Register(RatioRegister), 10);
@@ -436,7 +450,7 @@ TEST_F(FailingDescriptionPagesTest, AFileWhoseBatchListCannotBeMadeIsRefused) {
                "[REGISTERS]\nDIVISOR=7\nTAG-NO=3\n");
     file.close();
     UserPrompts::SetNextFileName(path);
-    Click(&TFrameFeatures::ButtonBatch);
+    Click("ButtonBatch");
     ExpectNames(Errors(), {"TAG-NO"});
     EXPECT_EQ(window->CurrentPage(), before);
     EXPECT_EQ(qobject_cast<TFrameBatch*>(window->CurrentPage()), nullptr);
@@ -451,11 +465,11 @@ TEST_F(FailingDescriptionPagesTest, AnIdentifierNoRuleCanNameIsNamedByEveryStepO
     OpenConfigurationPage();
     ExpectNames(Errors(), {"TAG-NO"});
     ExpectWholePage(page);
-    EXPECT_EQ(page->GroupScreenRegisters->title(), GetString(9));
-    EXPECT_EQ(page->EditorScreen->rowCount(), 0);
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(), GetString(9));
+    EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 0);
 
     simulator.Device().ClearFrames();
-    Click(&TFrameFeatures::ButtonWrite);
+    Click("ButtonWrite");
     ExpectNames(Errors(), {"TAG-NO"});
     EXPECT_EQ(WritesSent(), 0u);
     EXPECT_FALSE(page->IsBusy());

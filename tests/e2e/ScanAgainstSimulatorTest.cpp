@@ -2,6 +2,7 @@
 #include "CliSimulatorFixture.h"
 #include "PagesAgainstSimulator.h"
 
+#include "ChildLookup.h"
 #include "communication/PosixSerialPort.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -53,10 +54,10 @@ protected:
 TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     TFrameSearch* page = ShowSearchPage();
     ASSERT_NE(page, nullptr);
-    TContainerProgress* progress = page->ContainerProgress1;
-    EXPECT_EQ(progress->LabelStatus->text(), GetString(82));
-    ASSERT_TRUE(progress->ButtonScan->isVisible());
-    EXPECT_EQ(progress->ButtonScan->text(), GetString(241));
+    TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(82));
+    ASSERT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
+    EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonScan").text(), GetString(241));
 
     // What the page shows while it scans.
     QString shownWhileScanning;
@@ -65,13 +66,14 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (shownWhileScanning.isEmpty()) {
-            shownWhileScanning = progress->LabelStatus->text();
-            cancelShown = progress->ButtonCancelScan->isVisible();
-            searchEnabled = page->SearchButtonView()->ButtonSearch->isEnabled();
+            shownWhileScanning = Child<QLabel>(*progress, "LabelStatus").text();
+            cancelShown = Child<QPushButton>(*progress, "ButtonCancelScan").isVisible();
+            searchEnabled =
+                Child<QToolButton>(*page->SearchButtonView(), "ButtonSearchDevice").isEnabled();
         }
     });
     watcher.start(50);
-    QTest::mouseClick(progress->ButtonScan, Qt::LeftButton);
+    QTest::mouseClick(&Child<QCommandLinkButton>(*progress, "ButtonScan"), Qt::LeftButton);
     Settle();
     watcher.stop();
     EXPECT_TRUE(shownWhileScanning.startsWith(GetString(242).left(8)))
@@ -79,11 +81,13 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     EXPECT_TRUE(cancelShown);
     EXPECT_FALSE(searchEnabled);
 
-    ASSERT_NE(page->SearchDeviceView(), nullptr) << progress->LabelStatus->text().toStdString();
+    ASSERT_NE(page->SearchDeviceView(), nullptr)
+        << Child<QLabel>(*progress, "LabelStatus").text().toStdString();
     EXPECT_EQ(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetProductName(),
               QStringLiteral("PT-300"));
-    EXPECT_TRUE(progress->LabelStatus->text().contains(QStringLiteral("19200 8E1")));
-    EXPECT_FALSE(progress->ButtonScan->isVisible());
+    EXPECT_TRUE(
+        Child<QLabel>(*progress, "LabelStatus").text().contains(QStringLiteral("19200 8E1")));
+    EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
     const ConnectionSettings stored = Cconfigurationcontroller::GetConnectionSettings();
     EXPECT_EQ(stored.baudIndex, 4);
     EXPECT_EQ(stored.parityIndex, 0);
@@ -93,10 +97,12 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     // Every page now reaches the device: a write of the configuration page arrives.
     TFrameConfiguration* configuration = ShowConfigurationPage();
     ASSERT_NE(configuration, nullptr);
-    const int row = configuration->EditorScreen->FindKey(QStringLiteral("DEC"));
+    const int row =
+        Child<TRegisterGrid>(*configuration, "EditorScreen").FindKey(QStringLiteral("DEC"));
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(configuration->EditorScreen->EditValue(row, QStringLiteral("2")));
-    window->FeaturesBar()->ButtonWrite->click();
+    ASSERT_TRUE(
+        Child<TRegisterGrid>(*configuration, "EditorScreen").EditValue(row, QStringLiteral("2")));
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 2);
 
@@ -112,19 +118,19 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
 TEST_F(ScanPageTest, CancelStopsTheScanAtOnceAndLeavesThePortFree) {
     TFrameSearch* page = ShowSearchPage();
     ASSERT_NE(page, nullptr);
-    TContainerProgress* progress = page->ContainerProgress1;
-    ASSERT_TRUE(progress->ButtonScan->isVisible());
+    TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+    ASSERT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
     std::chrono::steady_clock::time_point cancelled;
     QTimer::singleShot(300, [&] {
         cancelled = std::chrono::steady_clock::now();
-        QTest::mouseClick(progress->ButtonCancelScan, Qt::LeftButton);
+        QTest::mouseClick(&Child<QPushButton>(*progress, "ButtonCancelScan"), Qt::LeftButton);
     });
-    QTest::mouseClick(progress->ButtonScan, Qt::LeftButton);
+    QTest::mouseClick(&Child<QCommandLinkButton>(*progress, "ButtonScan"), Qt::LeftButton);
     const auto stopped = std::chrono::steady_clock::now();
     EXPECT_LT(stopped - cancelled, std::chrono::milliseconds(100));
-    EXPECT_EQ(progress->LabelStatus->text(), GetString(245));
-    EXPECT_TRUE(progress->ButtonScan->isVisible());
-    EXPECT_FALSE(progress->ButtonCancelScan->isVisible());
+    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(245));
+    EXPECT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
+    EXPECT_FALSE(Child<QPushButton>(*progress, "ButtonCancelScan").isVisible());
     // The settings stay as they were, and the port is free for whoever comes next.
     EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().slaveAddress, 1);
     PosixSerialPort port;

@@ -1,5 +1,6 @@
 #include "PagesAgainstSimulator.h"
 
+#include "ChildLookup.h"
 #include "description/Device.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -45,12 +46,14 @@ TEST_P(SearchPageAgainstSimulatorTest, FindsTheSampleModel) {
     TContainerSearchDevice* view = page->SearchDeviceView();
     ASSERT_NE(view, nullptr);
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
-    EXPECT_TRUE(view->EditDevice->toPlainText().startsWith(
-        Ctranslationcontroller::TranslateText(device.GetAbout().GetComercialName())));
-    EXPECT_FALSE(view->ImageDevice->Picture().isNull());
-    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(81));
-    EXPECT_TRUE(page->ContainerProgress1->ButtonRetry->isVisible());
-    EXPECT_TRUE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+    EXPECT_TRUE(Child<QTextEdit>(*view, "EditDevice")
+                    .toPlainText()
+                    .startsWith(Ctranslationcontroller::TranslateText(
+                        device.GetAbout().GetComercialName())));
+    EXPECT_FALSE(Child<ProportionalImage>(*view, "ImageDevice").Picture().isNull());
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(81));
+    EXPECT_TRUE(Child<QCommandLinkButton>(*page, "ButtonRetry").isVisible());
+    EXPECT_TRUE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SearchPageAgainstSimulatorTest,
@@ -67,15 +70,16 @@ protected:
     void ExpectFailure(StringsList::String text) {
         TFrameSearch* page = ShowSearchPage();
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->ContainerProgress1->LabelStatus->text().toStdString(),
+        EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text().toStdString(),
                   GetString(text).toStdString());
-        EXPECT_EQ(page->ContainerProgress1->ProgressStatus->value(), 100);
+        EXPECT_EQ(Child<QProgressBar>(*page, "ProgressStatus").value(), 100);
         ASSERT_NE(page->SearchButtonView(), nullptr);
-        EXPECT_TRUE(page->SearchButtonView()->ButtonSearch->isEnabled());
+        EXPECT_TRUE(
+            Child<QToolButton>(*page->SearchButtonView(), "ButtonSearchDevice").isEnabled());
         EXPECT_EQ(
             Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier(),
             0);
-        EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+        EXPECT_FALSE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
     }
 };
 
@@ -113,12 +117,12 @@ TEST_F(SearchOutcomesTest, ARetryThatFailsLeavesTheSearchView) {
     TFrameSearch* page = ShowSearchPage();
     ASSERT_NE(page->SearchDeviceView(), nullptr);
     simulator.Device().SetRegister(0, 0x7777);
-    page->ContainerProgress1->ButtonRetry->click();
+    Child<QCommandLinkButton>(*page, "ButtonRetry").click();
     Settle();
     EXPECT_EQ(page->SearchDeviceView(), nullptr);
     ASSERT_NE(page->SearchButtonView(), nullptr);
-    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(84));
-    EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(84));
+    EXPECT_FALSE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
 }
 
 // Configure clicked while a search runs waits for its end; that search then finds nothing, so
@@ -135,16 +139,17 @@ TEST_F(SearchOutcomesTest, ConfigureDuringASearchThatFailsOpensNothing) {
     simulator.Device().SetRegister(0, 0x7777);
     bool clickedWhileSearching = false;
     QTimer::singleShot(0, [&] {
-        QToolButton* configure = window->FeaturesBar()->ButtonConfigurate;
+        QToolButton* configure = &Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate");
         clickedWhileSearching = page->IsBusy() && configure->isEnabled();
         QTest::mouseClick(configure, Qt::LeftButton);
-        QTest::mouseClick(window->FeaturesBar()->ButtonWrite, Qt::LeftButton);
+        QTest::mouseClick(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"),
+                          Qt::LeftButton);
     });
-    QTest::mouseClick(page->ContainerProgress1->ButtonRetry, Qt::LeftButton);
+    QTest::mouseClick(&Child<QCommandLinkButton>(*page, "ButtonRetry"), Qt::LeftButton);
     Settle();
     ASSERT_TRUE(clickedWhileSearching);
     EXPECT_EQ(window->CurrentPage(), page);
-    EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
     window->ShowStartPage();
     Settle();
     EXPECT_FALSE(QFile::exists(saved));

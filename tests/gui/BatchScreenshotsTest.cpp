@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -13,6 +14,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QWidget>
 
 // Pictures of the batch page with the sample model's saved configuration, in English and in
 // Portuguese, saved in the build folder's "screenshots".
@@ -51,15 +53,15 @@ protected:
         Settle();
         auto* page = dynamic_cast<TFrameBatch*>(window.CurrentPage());
         ASSERT_NE(page, nullptr);
-        ASSERT_GT(page->EditorScreen->rowCount(), 3);
-        page->EditorScreen->setCurrentCell(2, TRegisterGrid::ValueColumn);
+        ASSERT_GT(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 3);
+        Child<TRegisterGrid>(*page, "EditorScreen").setCurrentCell(2, TRegisterGrid::ValueColumn);
         Clogcontroller::Log(Ctranslationcontroller::GetString(102));
         Clogcontroller::Log(Ctranslationcontroller::GetString(105));
         Save(window, language + QStringLiteral("-batch"));
         // The panels open at their design sizes: the log 104 high, the description 179 wide.
-        EXPECT_EQ(page->Splitter2->FixedPaneSize(), 104);
-        EXPECT_EQ(page->Splitter3->FixedPaneSize(), 179);
-        EXPECT_FALSE(page->PanelRelatedRegisters->isVisible());
+        EXPECT_EQ(Child<FixedPaneSplitter>(*page, "Splitter2").FixedPaneSize(), 104);
+        EXPECT_EQ(Child<FixedPaneSplitter>(*page, "PanelInformation").FixedPaneSize(), 179);
+        EXPECT_FALSE(Child<QWidget>(*page, "GroupRelatedRegisters").isVisible());
 
         // The address prompt of the write loop; cancelling it ends the loop.
         UserPrompts::SetNextDialogHandler(

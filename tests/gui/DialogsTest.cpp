@@ -1,6 +1,7 @@
 #include "BrevloVersion.h"
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
@@ -50,22 +51,23 @@ TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndTheTypedA
     Cconfigurationcontroller::LoadSettings(); // no default.ini: the defaults
     TFormConnectionParameters dialog(nullptr);
     const int result = Run(dialog, [](TFormConnectionParameters& shown) {
-        EXPECT_EQ(shown.ComboPort->currentText(), QStringLiteral("/dev/ttyS0"));
-        EXPECT_EQ(shown.ComboSecondBits->currentText(), QStringLiteral("115200"));
-        EXPECT_EQ(shown.ComboDataBits->currentText(), QStringLiteral("8"));
-        EXPECT_EQ(shown.ComboParity->currentText(), GetString(32));
-        EXPECT_EQ(shown.ComboStopBits->currentIndex(), -1);
-        EXPECT_EQ(shown.EditAddress->text(), QStringLiteral("1"));
-        EXPECT_EQ(shown.EditTimeout->text(), QStringLiteral("300"));
-        shown.ButtonOk->click();
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboPort").currentText(), QStringLiteral("/dev/ttyS0"));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboSecondBits").currentText(),
+                  QStringLiteral("115200"));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboDataBits").currentText(), QStringLiteral("8"));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").currentText(), GetString(32));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboStopBits").currentIndex(), -1);
+        EXPECT_EQ(Child<QLineEdit>(shown, "EditAddress").text(), QStringLiteral("1"));
+        EXPECT_EQ(Child<QLineEdit>(shown, "EditTimeout").text(), QStringLiteral("300"));
+        Child<QPushButton>(shown, "ButtonOk").click();
         EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(76)});
         EXPECT_TRUE(shown.isVisible());
-        shown.ComboStopBits->setCurrentIndex(0);
-        shown.ComboPort->setCurrentIndex(1);
-        shown.EditAddress->selectAll();
-        QTest::keyClicks(shown.EditAddress, QStringLiteral("37x"));
-        EXPECT_EQ(shown.EditAddress->text(), QStringLiteral("37"));
-        QTest::mouseClick(shown.ButtonOk, Qt::LeftButton);
+        Child<QComboBox>(shown, "ComboStopBits").setCurrentIndex(0);
+        Child<QComboBox>(shown, "ComboPort").setCurrentIndex(1);
+        Child<QLineEdit>(shown, "EditAddress").selectAll();
+        QTest::keyClicks(&Child<QLineEdit>(shown, "EditAddress"), QStringLiteral("37x"));
+        EXPECT_EQ(Child<QLineEdit>(shown, "EditAddress").text(), QStringLiteral("37"));
+        QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     const ConnectionSettings stored = Cconfigurationcontroller::GetConnectionSettings();
@@ -129,9 +131,9 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
         Cconfigurationcontroller::SetConnectionSettings(test.stored);
         TFormConnectionParameters dialog(nullptr);
         Run(dialog, [&test](TFormConnectionParameters& shown) {
-            shown.EditAddress->setText(test.address);
-            shown.EditTimeout->setText(test.timeout);
-            shown.ButtonOk->click();
+            Child<QLineEdit>(shown, "EditAddress").setText(test.address);
+            Child<QLineEdit>(shown, "EditTimeout").setText(test.timeout);
+            Child<QPushButton>(shown, "ButtonOk").click();
         });
         EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(test.message)}) << test.name;
         EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), test.stored) << test.name;
@@ -145,10 +147,10 @@ TEST_F(DialogsTest, AStoredPortThatExistsButIsNotListedIsOfferedAndSelected) {
     Cconfigurationcontroller::SetConnectionSettings({pseudoTerminal, 3, 3, 2, 0, 100, 7});
     TFormConnectionParameters dialog(nullptr);
     Run(dialog, [&](TFormConnectionParameters& shown) {
-        ASSERT_EQ(shown.ComboPort->count(), 2);
-        EXPECT_EQ(shown.ComboPort->currentText(), pseudoTerminal);
-        EXPECT_EQ(shown.EditAddress->text(), QStringLiteral("7"));
-        shown.ButtonOk->click();
+        ASSERT_EQ(Child<QComboBox>(shown, "ComboPort").count(), 2);
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboPort").currentText(), pseudoTerminal);
+        EXPECT_EQ(Child<QLineEdit>(shown, "EditAddress").text(), QStringLiteral("7"));
+        Child<QPushButton>(shown, "ButtonOk").click();
     });
     EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName, pseudoTerminal);
     // The stored address survives OK: forcing another one would lose the device.
@@ -162,9 +164,9 @@ TEST_F(DialogsTest, AStoredPortThatIsGoneSelectsTheFirstPortAndCancelStoresNothi
     Cconfigurationcontroller::SetConnectionSettings(stored);
     TFormConnectionParameters dialog(nullptr);
     const int result = Run(dialog, [](TFormConnectionParameters& shown) {
-        EXPECT_EQ(shown.ComboPort->count(), 2);
-        EXPECT_EQ(shown.ComboPort->currentIndex(), 0);
-        shown.ComboSecondBits->setCurrentIndex(0);
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboPort").count(), 2);
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboPort").currentIndex(), 0);
+        Child<QComboBox>(shown, "ComboSecondBits").setCurrentIndex(0);
         QTest::keyClick(&shown, Qt::Key_Escape);
     });
     EXPECT_EQ(result, QDialog::Rejected);
@@ -176,19 +178,19 @@ TEST_F(DialogsTest, ConnectionDialogTakesItsCaptionsAndParityItemsFromTheTables)
     TFormConnectionParameters dialog(nullptr);
     Run(dialog, [](TFormConnectionParameters& shown) {
         EXPECT_EQ(shown.windowTitle(), GetString(24));
-        EXPECT_EQ(shown.GroupSerial->title(), GetString(25));
-        EXPECT_EQ(shown.LabelStopBits->text(), GetString(33));
-        EXPECT_EQ(shown.LabelAddress->text(), GetString(240));
-        EXPECT_EQ(shown.LabelTimeout->text(), GetString(35));
-        EXPECT_EQ(shown.ButtonCancel->text(), GetString(37));
-        ASSERT_EQ(shown.ComboParity->count(), 3);
+        EXPECT_EQ(Child<QGroupBox>(shown, "GroupSerial").title(), GetString(25));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelStopBits").text(), GetString(33));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelAddress").text(), GetString(240));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelTimeout").text(), GetString(35));
+        EXPECT_EQ(Child<QPushButton>(shown, "ButtonCancel").text(), GetString(37));
+        ASSERT_EQ(Child<QComboBox>(shown, "ComboParity").count(), 3);
         for (int item = 0; item < 3; ++item)
-            EXPECT_EQ(shown.ComboParity->itemText(item), GetString(30 + item));
-        EXPECT_EQ(shown.ComboSecondBits->count(), 8);
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").itemText(item), GetString(30 + item));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboSecondBits").count(), 8);
         // The timeout takes digits only.
-        shown.EditTimeout->clear();
-        QTest::keyClicks(shown.EditTimeout, QStringLiteral("1x2-3"));
-        EXPECT_EQ(shown.EditTimeout->text(), QStringLiteral("123"));
+        Child<QLineEdit>(shown, "EditTimeout").clear();
+        QTest::keyClicks(&Child<QLineEdit>(shown, "EditTimeout"), QStringLiteral("1x2-3"));
+        EXPECT_EQ(Child<QLineEdit>(shown, "EditTimeout").text(), QStringLiteral("123"));
     });
 }
 
@@ -200,22 +202,22 @@ TEST_F(DialogsTest, OptionsShowTheSettingsAndOkStoresAllFour) {
     Cconfigurationcontroller::SetDevicePassword(QStringLiteral("1234"));
     TFormOptions dialog(nullptr);
     Run(dialog, [](TFormOptions& shown) {
-        EXPECT_TRUE(shown.ConfigurationItem[1]->isChecked());
-        EXPECT_TRUE(shown.FilesItem[0]->isChecked());
-        EXPECT_EQ(shown.ComboLanguage->currentIndex(), 1);
-        EXPECT_EQ(shown.EditPassword->text(), QStringLiteral("1234"));
+        EXPECT_TRUE(Child<QRadioButton>(shown, "GroupConfigurationItem1").isChecked());
+        EXPECT_TRUE(Child<QRadioButton>(shown, "GroupFilesItem0").isChecked());
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboLanguage").currentIndex(), 1);
+        EXPECT_EQ(Child<QLineEdit>(shown, "EditPassword").text(), QStringLiteral("1234"));
         EXPECT_EQ(shown.windowTitle(), GetString(3));
-        EXPECT_EQ(shown.GroupFiles->title(), GetString(7));
-        EXPECT_EQ(shown.ConfigurationItem[2]->text(), GetString(54));
-        EXPECT_EQ(shown.LabelPassword->text(), GetString(61));
-        shown.ConfigurationItem[2]->setChecked(true);
-        shown.FilesItem[1]->setChecked(true);
-        shown.ComboLanguage->setCurrentIndex(2);
+        EXPECT_EQ(Child<QGroupBox>(shown, "GroupFiles").title(), GetString(7));
+        EXPECT_EQ(Child<QRadioButton>(shown, "GroupConfigurationItem2").text(), GetString(54));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelPassword").text(), GetString(61));
+        Child<QRadioButton>(shown, "GroupConfigurationItem2").setChecked(true);
+        Child<QRadioButton>(shown, "GroupFilesItem1").setChecked(true);
+        Child<QComboBox>(shown, "ComboLanguage").setCurrentIndex(2);
         // Letters are refused; an empty password is a password too.
-        shown.EditPassword->clear();
-        QTest::keyClicks(shown.EditPassword, QStringLiteral("a"));
-        EXPECT_TRUE(shown.EditPassword->text().isEmpty());
-        shown.ButtonOk->click();
+        Child<QLineEdit>(shown, "EditPassword").clear();
+        QTest::keyClicks(&Child<QLineEdit>(shown, "EditPassword"), QStringLiteral("a"));
+        EXPECT_TRUE(Child<QLineEdit>(shown, "EditPassword").text().isEmpty());
+        Child<QPushButton>(shown, "ButtonOk").click();
     });
     EXPECT_EQ(Cconfigurationcontroller::GetAutoWrite(), 2);
     EXPECT_EQ(Cconfigurationcontroller::GetAutoSave(), 1);
@@ -227,11 +229,11 @@ TEST_F(DialogsTest, OptionsCancelLeavesEveryValueAsItWas) {
     Cconfigurationcontroller::SetDevicePassword(QStringLiteral("77"));
     TFormOptions dialog(nullptr);
     Run(dialog, [](TFormOptions& shown) {
-        shown.ConfigurationItem[0]->setChecked(true);
-        shown.FilesItem[0]->setChecked(true);
-        shown.ComboLanguage->setCurrentIndex(3);
-        QTest::keyClicks(shown.EditPassword, QStringLiteral("9"));
-        shown.ButtonCancel->click();
+        Child<QRadioButton>(shown, "GroupConfigurationItem0").setChecked(true);
+        Child<QRadioButton>(shown, "GroupFilesItem0").setChecked(true);
+        Child<QComboBox>(shown, "ComboLanguage").setCurrentIndex(3);
+        QTest::keyClicks(&Child<QLineEdit>(shown, "EditPassword"), QStringLiteral("9"));
+        Child<QPushButton>(shown, "ButtonCancel").click();
     });
     EXPECT_EQ(Cconfigurationcontroller::GetAutoWrite(), 2);
     EXPECT_EQ(Cconfigurationcontroller::GetAutoSave(), 1);
@@ -249,8 +251,8 @@ TEST_F(DialogsTest, OptionsWithALanguageOutOfRangeStoreTheFirstLanguage) {
         ASSERT_EQ(Cconfigurationcontroller::GetLanguage(), stored);
         TFormOptions dialog(nullptr);
         Run(dialog, [stored](TFormOptions& shown) {
-            EXPECT_EQ(shown.ComboLanguage->currentIndex(), 0) << stored;
-            shown.ButtonOk->click();
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboLanguage").currentIndex(), 0) << stored;
+            Child<QPushButton>(shown, "ButtonOk").click();
         });
         EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 0) << stored;
     }
@@ -261,11 +263,12 @@ TEST_F(DialogsTest, OptionsOpenedAgainSpeakTheNewLanguageButKeepTheLanguageNames
     TFormOptions dialog(nullptr);
     Run(dialog, [](TFormOptions& shown) {
         EXPECT_EQ(shown.windowTitle(), Ctranslationcontroller::GetStringIn(3, 3));
-        EXPECT_EQ(shown.LabelLanguage->text(), Ctranslationcontroller::GetStringIn(58, 3));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelLanguage").text(),
+                  Ctranslationcontroller::GetStringIn(58, 3));
         const QStringList names{QStringLiteral("Português"), QStringLiteral("English"),
                                 QStringLiteral("Español"), QStringLiteral("Deustch")};
         for (int item = 0; item < 4; ++item)
-            EXPECT_EQ(shown.ComboLanguage->itemText(item), names[item]);
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboLanguage").itemText(item), names[item]);
     });
 }
 
@@ -274,14 +277,15 @@ TEST_F(DialogsTest, OptionsOpenedAgainSpeakTheNewLanguageButKeepTheLanguageNames
 TEST_F(DialogsTest, AboutShowsTitleVersionAndCaptions) {
     TDialogAbout dialog(nullptr);
     Run(dialog, [](TDialogAbout& shown) {
-        EXPECT_EQ(shown.LabelName->text(), QStringLiteral("Brevlo"));
-        EXPECT_EQ(shown.LabelVersionNumber->text(), QStringLiteral(BREVLO_VERSION));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelName").text(), QStringLiteral("Brevlo"));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelVersionNumber").text(),
+                  QStringLiteral(BREVLO_VERSION));
         EXPECT_EQ(shown.windowTitle(), GetString(8));
-        EXPECT_EQ(shown.LabelVersion->text(), GetString(41));
-        EXPECT_EQ(shown.GroupDevices->title(), GetString(59));
-        EXPECT_EQ(shown.ButtonOk->text(), GetString(36));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelVersion").text(), GetString(41));
+        EXPECT_EQ(Child<QGroupBox>(shown, "GroupDevices").title(), GetString(59));
+        EXPECT_EQ(Child<QPushButton>(shown, "ButtonOk").text(), GetString(36));
         // With an empty catalogue the list is empty.
-        EXPECT_TRUE(shown.MemoDevices->toPlainText().isEmpty());
+        EXPECT_TRUE(Child<QPlainTextEdit>(shown, "MemoDevices").toPlainText().isEmpty());
         QTest::keyClick(&shown, Qt::Key_Escape);
         EXPECT_FALSE(shown.isVisible());
     });
@@ -305,7 +309,8 @@ TEST_F(DialogsTest, AboutListsEveryPairingOnOneLineWithTheNameTranslated) {
     EXPECT_EQ(TDialogAbout::DeviceLines(), expected);
     TDialogAbout dialog(nullptr);
     Run(dialog, [&expected](TDialogAbout& shown) {
-        EXPECT_EQ(shown.MemoDevices->toPlainText(), expected.join(QLatin1Char('\n')));
+        EXPECT_EQ(Child<QPlainTextEdit>(shown, "MemoDevices").toPlainText(),
+                  expected.join(QLatin1Char('\n')));
     });
 }
 
@@ -328,11 +333,15 @@ TEST_F(DialogsTest, GenericDialogButtonsAndLayouts) {
     for (const Case& test : cases) {
         TDialog dialog(nullptr, test.buttons, test.layout);
         Run(dialog, [&test](TDialog& shown) {
-            EXPECT_EQ(shown.ButtonPositive->text(), test.positive) << test.buttons;
-            EXPECT_EQ(shown.ButtonNegative->text(), test.negative) << test.buttons;
-            EXPECT_EQ(shown.EditInput->isVisible(), test.inputShown) << test.layout;
-            EXPECT_EQ(shown.LabelEdit->isVisible(), test.inputShown) << test.layout;
-            EXPECT_EQ(shown.LabelText->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(Child<QPushButton>(shown, "ButtonPositive").text(), test.positive)
+                << test.buttons;
+            EXPECT_EQ(Child<QPushButton>(shown, "ButtonNegative").text(), test.negative)
+                << test.buttons;
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditInput").isVisible(), test.inputShown)
+                << test.layout;
+            EXPECT_EQ(Child<QLabel>(shown, "LabelEdit").isVisible(), test.inputShown)
+                << test.layout;
+            EXPECT_EQ(Child<QLabel>(shown, "LabelText").focusPolicy(), Qt::NoFocus);
         });
     }
 }
@@ -344,8 +353,8 @@ TEST_F(DialogsTest, GenericDialogResults) {
         int result;
     };
     const Case cases[] = {
-        {"positive button", [](TDialog& d) { d.ButtonPositive->click(); }, 1},
-        {"negative button", [](TDialog& d) { d.ButtonNegative->click(); }, 2},
+        {"positive button", [](TDialog& d) { Child<QPushButton>(d, "ButtonPositive").click(); }, 1},
+        {"negative button", [](TDialog& d) { Child<QPushButton>(d, "ButtonNegative").click(); }, 2},
         {"Escape", [](TDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2},
         {"window closed", [](TDialog& d) { d.close(); }, 2},
     };
@@ -361,10 +370,10 @@ TEST_F(DialogsTest, GenericDialogTextsAndInput) {
     prompt.SetInput(QStringLiteral("1234"));
     Run(prompt, [](TDialog& shown) {
         EXPECT_EQ(shown.windowTitle(), GetString(6));
-        EXPECT_EQ(shown.LabelText->text(), GetString(116));
-        EXPECT_EQ(shown.LabelEdit->text(), GetString(61));
-        shown.EditInput->setText(QStringLiteral("4321"));
-        shown.ButtonPositive->click();
+        EXPECT_EQ(Child<QLabel>(shown, "LabelText").text(), GetString(116));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelEdit").text(), GetString(61));
+        Child<QLineEdit>(shown, "EditInput").setText(QStringLiteral("4321"));
+        Child<QPushButton>(shown, "ButtonPositive").click();
     });
     EXPECT_EQ(prompt.GetInput(), QStringLiteral("4321"));
 
@@ -376,7 +385,7 @@ TEST_F(DialogsTest, GenericDialogTextsAndInput) {
                       QString());
     question.SetInput(QStringLiteral("kept"));
     EXPECT_EQ(question.windowTitle(), GetString(5));
-    EXPECT_EQ(question.LabelText->text(), QStringLiteral("Zero the sensor?"));
+    EXPECT_EQ(Child<QLabel>(question, "LabelText").text(), QStringLiteral("Zero the sensor?"));
     EXPECT_EQ(question.GetInput(), QStringLiteral("kept"));
 }
 
@@ -384,14 +393,15 @@ TEST_F(DialogsTest, ConfirmationBeforeWriteIsAnOkCancelMessage) {
     UserPrompts::SetNextDialogHandler([](QDialog& shown) {
         auto& dialog = static_cast<TDialog&>(shown);
         EXPECT_EQ(dialog.windowTitle(), QString());
-        EXPECT_EQ(dialog.LabelText->text(), QStringLiteral("Really?"));
-        EXPECT_EQ(dialog.ButtonPositive->text(), GetString(36));
-        EXPECT_FALSE(dialog.EditInput->isVisible());
-        dialog.ButtonPositive->click();
+        EXPECT_EQ(Child<QLabel>(dialog, "LabelText").text(), QStringLiteral("Really?"));
+        EXPECT_EQ(Child<QPushButton>(dialog, "ButtonPositive").text(), GetString(36));
+        EXPECT_FALSE(Child<QLineEdit>(dialog, "EditInput").isVisible());
+        Child<QPushButton>(dialog, "ButtonPositive").click();
     });
     EXPECT_TRUE(TDialog::ConfirmBeforeWrite(QStringLiteral("Really?")));
-    UserPrompts::SetNextDialogHandler(
-        [](QDialog& shown) { static_cast<TDialog&>(shown).ButtonNegative->click(); });
+    UserPrompts::SetNextDialogHandler([](QDialog& shown) {
+        Child<QPushButton>(static_cast<TDialog&>(shown), "ButtonNegative").click();
+    });
     EXPECT_FALSE(TDialog::ConfirmBeforeWrite(QStringLiteral("Really?")));
 }
 

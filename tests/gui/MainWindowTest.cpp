@@ -2,6 +2,7 @@
 #include "FileSizeLimit.h"
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
@@ -88,16 +89,16 @@ TEST_F(MainWindowTest, OpensOnTheStartPageInTheLanguageOfTheSettings) {
     EXPECT_EQ(window->CurrentPage(), nullptr);
     EXPECT_EQ(window->FeaturesBar(), nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brevlo"));
-    EXPECT_EQ(start->LabelTitle->text(), QStringLiteral("Brevlo"));
-    EXPECT_EQ(start->LabelVersionNumber->text(), QStringLiteral(BREVLO_VERSION));
-    EXPECT_FALSE(start->LabelVersionCaption->isVisible());
-    const QList<QLabel*> captioned = {start->LabelVersionCaption,
-                                      start->LabelCommButton,
-                                      start->MemoComm,
-                                      start->LabelConfigButton,
-                                      start->MemoConfig,
-                                      start->LabelBatchButton,
-                                      start->MemoBatch};
+    EXPECT_EQ(Child<QLabel>(*start, "LabelTitle").text(), QStringLiteral("Brevlo"));
+    EXPECT_EQ(Child<QLabel>(*start, "LabelVersionNumber").text(), QStringLiteral(BREVLO_VERSION));
+    EXPECT_FALSE(Child<QLabel>(*start, "LabelVersionCaption").isVisible());
+    const QList<QLabel*> captioned = {&Child<QLabel>(*start, "LabelVersionCaption"),
+                                      &Child<QLabel>(*start, "LabelCommButton"),
+                                      &Child<QLabel>(*start, "MemoComm"),
+                                      &Child<QLabel>(*start, "LabelConfigButton"),
+                                      &Child<QLabel>(*start, "MemoConfig"),
+                                      &Child<QLabel>(*start, "LabelBatchButton"),
+                                      &Child<QLabel>(*start, "MemoBatch")};
     for (int i = 0; i < captioned.size(); ++i) {
         EXPECT_EQ(captioned[i]->text(), Ctranslationcontroller::GetStringIn(41 + i, 0));
         EXPECT_FALSE(captioned[i]->text().isEmpty());
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, OpensWithoutAnyDataFilesWithEmptyTexts) {
     QDir(Folder(QStringLiteral("strings"))).removeRecursively();
     const auto window = OpenWindow();
     ASSERT_NE(window->StartPage(), nullptr);
-    EXPECT_TRUE(window->StartPage()->MemoComm->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(*window->StartPage(), "MemoComm").text().isEmpty());
     EXPECT_TRUE(UserPrompts::TakeShown().isEmpty());
     EXPECT_EQ(Cconfigurationcontroller::GetAutoWrite(), 2);
 }
@@ -125,7 +126,7 @@ TEST_F(MainWindowTest, MalformedLanguageFileIsShownAndTheWindowOpensAllTheSame) 
     EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
     EXPECT_FALSE(shown[0].text.isEmpty());
     ASSERT_NE(window->StartPage(), nullptr);
-    EXPECT_TRUE(window->StartPage()->MemoComm->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(*window->StartPage(), "MemoComm").text().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheShippedDescriptionsMakeTheCatalogue) {
@@ -158,7 +159,7 @@ TEST_F(MainWindowTest, AnErrorInTheLanguageFilesSkipsTheCatalogue) {
 TEST_F(MainWindowTest, SearchPageIsRefusedWithoutAPort) {
     const auto window = OpenWindow();
     QPointer<TFrameStart> start = window->StartPage();
-    start->ButtonConfig->click();
+    Child<QToolButton>(*start, "ButtonConfigTask").click();
     Settle();
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(115)});
     EXPECT_FALSE(GetString(115).isEmpty());
@@ -169,7 +170,7 @@ TEST_F(MainWindowTest, SearchPageIsRefusedWithoutAPort) {
 TEST_F(MainWindowTest, BatchWithoutADeviceGoesToTheSearchPage) {
     const auto window = OpenWindow();
     SetPort(QStringLiteral("/dev/ttyS0"));
-    window->StartPage()->ButtonBatch->click();
+    Child<QToolButton>(*window->StartPage(), "ButtonBatchTask").click();
     Settle();
     ASSERT_NE(window->CurrentPage(), nullptr);
     EXPECT_EQ(KindOf(*window), TFramePage::Kind::Search);
@@ -179,13 +180,13 @@ TEST_F(MainWindowTest, BatchWithoutADeviceGoesToTheSearchPage) {
     EXPECT_NE(window->minimumSize(), window->maximumSize());
     TFrameFeatures* bar = window->FeaturesBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->ButtonStart->text(), GetString(1));
-    EXPECT_EQ(bar->ButtonAbout->text(), GetString(8));
+    EXPECT_EQ(Child<QToolButton>(*bar, "ButtonStart").text(), GetString(1));
+    EXPECT_EQ(Child<QToolButton>(*bar, "ButtonAbout").text(), GetString(8));
 }
 
 TEST_F(MainWindowTest, BatchWithoutADeviceOrAPortIsRefusedWithString115) {
     const auto window = OpenWindow();
-    window->StartPage()->ButtonBatch->click();
+    Child<QToolButton>(*window->StartPage(), "ButtonBatchTask").click();
     Settle();
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(115)});
     EXPECT_NE(window->StartPage(), nullptr);
@@ -196,27 +197,27 @@ TEST_F(MainWindowTest, FeatureButtonsFollowTheDeviceAndThePage) {
     SetPort(QStringLiteral("/dev/ttyS0"));
     window->ShowSearchPage();
     TFrameFeatures* bar = window->FeaturesBar();
-    EXPECT_TRUE(bar->ButtonStart->isEnabled());
-    EXPECT_TRUE(bar->ButtonCommunication->isEnabled());
-    EXPECT_TRUE(bar->ButtonSearch->isEnabled());
-    EXPECT_FALSE(bar->ButtonConfigurate->isEnabled());
-    EXPECT_FALSE(bar->ButtonWrite->isEnabled());
-    EXPECT_FALSE(bar->ButtonBatch->isEnabled());
-    EXPECT_TRUE(bar->ButtonOptions->isEnabled());
-    EXPECT_TRUE(bar->ButtonAbout->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonStart").isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonCommunication").isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonSearch").isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*bar, "ButtonConfigurate").isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*bar, "ButtonWrite").isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*bar, "ButtonBatch").isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonOptions").isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonAbout").isEnabled());
 
     SetDevice(5);
     window->UpdateFeatureButtons();
-    EXPECT_TRUE(bar->ButtonConfigurate->isEnabled());
-    EXPECT_TRUE(bar->ButtonBatch->isEnabled());
-    EXPECT_FALSE(bar->ButtonWrite->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonConfigurate").isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*bar, "ButtonBatch").isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*bar, "ButtonWrite").isEnabled());
 
-    bar->ButtonConfigurate->click();
+    Child<QToolButton>(*bar, "ButtonConfigurate").click();
     Settle();
     ASSERT_EQ(KindOf(*window), TFramePage::Kind::Configuration);
-    EXPECT_TRUE(window->FeaturesBar()->ButtonWrite->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").isEnabled());
 
-    window->FeaturesBar()->ButtonStart->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").click();
     Settle();
     EXPECT_NE(window->StartPage(), nullptr);
     EXPECT_EQ(window->CurrentPage(), nullptr);
@@ -228,7 +229,7 @@ TEST_F(MainWindowTest, SwitchingToThePageShownCreatesItAnew) {
     SetPort(QStringLiteral("/dev/ttyS0"));
     window->ShowSearchPage();
     QPointer<TFramePage> first = window->CurrentPage();
-    window->FeaturesBar()->ButtonSearch->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();
     Settle();
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(window->CurrentPage(), nullptr);
@@ -243,18 +244,18 @@ TEST_F(MainWindowTest, BatchPageNeedsAChosenFile) {
     QPointer<TFramePage> configuration = window->CurrentPage();
     // The file dialog is cancelled: the configuration page stays.
     UserPrompts::SetNextFileName(QString());
-    window->FeaturesBar()->ButtonBatch->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch").click();
     Settle();
     EXPECT_EQ(window->CurrentPage(), configuration.data());
 
     // A file saved for this device (identifier 5, firmware 33, hardware 16, version 3).
     WriteFile(QStringLiteral("saved.cfg"), "[DEVICE]\nID=5\nFIRMWARE=33\nHARDWARE=16\nVERSION=3\n");
     UserPrompts::SetNextFileName(Folder(QStringLiteral("saved.cfg")));
-    window->FeaturesBar()->ButtonBatch->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch").click();
     Settle();
     ASSERT_NE(window->CurrentPage(), nullptr);
     EXPECT_EQ(KindOf(*window), TFramePage::Kind::Batch);
-    EXPECT_TRUE(window->FeaturesBar()->ButtonWrite->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").isEnabled());
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
 }
 
@@ -264,7 +265,7 @@ TEST_F(MainWindowTest, ASwitchWaitsUntilTheBusyPageIsIdle) {
     window->ShowSearchPage();
     QPointer<TFramePage> page = window->CurrentPage();
     page->SetBusy(true);
-    window->FeaturesBar()->ButtonStart->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").click();
     Settle();
     EXPECT_EQ(window->CurrentPage(), page.data());
     EXPECT_EQ(window->StartPage(), nullptr);
@@ -297,7 +298,7 @@ TEST_F(MainWindowTest, LogLinesReachOnlyTheConfigurationAndBatchPages) {
     window->ShowConfigurationPage();
     Clogcontroller::Log(QStringLiteral("kept"));
     auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
-    const QString log = page->MemoLog->toPlainText();
+    const QString log = Child<QPlainTextEdit>(*page, "MemoLog").toPlainText();
     EXPECT_TRUE(log.endsWith(QStringLiteral(" - kept"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("dropped")));
 }
@@ -307,29 +308,29 @@ TEST_F(MainWindowTest, OptionsChangeTheLanguageOfTheFeatureBarAtOnceAndClearTheL
     SetPort(QStringLiteral("/dev/ttyS0"));
     SetDevice(5);
     window->ShowConfigurationPage();
-    ASSERT_EQ(window->FeaturesBar()->ButtonStart->text(),
+    ASSERT_EQ(Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").text(),
               Ctranslationcontroller::GetStringIn(1, 1));
     Clogcontroller::Log(QStringLiteral("line"));
     UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
         auto& options = static_cast<TFormOptions&>(dialog);
-        options.ComboLanguage->setCurrentIndex(0);
-        options.ButtonOk->click();
+        Child<QComboBox>(options, "ComboLanguage").setCurrentIndex(0);
+        Child<QPushButton>(options, "ButtonOk").click();
     });
-    window->FeaturesBar()->ButtonOptions->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonOptions").click();
     Settle();
     TFrameFeatures* bar = window->FeaturesBar();
     EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 0);
-    for (auto [button, id] : {std::pair{bar->ButtonStart, 1},
-                              {bar->ButtonCommunication, 2},
-                              {bar->ButtonOptions, 3},
-                              {bar->ButtonSearch, 4},
-                              {bar->ButtonConfigurate, 5},
-                              {bar->ButtonWrite, 6},
-                              {bar->ButtonBatch, 7},
-                              {bar->ButtonAbout, 8}})
+    for (auto [button, id] : {std::pair{&Child<QToolButton>(*bar, "ButtonStart"), 1},
+                              {&Child<QToolButton>(*bar, "ButtonCommunication"), 2},
+                              {&Child<QToolButton>(*bar, "ButtonOptions"), 3},
+                              {&Child<QToolButton>(*bar, "ButtonSearch"), 4},
+                              {&Child<QToolButton>(*bar, "ButtonConfigurate"), 5},
+                              {&Child<QToolButton>(*bar, "ButtonWrite"), 6},
+                              {&Child<QToolButton>(*bar, "ButtonBatch"), 7},
+                              {&Child<QToolButton>(*bar, "ButtonAbout"), 8}})
         EXPECT_EQ(button->text(), Ctranslationcontroller::GetStringIn(id, 0)) << id;
     auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
-    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowTest, CancelledOptionsStillReCaptionThePage) {
@@ -340,20 +341,20 @@ TEST_F(MainWindowTest, CancelledOptionsStillReCaptionThePage) {
     Clogcontroller::Log(QStringLiteral("line"));
     UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
         auto& options = static_cast<TFormOptions&>(dialog);
-        options.ComboLanguage->setCurrentIndex(3);
-        options.ButtonCancel->click();
+        Child<QComboBox>(options, "ComboLanguage").setCurrentIndex(3);
+        Child<QPushButton>(options, "ButtonCancel").click();
     });
-    window->FeaturesBar()->ButtonOptions->click();
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonOptions").click();
     EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 1);
     auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
-    EXPECT_TRUE(page->MemoLog->toPlainText().isEmpty());
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheLinkOpensTheGuideBesideTheProgramWithTheDesktopsHandler) {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
     const auto window = OpenWindow();
-    QLabel* link = window->StartPage()->LinkLabel1;
+    QLabel* link = &Child<QLabel>(*window->StartPage(), "LinkLabel1");
     const QUrl guide =
         QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
     EXPECT_TRUE(QFileInfo(guide.toLocalFile()).isFile()) << "the build copies the README";
@@ -485,8 +486,8 @@ TEST_F(MainWindowTest, WriteConfirmationsAreAskedWithTheGenericDialog) {
     ASSERT_TRUE(WriteConfirmation::IsInstalled());
     UserPrompts::SetNextDialogHandler([](QDialog& shown) {
         auto& dialog = static_cast<TDialog&>(shown);
-        EXPECT_EQ(dialog.LabelText->text(), QStringLiteral("Zero the sensor?"));
-        dialog.ButtonPositive->click();
+        EXPECT_EQ(Child<QLabel>(dialog, "LabelText").text(), QStringLiteral("Zero the sensor?"));
+        Child<QPushButton>(dialog, "ButtonPositive").click();
     });
     EXPECT_TRUE(WriteConfirmation::Ask(QStringLiteral("Zero the sensor?")));
     UserPrompts::SetNextDialogHandler([](QDialog& shown) { shown.reject(); });

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "SimulatorThread.h"
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
@@ -64,7 +65,7 @@ protected:
 
     // Every monitored row shows at least its mnemonic and its whole value.
     static void ExpectMonitoringReadable(TFrameConfiguration& page) {
-        TMonitoringList& list = *page.ListMonitoring;
+        TMonitoringList& list = Child<TMonitoringList>(page, "ListMonitoring");
         const QFontMetrics metrics = list.fontMetrics();
         for (int row = 0; row < list.rowCount(); ++row) {
             const QString key = list.Key(row);
@@ -111,12 +112,12 @@ protected:
         window.ShowConfigurationPage();
         Settle();
         auto* page = static_cast<TFrameConfiguration*>(window.CurrentPage());
-        QTreeWidget* output = page->PanelCategories->Tree(1);
+        QTreeWidget* output = Child<TCategoryPanels>(*page, "PanelCategories").Tree(1);
         output->setCurrentItem(output->topLevelItem(0));
-        page->EditorScreen->setCurrentCell(1, TRegisterGrid::ValueColumn);
+        Child<TRegisterGrid>(*page, "EditorScreen").setCurrentCell(1, TRegisterGrid::ValueColumn);
         page->MonitoringTick();
         Save(window, language, QStringLiteral("configuration"));
-        EXPECT_EQ(page->ListMonitoring->rowCount(), 3);
+        EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").rowCount(), 3);
         ExpectMonitoringReadable(*page);
         window.close();
     }

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "SimulatorThread.h"
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
@@ -62,23 +63,26 @@ protected:
         window.ShowSearchPage();
         Settle();
         auto* page = static_cast<TFrameSearch*>(window.CurrentPage());
-        TContainerProgress* progress = page->ContainerProgress1;
-        ASSERT_TRUE(progress->ButtonScan->isVisible());
+        TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+        ASSERT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
         Save(window, language, QStringLiteral("scan-offer"));
 
         bool progressSaved = false;
         QTimer::singleShot(600, [&] {
-            EXPECT_TRUE(progress->ButtonCancelScan->isVisible());
-            EXPECT_TRUE(progress->LabelStatus->text().contains(QStringLiteral("115200 8N1")))
-                << progress->LabelStatus->text().toStdString();
+            EXPECT_TRUE(Child<QPushButton>(*progress, "ButtonCancelScan").isVisible());
+            EXPECT_TRUE(Child<QLabel>(*progress, "LabelStatus")
+                            .text()
+                            .contains(QStringLiteral("115200 8N1")))
+                << Child<QLabel>(*progress, "LabelStatus").text().toStdString();
             Save(window, language, QStringLiteral("scan-progress"));
             progressSaved = true;
         });
-        QTest::mouseClick(progress->ButtonScan, Qt::LeftButton);
+        QTest::mouseClick(&Child<QCommandLinkButton>(*progress, "ButtonScan"), Qt::LeftButton);
         Settle();
         EXPECT_TRUE(progressSaved);
         ASSERT_NE(page->SearchDeviceView(), nullptr);
-        EXPECT_TRUE(progress->LabelStatus->text().contains(QStringLiteral("9600 8E1")));
+        EXPECT_TRUE(
+            Child<QLabel>(*progress, "LabelStatus").text().contains(QStringLiteral("9600 8E1")));
         Save(window, language, QStringLiteral("scan-found"));
         window.close();
     }

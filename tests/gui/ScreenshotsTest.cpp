@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -86,7 +87,8 @@ protected:
         Settle();
         Save(window, language, QStringLiteral("features"));
         // The whole bar fits the window: no button hides behind the overflow arrow.
-        EXPECT_LE(window.FeaturesBar()->ToolBar->sizeHint().width(), window.width());
+        EXPECT_LE(Child<QToolBar>(*window.FeaturesBar(), "ToolBar").sizeHint().width(),
+                  window.width());
 
         TDialogAbout about(&window);
         SaveDialog(about, language, QStringLiteral("about"));
@@ -132,7 +134,9 @@ TEST_F(ScreenshotsTest, FeatureBarFitsInEveryLanguage) {
         window.show();
         window.ShowSearchPage();
         Settle();
-        EXPECT_LE(window.FeaturesBar()->ToolBar->sizeHint().width(), window.width()) << language;
+        EXPECT_LE(Child<QToolBar>(*window.FeaturesBar(), "ToolBar").sizeHint().width(),
+                  window.width())
+            << language;
         window.close();
     }
 }

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
 #include "description/Device.h"
@@ -25,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 
 using Ctranslationcontroller::GetString;
 
@@ -72,18 +74,19 @@ TEST_F(SearchPageTest, OpeningThePageSearchesAtOnceAndShowsTheOutcome) {
     ASSERT_NE(page, nullptr);
     TContainerSearchButton* view = page->SearchButtonView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->LabelSearch->text(), GetString(48));
-    TContainerProgress* progress = page->ContainerProgress1;
+    EXPECT_EQ(Child<QLabel>(*view, "LabelSearch").text(), GetString(48));
+    TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
     // Nothing is known, so the search ends with string 84, the bar full.
-    EXPECT_EQ(progress->LabelStatus->text(), GetString(84));
-    EXPECT_EQ(progress->ProgressStatus->value(), progress->ProgressStatus->maximum());
-    EXPECT_FALSE(progress->ButtonRetry->isVisible());
-    EXPECT_FALSE(progress->ButtonConfigure->isVisible());
+    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(84));
+    EXPECT_EQ(Child<QProgressBar>(*progress, "ProgressStatus").value(),
+              Child<QProgressBar>(*progress, "ProgressStatus").maximum());
+    EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonRetry").isVisible());
+    EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonConfigure").isVisible());
     // The page and the search button are enabled again after the failed search.
     EXPECT_TRUE(page->isEnabled());
-    EXPECT_TRUE(view->ButtonSearch->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(*view, "ButtonSearchDevice").isEnabled());
     EXPECT_FALSE(page->IsBusy());
-    EXPECT_EQ(page->PanelBottom->height(), 120);
+    EXPECT_EQ(Child<QWidget>(*page, "PanelBottom").height(), 120);
 }
 
 TEST_F(SearchPageTest, TheDeviceViewShowsThePictureAndTheTextsOfTheDevice) {
@@ -99,13 +102,13 @@ TEST_F(SearchPageTest, TheDeviceViewShowsThePictureAndTheTextsOfTheDevice) {
     TContainerSearchDevice* view = page->SearchDeviceView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(page->SearchButtonView(), nullptr);
-    EXPECT_EQ(view->ImageDevice->Picture().size(), QSize(30, 20));
-    EXPECT_EQ(view->EditDevice->toPlainText(),
+    EXPECT_EQ(Child<ProportionalImage>(*view, "ImageDevice").Picture().size(), QSize(30, 20));
+    EXPECT_EQ(Child<QTextEdit>(*view, "EditDevice").toPlainText(),
               QStringLiteral("PT-300 Pressure Transmitter\n\n") + GetString(16) +
                   QStringLiteral("Gauge pressure transmitter.\n\n") + GetString(50) +
                   QStringLiteral("261\n\n"));
     // The name in bold at 12 points, the rest at 10, captions bold.
-    const QTextBlock first = view->EditDevice->document()->firstBlock();
+    const QTextBlock first = Child<QTextEdit>(*view, "EditDevice").document()->firstBlock();
     const QTextCharFormat nameFormat = first.begin().fragment().charFormat();
     EXPECT_EQ(nameFormat.fontPointSize(), 12);
     EXPECT_EQ(nameFormat.fontWeight(), QFont::Bold);
@@ -113,11 +116,12 @@ TEST_F(SearchPageTest, TheDeviceViewShowsThePictureAndTheTextsOfTheDevice) {
     EXPECT_EQ(description.begin().fragment().text(), GetString(16));
     EXPECT_EQ(description.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(description.begin().fragment().charFormat().fontPointSize(), 10);
-    TContainerProgress* progress = page->ContainerProgress1;
-    EXPECT_EQ(progress->ProgressStatus->value(), progress->ProgressStatus->maximum());
-    EXPECT_TRUE(progress->ButtonRetry->isVisible());
-    EXPECT_EQ(progress->ButtonRetry->text(), GetString(49));
-    EXPECT_FALSE(progress->ButtonConfigure->isVisible());
+    TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+    EXPECT_EQ(Child<QProgressBar>(*progress, "ProgressStatus").value(),
+              Child<QProgressBar>(*progress, "ProgressStatus").maximum());
+    EXPECT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonRetry").isVisible());
+    EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonRetry").text(), GetString(49));
+    EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonConfigure").isVisible());
 }
 
 TEST_F(SearchPageTest, APictureFallsBackToGenericAndThenToTheProgramsDrawing) {
@@ -176,24 +180,24 @@ TEST_F(SearchPageTest, RetryReturnsToTheSearchViewAndSearchesAtOnce) {
     Settle();
     ASSERT_NE(page->SearchDeviceView(), nullptr);
     // The feature bar follows the device: Configurate is on while a device is known...
-    EXPECT_TRUE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
-    page->ContainerProgress1->ButtonRetry->click();
+    EXPECT_TRUE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
+    Child<QCommandLinkButton>(*page, "ButtonRetry").click();
     Settle();
     ASSERT_NE(page->SearchButtonView(), nullptr);
-    EXPECT_FALSE(page->ContainerProgress1->ButtonRetry->isVisible());
-    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(84));
+    EXPECT_FALSE(Child<QCommandLinkButton>(*page, "ButtonRetry").isVisible());
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(84));
     // ...and off once a search has found nothing.
     EXPECT_EQ(
         Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier(), 0);
-    EXPECT_FALSE(window->FeaturesBar()->ButtonConfigurate->isEnabled());
-    EXPECT_FALSE(window->FeaturesBar()->ButtonBatch->isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(*window->FeaturesBar(), "ButtonBatch").isEnabled());
 }
 
 TEST_F(SearchPageTest, ASearchButtonClickSearchesWithTheButtonDisabledMeanwhile) {
     window->ShowSearchPage();
     TFrameSearch* page = Page();
-    QToolButton* button = page->SearchButtonView()->ButtonSearch;
-    page->ContainerProgress1->LabelStatus->clear();
+    QToolButton* button = &Child<QToolButton>(*page->SearchButtonView(), "ButtonSearchDevice");
+    Child<QLabel>(*page, "LabelStatus").clear();
     bool disabledDuringSearch = false;
     bool pageEnabledDuringSearch = false;
     DuringTheSearch([&] {
@@ -204,7 +208,7 @@ TEST_F(SearchPageTest, ASearchButtonClickSearchesWithTheButtonDisabledMeanwhile)
     EXPECT_TRUE(disabledDuringSearch);
     EXPECT_TRUE(pageEnabledDuringSearch);
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(), GetString(84));
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(84));
 }
 
 // The page is never destroyed under its own search: switching pages, closing the window or
@@ -219,11 +223,11 @@ TEST_F(SearchPageTest, RequestsDuringASearchWaitForItsEnd) {
     DuringTheSearch([&] {
         QPointer<TContainerSearchButton> view = page->SearchButtonView();
         wholePageDisabled = !page->isEnabled();
-        window->FeaturesBar()->ButtonStart->click();
+        Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").click();
         window->resize(window->width() + 30, window->height() + 20);
         QCoreApplication::processEvents();
-        page->ContainerProgress1->ButtonRetry->click();
-        view->ButtonSearch->click();
+        Child<QCommandLinkButton>(*page, "ButtonRetry").click();
+        Child<QToolButton>(*view, "ButtonSearchDevice").click();
         stillThere = window->CurrentPage() == page.data() && page->IsBusy();
         noSecondSearch = page->SearchButtonView() == view.data();
     });
@@ -247,15 +251,15 @@ TEST_F(SearchPageTest, ACaptionStepDuringASearchRestartsThePageAfterIt) {
         Cconfigurationcontroller::SetLanguage(0);
         window->TranslateCurrentPage();
     });
-    page->SearchButtonView()->ButtonSearch->click();
+    Child<QToolButton>(*page->SearchButtonView(), "ButtonSearchDevice").click();
     Settle();
     Settle();
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(before.isNull());
     ASSERT_NE(page->SearchButtonView(), nullptr);
-    EXPECT_EQ(page->SearchButtonView()->LabelSearch->text(),
+    EXPECT_EQ(Child<QLabel>(*page->SearchButtonView(), "LabelSearch").text(),
               Ctranslationcontroller::GetStringIn(48, 0));
-    EXPECT_EQ(page->ContainerProgress1->LabelStatus->text(),
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(),
               Ctranslationcontroller::GetStringIn(84, 0));
     EXPECT_FALSE(page->IsBusy());
 }
@@ -267,7 +271,7 @@ TEST_F(SearchPageTest, ClosingTheWindowDuringASearchWaitsForItsEnd) {
         window->close();
         openDuringSearch = window->isVisible();
     });
-    Page()->SearchButtonView()->ButtonSearch->click();
+    Child<QToolButton>(*Page()->SearchButtonView(), "ButtonSearchDevice").click();
     EXPECT_TRUE(openDuringSearch);
     Settle();
     EXPECT_FALSE(window->isVisible());

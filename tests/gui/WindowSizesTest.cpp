@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "ChildLookup.h"
 #include "SimulatorThread.h"
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
@@ -99,12 +100,13 @@ protected:
         auto* page = static_cast<TFrameConfiguration*>(window.CurrentPage());
         page->MonitoringTick();
         Save(window, language, QStringLiteral("configuration"));
-        ExpectGridReadable(*page->EditorScreen);
-        TMonitoringList& monitoring = *page->ListMonitoring;
+        ExpectGridReadable(Child<TRegisterGrid>(*page, "EditorScreen"));
+        TMonitoringList& monitoring = Child<TMonitoringList>(*page, "ListMonitoring");
         for (int row = 0; row < monitoring.rowCount(); ++row)
             EXPECT_EQ(monitoring.ShownKey(row), monitoring.Key(row));
-        EXPECT_GE(page->EditDescription->viewport()->width(), 150);
-        EXPECT_GE(page->MemoLog->viewport()->height(), 3 * page->MemoLog->fontMetrics().height());
+        EXPECT_GE(Child<QTextEdit>(*page, "EditDescription").viewport()->width(), 150);
+        EXPECT_GE(Child<QPlainTextEdit>(*page, "MemoLog").viewport()->height(),
+                  3 * Child<QPlainTextEdit>(*page, "MemoLog").fontMetrics().height());
 
         UserPrompts::SetNextFileName(
             TestPaths::Source(QStringLiteral("tools/sim/samples/PT-300.cfg")));
@@ -113,7 +115,7 @@ protected:
         auto* batch = dynamic_cast<TFrameBatch*>(window.CurrentPage());
         ASSERT_NE(batch, nullptr);
         Save(window, language, QStringLiteral("batch"));
-        ExpectGridReadable(*batch->EditorScreen);
+        ExpectGridReadable(Child<TRegisterGrid>(*batch, "EditorScreen"));
         window.close();
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/SlaveAddress.h"
 #include "foundation/ConnectionSettings.h"
 
 #include <QString>
@@ -44,8 +45,8 @@ struct LineOption {
 const std::vector<LineOption>& LineOptionTable();
 
 // Slave addresses a Modbus device can answer at.
-constexpr int FirstSlaveAddress = 1;
-constexpr int LastSlaveAddress = 247;
+constexpr int FirstSlaveAddress = SlaveAddress::First;
+constexpr int LastSlaveAddress = SlaveAddress::Last;
 
 // The settings with the options put in.
 ConnectionSettings Applied(const LineOptions& options, ConnectionSettings settings);
