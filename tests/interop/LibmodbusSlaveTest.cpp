@@ -1,65 +1,11 @@
+#include "LibmodbusSlave.h"
 #include "ResultPrinting.h"
 #include "SocatPtyPair.h"
 #include "communication/Modbus.h"
 
-#include <atomic>
-#include <cerrno>
 #include <gtest/gtest.h>
-#include <modbus.h>
-#include <thread>
 
 namespace {
-
-// A libmodbus RTU slave serving its register tables on one end of a socat pair until stopped.
-class LibmodbusSlave {
-public:
-    LibmodbusSlave(const QString& path, int slaveAddress) {
-        context_ = modbus_new_rtu(path.toLocal8Bit().constData(), 9600, 'N', 8, 1);
-        mapping_ = modbus_mapping_new(32, 32, 32, 32);
-        if (!context_ || !mapping_ || modbus_set_slave(context_, slaveAddress) != 0 ||
-            modbus_connect(context_) != 0)
-            return;
-        // Short waits for a request, so that the loop sees the stop flag.
-        modbus_set_indication_timeout(context_, 0, 50000);
-        connected_ = true;
-    }
-    ~LibmodbusSlave() {
-        Stop();
-        if (context_) {
-            modbus_close(context_);
-            modbus_free(context_);
-        }
-        if (mapping_)
-            modbus_mapping_free(mapping_);
-    }
-
-    bool IsConnected() const { return connected_; }
-    // Only while the slave is not running, or after Stop().
-    modbus_mapping_t* Tables() { return mapping_; }
-
-    void Start() {
-        thread_ = std::thread([this] {
-            uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-            while (!stop_) {
-                const int length = modbus_receive(context_, request);
-                if (length > 0)
-                    modbus_reply(context_, request, length, mapping_);
-            }
-        });
-    }
-    void Stop() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    modbus_t* context_ = nullptr;
-    modbus_mapping_t* mapping_ = nullptr;
-    bool connected_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 TEST(LibmodbusSlave, CodesOneToSixReadAndWriteTheSlavesTables) {
     SocatPtyPair pair;

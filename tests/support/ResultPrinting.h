@@ -25,3 +25,8 @@ inline void PrintTo(ModbusRTUPort::OpenResult result, std::ostream* out) {
 inline void PrintTo(ModbusRTUPort::LastErrorCode error, std::ostream* out) {
     *out << "link error " << static_cast<int>(error);
 }
+
+inline void PrintTo(ModbusRTUPort::EchoMode mode, std::ostream* out) {
+    static const char* names[] = {"echo auto", "echo on", "echo off"};
+    *out << names[static_cast<int>(mode)];
+}
