@@ -89,7 +89,7 @@ void LoadSettings() {
     state.connection = settings;
 }
 
-bool SaveSettings() {
+bool SaveSettings(QString* why) {
     // Read the file again so that whatever else it holds now is kept.
     IniFile file(SettingsPath());
     file.WriteInteger(InterfaceSection, AutoWriteKey, state.autoWrite);
@@ -109,7 +109,10 @@ bool SaveSettings() {
         file.WriteInteger(CommunicationSection, EchoKey, settings.echo);
     if (state.traceInLog || file.SectionKeys(CommunicationSection).contains(TraceKey))
         file.WriteInteger(CommunicationSection, TraceKey, state.traceInLog ? 1 : 0);
-    return file.Save();
+    const bool saved = file.Save();
+    if (!saved && why)
+        *why = file.ErrorText();
+    return saved;
 }
 
 ConnectionSettings GetConnectionSettings() {

@@ -15,8 +15,9 @@ namespace Cconfigurationcontroller {
 // integer gives the default of that setting. Values are taken as they are, without range checks.
 void LoadSettings();
 // Writes all settings to default.ini (never the device password), keeping everything else in
-// the file. False when the file could not be written; the old file is then left untouched.
-bool SaveSettings();
+// the file. False when the file could not be written; the old file is then left untouched and
+// why is put in *why when given.
+bool SaveSettings(QString* why = nullptr);
 
 ConnectionSettings GetConnectionSettings();
 void SetConnectionSettings(const ConnectionSettings& settings);

@@ -68,7 +68,10 @@ void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list) {
         LogAndShow(owner, GetString(TextId::ConfigurationNotRead));
         break;
     case Files::SaveResult::NotWritten:
-        LogAndShow(owner, GetString(TextId::ConfigurationNotWritten) + outcome.fullPath);
+        // Why, on a line of its own: a full disk is mended differently from a missing folder.
+        LogAndShow(owner,
+                   GetString(TextId::ConfigurationNotWritten) + outcome.fullPath +
+                       (outcome.reason.isEmpty() ? QString() : QLatin1Char('\n') + outcome.reason));
         break;
     }
 }

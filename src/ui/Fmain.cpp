@@ -49,11 +49,13 @@ void InstallWriteConfirmation() {
 const QSize DesignClientSize(784, 562);
 const QSize StartPageSize(760, 469);
 
-// Text 119 followed by the file's path; the path alone where a language file lacks the text.
-QString SettingsNotSavedText() {
+// Text 119 followed by the file's path (the path alone where a language file lacks the text),
+// and why on a line of its own when that is known.
+QString SettingsNotSavedText(const QString& why) {
     const QString path = ApplicationFolder::Sub(QStringLiteral("default.ini"));
     const QString text = Ctranslationcontroller::GetString(TextId::SettingsNotSaved);
-    return text.isEmpty() ? path : text + QLatin1Char(' ') + path;
+    const QString first = text.isEmpty() ? path : text + QLatin1Char(' ') + path;
+    return why.isEmpty() ? first : first + QLatin1Char('\n') + why;
 }
 
 std::uint16_t CurrentDeviceIdentifier() {
@@ -417,6 +419,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::FormClose() {
     LeavePage();
     StopMonitoring();
-    if (!Cconfigurationcontroller::SaveSettings())
-        UserPrompts::ShowError(this, SettingsNotSavedText());
+    QString why;
+    if (!Cconfigurationcontroller::SaveSettings(&why))
+        UserPrompts::ShowError(this, SettingsNotSavedText(why));
 }

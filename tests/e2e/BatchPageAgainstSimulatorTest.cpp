@@ -478,8 +478,12 @@ TEST_F(BatchPageTest, ASaveThatFailsIsReportedAndLeavesNoFile) {
     UserPrompts::SetNextFileName(unwritable);
     window->ShowStartPage();
     Settle();
-    EXPECT_EQ(UserPrompts::TakeMessages(),
-              QStringList({GetString(120) + QFileInfo(unwritable).absoluteFilePath()}));
+    const QStringList messages = UserPrompts::TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    // The path, then why on a line of its own.
+    EXPECT_TRUE(
+        messages[0].startsWith(GetString(120) + QFileInfo(unwritable).absoluteFilePath() + '\n'))
+        << messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 

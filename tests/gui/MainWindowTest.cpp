@@ -384,8 +384,8 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReported) {
     const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
-    EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
-    EXPECT_TRUE(shown[0].text.endsWith(Folder(QStringLiteral("default.ini"))));
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(119) + ' ' + Folder("default.ini") + '\n'))
+        << shown[0].text.toStdString();
 }
 
 // On a full disk the settings file was once left empty and nothing was said.
@@ -404,7 +404,9 @@ TEST_F(MainWindowTest, SettingsThatDoNotFitOnTheDiskAreReportedAndTheOldFileStay
     }
     const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
     ASSERT_EQ(shown.size(), 1);
+    // The message says why.
     EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
+    EXPECT_TRUE(shown[0].text.contains("File too large")) << shown[0].text.toStdString();
     QFile file(Folder(QStringLiteral("default.ini")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
