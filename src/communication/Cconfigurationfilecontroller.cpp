@@ -8,6 +8,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/IniFile.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 
 #include <QFileInfo>
 
@@ -140,12 +141,18 @@ QString ValueProblem(const SavedConfiguration& saved, const Device& device) {
         if (isNumber && (value == -1 || (value >= range.lowest && value <= range.highest)))
             continue;
         const int line = i < saved.lines.size() ? saved.lines[i] : 0;
-        const QString where = QStringLiteral("%1, line %2: the value \"%3\" of %4")
-                                  .arg(saved.path, QString::number(line), text, identifier);
-        if (!isNumber)
-            return where + QStringLiteral(" is not an integer. Nothing was written.");
-        return where + QStringLiteral(" does not fit the register (%1 to %2). Nothing was written.")
-                           .arg(QString::number(range.lowest), QString::number(range.highest));
+        const QString where =
+            TextPlaces::Fill(Ctranslationcontroller::GetStringOrEnglish(TextId::SavedValueAt),
+                             {{QStringLiteral("[PARAM]"), saved.path},
+                              {QStringLiteral("[VALUE]"), QString::number(line)}});
+        return where +
+               TextPlaces::Fill(
+                   Ctranslationcontroller::GetStringOrEnglish(
+                       isNumber ? TextId::SavedValueDoesNotFit : TextId::SavedValueNotAnInteger),
+                   {{QStringLiteral("[PARAM]"), identifier},
+                    {QStringLiteral("[VALUE]"), text},
+                    {QStringLiteral("[LOWEST]"), QString::number(range.lowest)},
+                    {QStringLiteral("[HIGHEST]"), QString::number(range.highest)}});
     }
     return QString();
 }

@@ -3,27 +3,14 @@
 #include "communication/Modbus.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 
 namespace {
 
 QString Filled(StringsList::String id, const QString& param, const QString& value = QString()) {
-    QString text = Ctranslationcontroller::GetString(id);
-    // Both places are found in the text as it stands and the later one is filled first, so
-    // that a port or program name holding a placeholder stays as it is.
-    const int paramAt = int(text.indexOf(QLatin1String("[PARAM]")));
-    const int valueAt = int(text.indexOf(QLatin1String("[VALUE]")));
-    constexpr int length = 7;
-    if (valueAt > paramAt) {
-        text.replace(valueAt, length, value);
-        if (paramAt >= 0)
-            text.replace(paramAt, length, param);
-    } else {
-        if (paramAt >= 0)
-            text.replace(paramAt, length, param);
-        if (valueAt >= 0)
-            text.replace(valueAt, length, value);
-    }
-    return text;
+    return TextPlaces::Fill(
+        Ctranslationcontroller::GetString(id),
+        {{QStringLiteral("[PARAM]"), param}, {QStringLiteral("[VALUE]"), value}});
 }
 
 } // namespace

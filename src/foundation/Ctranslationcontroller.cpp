@@ -4,6 +4,7 @@
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/ProcessState.h"
+#include "foundation/TextId.h"
 #include "foundation/XmlFileReader.h"
 
 #include <QDir>
@@ -106,6 +107,11 @@ QString GetStringIn(StringsList::String id, int language) {
     const auto& texts = tables[size_t(language)].textById;
     const auto found = texts.find(id);
     return found == texts.end() ? QString() : found->second;
+}
+
+QString GetStringOrEnglish(StringsList::String id) {
+    const QString text = GetString(id);
+    return text.isEmpty() ? QString::fromUtf8(TextId::English(id)) : text;
 }
 
 StringsList::String FindStringId(const QString& text) {

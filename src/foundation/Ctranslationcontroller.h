@@ -22,6 +22,9 @@ void LoadLanguageFiles();
 QString GetString(StringsList::String id);
 // The text of id in that language; empty for id 0, a language outside 0..3, or a missing id.
 QString GetStringIn(StringsList::String id, int language);
+// As GetString, with the English text where the language table has none (a language file
+// written before the text was added): for messages that must never be empty.
+QString GetStringOrEnglish(StringsList::String id);
 // The id of a text: in each table holding it the smallest id; the last table (in language
 // order) that holds it wins. 0 when no table holds it. Comparison is exact.
 StringsList::String FindStringId(const QString& text);

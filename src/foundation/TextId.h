@@ -144,11 +144,26 @@
     X(NoAnswerFromSlave, 256, "No answer from slave [PARAM] at [VALUE] bit/s.") \
     X(BadCrcFromSlave, 257, "The answers of slave [PARAM] had a bad CRC.") \
     X(AnswerToAnotherRequest, 258, "Slave [PARAM] answered, but not to the request sent.") \
-    X(ExceptionFromSlave, 259, "Slave [PARAM] refused the request with exception code [VALUE].")
+    X(ExceptionFromSlave, 259, "Slave [PARAM] refused the request with exception code [VALUE].") \
+    X(SavedValueAt, 260, "[PARAM], line [VALUE]: ") \
+    X(SavedValueNotAnInteger, 261, "the value \"[VALUE]\" of [PARAM] is not an integer. Nothing was written.") \
+    X(SavedValueDoesNotFit, 262, "the value \"[VALUE]\" of [PARAM] does not fit the register ([LOWEST] to [HIGHEST]). Nothing was written.")
 // clang-format on
 
 namespace TextId {
 #define BREVLO_TEXT_ID_CONSTANT(name, id, english) constexpr StringsList::String name = id;
 BREVLO_TEXT_IDS(BREVLO_TEXT_ID_CONSTANT)
 #undef BREVLO_TEXT_ID_CONSTANT
+
+// The English text the program was written with; empty for an id without a name here.
+inline const char* English(StringsList::String id) {
+    switch (id) {
+#define BREVLO_TEXT_ID_ENGLISH(name, id, english)                                                  \
+    case id:                                                                                       \
+        return english;
+        BREVLO_TEXT_IDS(BREVLO_TEXT_ID_ENGLISH)
+#undef BREVLO_TEXT_ID_ENGLISH
+    }
+    return "";
+}
 } // namespace TextId

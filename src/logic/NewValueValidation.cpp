@@ -4,6 +4,7 @@
 
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 
 namespace Cregisterslogiccontroller {
 
@@ -63,11 +64,10 @@ StringsList::String ValidationResult::MessageId() const {
 QString ValidationResult::Message() const {
     if (Passed())
         return QString();
-    QString text = Ctranslationcontroller::GetString(MessageId());
-    text.replace(QLatin1String("[PARAM]"), identifier);
+    TextPlaces::Places places = {{QStringLiteral("[PARAM]"), identifier}};
     if (failure == ValidationFailure::OutOfRange)
-        text.replace(QLatin1String("[VALUE]"), QString::number(value));
-    return text;
+        places.emplace_back(QStringLiteral("[VALUE]"), QString::number(value));
+    return TextPlaces::Fill(Ctranslationcontroller::GetString(MessageId()), places);
 }
 
 ValidationResult ValidateNewValues(const RegisterIdentifications& list, const RawValues& values,

@@ -8,6 +8,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 #include "ui/PageBusyScope.h"
 #include "ui/Psearchbutton.h"
 #include "ui/Psearchprogress.h"
@@ -64,9 +65,10 @@ void TFrameSearch::ButtonScanClick() {
         callbacks.progress = [self](const ScanSetting& setting, int address, int done, int total) {
             if (!self)
                 return;
-            const QString text = Text(TextId::ScanProgress)
-                                     .replace(QStringLiteral("[PARAM]"), ScanPlan::Text(setting))
-                                     .replace(QStringLiteral("[VALUE]"), QString::number(address));
+            const QString text =
+                TextPlaces::Fill(Text(TextId::ScanProgress),
+                                 {{QStringLiteral("[PARAM]"), ScanPlan::Text(setting)},
+                                  {QStringLiteral("[VALUE]"), QString::number(address)}});
             self->ContainerProgress1->ShowShare(text, done, total);
         };
         // A page that went away meanwhile stops the scan as a cancel does.
@@ -92,9 +94,9 @@ void TFrameSearch::ButtonScanClick() {
             return;
         // The identification's own outcome stays beside where the device was found.
         const QString where =
-            Text(TextId::ScanDeviceFound)
-                .replace(QStringLiteral("[PARAM]"), ScanPlan::Text(found.setting))
-                .replace(QStringLiteral("[VALUE]"), QString::number(found.address));
+            TextPlaces::Fill(Text(TextId::ScanDeviceFound),
+                             {{QStringLiteral("[PARAM]"), ScanPlan::Text(found.setting)},
+                              {QStringLiteral("[VALUE]"), QString::number(found.address)}});
         progress->SetStatus(where + QLatin1Char(' ') + progress->Status());
         return;
     }

@@ -9,6 +9,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,6 +19,16 @@ namespace {
 namespace Strings = Ctranslationcontroller;
 
 constexpr int HighestIdAskedFor = 120;
+
+// The places a text names for data ([PARAM], [VALUE], ...), in a fixed order.
+QStringList PlacesOf(const QString& text) {
+    static const QRegularExpression place(QStringLiteral("\\[[A-Z]+\\]"));
+    QStringList places;
+    for (auto match = place.globalMatch(text); match.hasNext();)
+        places << match.next().captured();
+    places.sort();
+    return places;
+}
 
 class ShippedLanguageFilesTest : public ::testing::Test {
 protected:
@@ -63,9 +74,13 @@ TEST_F(ShippedLanguageFilesTest, EveryNamedTextIsTheEnglishTextItNames) {
 #undef BREVLO_NAMED_TEXT
     for (const Named& text : named) {
         EXPECT_EQ(Strings::GetStringIn(text.id, 1), QString::fromUtf8(text.english)) << text.name;
-        for (int language = 0; language < Strings::LanguageCount; ++language)
-            EXPECT_FALSE(Strings::GetStringIn(text.id, language).trimmed().isEmpty())
-                << text.name << ", language " << language;
+        // A translation that lost a place (or gained one) would drop data from its message.
+        const QStringList places = PlacesOf(QString::fromUtf8(text.english));
+        for (int language = 0; language < Strings::LanguageCount; ++language) {
+            const QString translated = Strings::GetStringIn(text.id, language);
+            EXPECT_FALSE(translated.trimmed().isEmpty()) << text.name << ", language " << language;
+            EXPECT_EQ(PlacesOf(translated), places) << text.name << ", language " << language;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 
 #include "TestPaths.h"
 
@@ -143,6 +145,40 @@ TEST_F(TranslationControllerTest, FaultyFilesRaiseAndKeepOnlyWhatWasBuiltBefore)
         for (int language : {1, 2, 3}) // c.lsx (language 2) comes after the faulty file
             EXPECT_EQ(TableSize(language), 0u) << c.folder;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextPlaces, EachPlaceIsFilledOnceAndDataIsNotReadAgain) {
+    const TextPlaces::Places places = {{"[PARAM]", "COM[VALUE]"}, {"[VALUE]", "7"}};
+    const struct {
+        const char* text;
+        const char* filled;
+    } cases[] = {
+        {"Port [PARAM] at [VALUE] bit/s.", "Port COM[VALUE] at 7 bit/s."},
+        {"[VALUE] before [PARAM]", "7 before COM[VALUE]"},
+        {"[PARAM][PARAM]", "COM[VALUE]COM[VALUE]"},
+        {"No places, [OTHER] kept.", "No places, [OTHER] kept."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextPlaces::Fill(c.text, places), c.filled) << c.text;
+}
+
+TEST_F(TranslationControllerTest, AMessageThatMustNotBeEmptyFallsBackToEnglish) {
+    // No language file holds the text (none is loaded): the English text stands in.
+    EXPECT_TRUE(Strings::GetString(TextId::SavedValueNotAnInteger).isEmpty());
+    EXPECT_EQ(Strings::GetStringOrEnglish(TextId::SavedValueNotAnInteger),
+              QString::fromUtf8(TextId::English(TextId::SavedValueNotAnInteger)));
+    EXPECT_TRUE(Strings::GetStringOrEnglish(StringsList::NoText).isEmpty());
+    // A loaded text wins.
+    ApplicationFolder::SetOverride(TestPaths::Source(QStringLiteral("data")));
+    Strings::LoadLanguageFiles();
+    Cconfigurationcontroller::SetLanguage(3);
+    EXPECT_TRUE(Strings::GetStringOrEnglish(TextId::SavedValueNotAnInteger)
+                    .contains(QStringLiteral("keine ganze Zahl")));
 }
 
 } // namespace
