@@ -69,12 +69,14 @@ TFrameSearch::TFrameSearch(QWidget* parent) : TFramePage(Kind::Search, parent) {
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    PanelBottom->setFixedHeight(BottomHeight);
+    // At least its design height; a status of several lines (a scan's summary, a port's
+    // reason) takes the room it needs from the body instead of being cut off.
+    PanelBottom->setMinimumHeight(BottomHeight);
     auto* bottomLayout = new QVBoxLayout(PanelBottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     ContainerProgress1 = new TContainerProgress(PanelBottom);
     bottomLayout->addWidget(ContainerProgress1);
-    layout->addWidget(PanelBottom);
+    layout->addWidget(PanelBottom, 0);
 
     connect(ContainerProgress1, &TContainerProgress::RetryClicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonRetryClick(); }); });

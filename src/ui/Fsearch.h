@@ -8,6 +8,9 @@
 class TContainerProgress;
 class TContainerSearchButton;
 class TContainerSearchDevice;
+namespace ScanPlan {
+struct Limits;
+}
 
 // The device search page: one click (or the page's caption step) runs the device search, the
 // progress area follows it, and a recognised device is shown with its picture and texts.
@@ -31,6 +34,9 @@ public:
     // settings stored and is searched for there. Offered after a search without communication.
     void ButtonScanClick();
     void ButtonCancelScanClick();
+    // Narrows the scan (the whole range by default), so that a test of a silent line ends in
+    // seconds; ResetProcessStateForTests widens it again.
+    static void SetScanLimitsForTests(const ScanPlan::Limits& limits);
 
     // The content of PanelBody in the search view or the device view; null in the other view.
     TContainerSearchButton* SearchButtonView() const;

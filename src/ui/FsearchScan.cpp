@@ -3,10 +3,12 @@
 #include "ui/Fsearch.h"
 
 #include "communication/LineScan.h"
+#include "communication/LineSettingTables.h"
 #include "communication/PosixSerialPort.h"
 #include "communication/ScanCatalogue.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/ProcessState.h"
 #include "foundation/TextId.h"
 #include "foundation/TextPlaces.h"
 #include "ui/PageBusyScope.h"
@@ -16,21 +18,45 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <set>
 
 namespace {
+
+ScanPlan::Limits& ScanLimits() {
+    static ScanPlan::Limits limits;
+    return limits;
+}
+const bool limitsResetInstalled =
+    ProcessState::AddResetForTests([] { ScanLimits() = ScanPlan::Limits(); });
 
 QString Text(int id) {
     return Ctranslationcontroller::GetString(id);
 }
 
+// The settings a scan tried: every rate with every framing, so the rates once and the framings
+// once ("1200, 2400, ... 115200 bit/s; 8N1, 8E1, 8O1") instead of two dozen pairs.
 QString SettingsText(const std::vector<ScanSetting>& settings) {
-    QStringList texts;
-    for (const ScanSetting& setting : settings)
-        texts << ScanPlan::Text(setting);
-    return texts.join(QStringLiteral(", "));
+    std::set<uint32_t> rates;
+    QStringList framings;
+    for (const ScanSetting& setting : settings) {
+        if (const auto rate = LineSettingTables::BaudRateForIndex(setting.baudIndex))
+            rates.insert(*rate);
+        const QString framing = ScanPlan::Text(setting).section(QLatin1Char(' '), 1);
+        if (!framings.contains(framing))
+            framings << framing;
+    }
+    QStringList rateTexts;
+    for (uint32_t rate : rates)
+        rateTexts << QString::number(rate);
+    return rateTexts.join(QStringLiteral(", ")) + QStringLiteral(" bit/s; ") +
+           framings.join(QStringLiteral(", "));
 }
 
 } // namespace
+
+void TFrameSearch::SetScanLimitsForTests(const ScanPlan::Limits& limits) {
+    ScanLimits() = limits;
+}
 
 bool TFrameSearch::KeepScanning() {
     QCoreApplication::processEvents();
@@ -61,6 +87,7 @@ void TFrameSearch::ButtonScanClick() {
         request.portName = stored.portName;
         request.stored = stored;
         request.probe = ScanCatalogue::IdentifierProbe();
+        request.limits = ScanLimits();
         LineScan::Callbacks callbacks;
         callbacks.progress = [self](const ScanSetting& setting, int address, int done, int total) {
             if (!self)

@@ -27,7 +27,6 @@ TContainerProgress::TContainerProgress(QWidget* parent) : QWidget(parent) {
     column->addWidget(ProgressStatus);
 
     LabelStatus = new QLabel(this);
-    LabelStatus->setTextFormat(Qt::PlainText);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus->setAlignment(Qt::AlignCenter);
     LabelStatus->setWordWrap(true);

@@ -3,9 +3,11 @@
 #include "ChildLookup.h"
 #include "SimulatorThread.h"
 #include "TestPaths.h"
+#include "communication/ScanPlan.h"
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "sim/DeviceModel.h"
 #include "ui/Fmain.h"
 #include "ui/Fsearch.h"
@@ -18,8 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
-// Pictures of the search page's line scan: offered after a silent search, under way, and the
-// device found, in English and in German, saved in the build folder's "screenshots".
+// Pictures of the search page's line scan: offered after a silent search, under way, the
+// device found and nobody found, in English and in German, saved in the build folder's
+// "screenshots".
 namespace {
 
 class ScanScreenshotsTest : public GuiTest {
@@ -84,6 +87,30 @@ protected:
         EXPECT_TRUE(
             Child<QLabel>(*progress, "LabelStatus").text().contains(QStringLiteral("9600 8E1")));
         Save(window, language, QStringLiteral("scan-found"));
+
+        // Nobody at address 2 on any setting: the page says so and lists what it tried.
+        ConnectionSettings away = Cconfigurationcontroller::GetConnectionSettings();
+        away.baudIndex = 7;
+        away.parityIndex = 2;
+        away.slaveAddress = 1;
+        Cconfigurationcontroller::SetConnectionSettings(away);
+        ScanPlan::Limits elsewhere;
+        elsewhere.firstAddress = elsewhere.lastAddress = 2;
+        TFrameSearch::SetScanLimitsForTests(elsewhere);
+        window.ShowSearchPage();
+        Settle();
+        page = static_cast<TFrameSearch*>(window.CurrentPage());
+        progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+        QTest::mouseClick(&Child<QCommandLinkButton>(*progress, "ButtonScan"), Qt::LeftButton);
+        Settle();
+        const QString status = Child<QLabel>(*progress, "LabelStatus").text();
+        EXPECT_TRUE(status.startsWith(Ctranslationcontroller::GetString(TextId::ScanNoDeviceFound)))
+            << status.toStdString();
+        // Every rate with every framing was tried: each is named once.
+        EXPECT_TRUE(status.endsWith(QStringLiteral(
+            "1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 bit/s; 8N1, 8E1, 8O1")))
+            << status.toStdString();
+        Save(window, language, QStringLiteral("scan-nothing"));
         window.close();
     }
 
