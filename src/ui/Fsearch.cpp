@@ -175,6 +175,11 @@ void TFrameSearch::Search(const StarterSwitch& starter) {
         if (!self)
             return;
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
+            // What happened on the line (the port, the slave at its rate), under string 82.
+            const QString reason = Ccommunicationcontroller::LastFailureText();
+            if (!reason.isEmpty())
+                ContainerProgress1->SetStatus(ContainerProgress1->Status() + QLatin1Char('\n') +
+                                              reason);
             ContainerProgress1->OfferScan(
                 Ctranslationcontroller::GetString(TextId::ScanAllSettings));
         }

@@ -3,6 +3,7 @@
 #include "PagesAgainstSimulator.h"
 
 #include "ChildLookup.h"
+#include "communication/Ccommunicationcontroller.h"
 #include "communication/PosixSerialPort.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -55,7 +56,8 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     TFrameSearch* page = ShowSearchPage();
     ASSERT_NE(page, nullptr);
     TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
-    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(82));
+    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(),
+              GetString(82) + '\n' + Ccommunicationcontroller::LastFailureText());
     ASSERT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
     EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonScan").text(), GetString(241));
 

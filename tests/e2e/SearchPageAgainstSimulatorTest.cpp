@@ -1,6 +1,7 @@
 #include "PagesAgainstSimulator.h"
 
 #include "ChildLookup.h"
+#include "communication/Ccommunicationcontroller.h"
 #include "description/Device.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -70,8 +71,13 @@ protected:
     void ExpectFailure(StringsList::String text) {
         TFrameSearch* page = ShowSearchPage();
         ASSERT_NE(page, nullptr);
+        // Without communication, what happened on the line follows on a line of its own.
+        const QString reason = Ccommunicationcontroller::LastFailureText();
         EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text().toStdString(),
-                  GetString(text).toStdString());
+                  (text == 82 ? GetString(text) + '\n' + reason : GetString(text)).toStdString());
+        if (text == 82) {
+            EXPECT_FALSE(reason.isEmpty());
+        }
         EXPECT_EQ(Child<QProgressBar>(*page, "ProgressStatus").value(), 100);
         ASSERT_NE(page->SearchButtonView(), nullptr);
         EXPECT_TRUE(
