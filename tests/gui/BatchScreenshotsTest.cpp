@@ -31,8 +31,7 @@ protected:
 
     static void Save(QWidget& widget, const QString& name) {
         Settle();
-        const QString path = TestPaths::Bin(QStringLiteral("screenshots/%1.png").arg(name));
-        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+        SaveScreenshot(widget, name);
     }
 
     void TakeAll(int languageNumber, const QString& language) {

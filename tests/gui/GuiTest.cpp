@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 
@@ -99,6 +100,12 @@ void GuiTest::SetPort(const QString& port) {
     ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
     settings.portName = port;
     Cconfigurationcontroller::SetConnectionSettings(settings);
+}
+
+void GuiTest::SaveScreenshot(QWidget& widget, const QString& name) {
+    const QString path = TestPaths::Bin(QStringLiteral("screenshots/") + name + ".png");
+    QDir().mkpath(QFileInfo(path).path());
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
 }
 
 void GuiTest::Settle() {

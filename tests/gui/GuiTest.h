@@ -33,6 +33,9 @@ protected:
     static void SetPort(const QString& port);
     // Lets queued calls and deferred deletions run.
     static void Settle();
+    // Saves what the widget shows as screenshots/NAME.png in the build folder, for people to
+    // look at after a run.
+    static void SaveScreenshot(QWidget& widget, const QString& name);
 
     QTemporaryDir folder;
 };

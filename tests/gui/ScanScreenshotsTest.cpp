@@ -48,9 +48,7 @@ protected:
     }
 
     static void Save(QWidget& widget, const QString& language, const QString& name) {
-        const QString path =
-            TestPaths::Bin(QStringLiteral("screenshots/%1-%2.png").arg(language, name));
-        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+        SaveScreenshot(widget, language + '-' + name);
     }
 
     void TakeAll(int languageNumber, const QString& language) {

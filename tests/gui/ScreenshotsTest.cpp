@@ -39,9 +39,7 @@ protected:
 
     void Save(QWidget& widget, const QString& language, const QString& name) {
         QCoreApplication::processEvents();
-        const QString path =
-            TestPaths::Bin(QStringLiteral("screenshots/%1-%2.png").arg(language, name));
-        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+        SaveScreenshot(widget, language + '-' + name);
     }
 
     void SaveDialog(QDialog& dialog, const QString& language, const QString& name) {

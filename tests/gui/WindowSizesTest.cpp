@@ -54,12 +54,11 @@ protected:
     void Save(QWidget& window, const QString& language, const QString& page) {
         Settle();
         const Size size = GetParam();
-        const QString path = TestPaths::Bin(QStringLiteral("screenshots/sizes/%1-%2x%3-%4.png")
-                                                .arg(language)
-                                                .arg(size.width)
-                                                .arg(size.height)
-                                                .arg(page));
-        EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+        SaveScreenshot(window, QStringLiteral("sizes/%1-%2x%3-%4")
+                                   .arg(language)
+                                   .arg(size.width)
+                                   .arg(size.height)
+                                   .arg(page));
     }
 
     // Every row of the grid is as high as its text and inside the grid's height or reachable
