@@ -145,6 +145,13 @@
     X(BadCrcFromSlave, 257, "The answers of slave [PARAM] had a bad CRC.") \
     X(AnswerToAnotherRequest, 258, "Slave [PARAM] answered, but not to the request sent.") \
     X(ExceptionFromSlave, 259, "Slave [PARAM] refused the request with exception code [VALUE].") \
+    X(EchoOfRequests, 285, "Echo of requests:") \
+    X(EchoAuto, 286, "Auto") \
+    X(EchoOn, 287, "On") \
+    X(EchoOff, 288, "Off") \
+    X(EchoOfRequestsHint, 289, "Whether the adapter sends each request back before the device's answer, as two-wire RS-485 adapters without echo suppression do. Auto finds out from the answers.") \
+    X(SearchProgress, 290, "Search progress") \
+    X(RecognizedDevice, 291, "Recognized device") \
     X(SavedValueAt, 260, "[PARAM], line [VALUE]: ") \
     X(SavedValueNotAnInteger, 261, "the value \"[VALUE]\" of [PARAM] is not an integer. Nothing was written.") \
     X(SavedValueDoesNotFit, 262, "the value \"[VALUE]\" of [PARAM] does not fit the register ([LOWEST] to [HIGHEST]). Nothing was written.")

@@ -22,6 +22,8 @@ namespace {
 
 // The one data-bits item "8" stands for the stored data-bits index 3 (data bits minus 5).
 constexpr int EightDataBitsIndex = 3;
+// The stop-bits items "1" and "2" at the stored values 0 (one) and 1 (two).
+constexpr int TwoStopBitsIndex = 1;
 
 QLineEdit* DigitsEdit(QWidget* parent, const QString& name) {
     auto* edit = new QLineEdit(parent);
@@ -78,6 +80,9 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
                          QStringLiteral("Paridade:"));
     ComboStopBits = AddRow(serialForm, GroupSerial, QStringLiteral("StopBits"), LabelStopBits,
                            QStringLiteral("Bits de parada:"));
+    // Items in the order of the stored values: 0 find out, 1 the line echoes, 2 it does not.
+    ComboEcho = AddRow(serialForm, GroupSerial, QStringLiteral("Echo"), LabelEcho,
+                       QStringLiteral("Eco das requisições:"));
     layout->addWidget(GroupSerial);
 
     GroupModbus = new QGroupBox(QStringLiteral("Parâmetros da conexão ModBus"), this);
@@ -96,8 +101,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     EditTimeout = DigitsEdit(GroupModbus, QStringLiteral("EditTimeout"));
     modbusForm->addRow(LabelTimeout, EditTimeout);
     layout->addWidget(GroupModbus);
-    // Both groups line their fields up in one column.
-    LabelTimeout->setMinimumWidth(LabelSecondBits->sizeHint().width());
+    AlignFields();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -120,7 +124,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     ComboDataBits->addItem(QStringLiteral("8"));
     ComboParity->addItems(
         {QStringLiteral("Par"), QStringLiteral("Impar"), QStringLiteral("Nenhuma")});
-    ComboStopBits->addItem(QStringLiteral("1"));
+    ComboStopBits->addItems({QStringLiteral("1"), QStringLiteral("2")});
 
     connect(ButtonOk, &QPushButton::clicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonOkClick(); }); });
@@ -142,6 +146,11 @@ void TFormConnectionParameters::TranslateCaptions() {
     LabelDataBits->setText(GetString(TextId::DataBits));
     LabelParity->setText(GetString(TextId::Parity));
     LabelStopBits->setText(GetString(TextId::StopBits));
+    LabelEcho->setText(GetString(TextId::EchoOfRequests));
+    const QString echoHint = GetString(TextId::EchoOfRequestsHint);
+    LabelEcho->setToolTip(echoHint);
+    ComboEcho->setToolTip(echoHint);
+    ComboEcho->setAccessibleDescription(echoHint);
     GroupModbus->setTitle(GetString(TextId::ModbusConnectionSettings));
     LabelAddress->setText(GetString(TextId::SlaveAddress));
     LabelTimeout->setText(GetString(TextId::TimeoutMs));
@@ -150,7 +159,24 @@ void TFormConnectionParameters::TranslateCaptions() {
     ComboParity->clear();
     ComboParity->addItems({GetString(TextId::ParityEven), GetString(TextId::ParityOdd),
                            GetString(TextId::ParityNone)});
-    LabelTimeout->setMinimumWidth(LabelSecondBits->sizeHint().width());
+    ComboEcho->clear();
+    ComboEcho->addItems(
+        {GetString(TextId::EchoAuto), GetString(TextId::EchoOn), GetString(TextId::EchoOff)});
+    AlignFields();
+}
+
+void TFormConnectionParameters::AlignFields() {
+    // Both groups line their fields up in one column, whichever label is the longest in the
+    // language shown.
+    const QList<QLabel*> labels{LabelPort,     LabelSecondBits, LabelDataBits, LabelParity,
+                                LabelStopBits, LabelEcho,       LabelAddress,  LabelTimeout};
+    int width = 0;
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(0);
+        width = qMax(width, label->sizeHint().width());
+    }
+    for (QLabel* label : labels)
+        label->setMinimumWidth(width);
 }
 
 void TFormConnectionParameters::LoadControls() {
@@ -162,8 +188,10 @@ void TFormConnectionParameters::LoadControls() {
     SelectPosition(ComboSecondBits, settings.baudIndex);
     ComboDataBits->setCurrentIndex(settings.dataBitsIndex == EightDataBitsIndex ? 0 : -1);
     SelectPosition(ComboParity, settings.parityIndex);
-    // Only one stop bit (stored 0) is offered.
-    ComboStopBits->setCurrentIndex(settings.stopBits == 0 ? 0 : -1);
+    // Any stored value but 0 means two stop bits.
+    ComboStopBits->setCurrentIndex(settings.stopBits == 0 ? 0 : TwoStopBitsIndex);
+    // An echo value of no item leaves the list empty, and OK keeps it as stored.
+    SelectPosition(ComboEcho, settings.echo);
     EditAddress->setText(QString::number(settings.slaveAddress));
     EditTimeout->setText(QString::number(settings.timeout));
 }
@@ -193,7 +221,9 @@ void TFormConnectionParameters::ButtonOkClick() {
         }
     }
 
-    ConnectionSettings settings;
+    // Whatever the dialog does not show (the echo when no item fits it, settings added later)
+    // stays as stored: a fresh record would reset it to its default on OK.
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
     settings.portName = port;
     settings.baudIndex = ComboSecondBits->currentIndex();
     settings.dataBitsIndex = EightDataBitsIndex;
@@ -201,6 +231,8 @@ void TFormConnectionParameters::ButtonOkClick() {
     settings.stopBits = ComboStopBits->currentIndex();
     settings.timeout = timeout;
     settings.slaveAddress = address;
+    if (ComboEcho->currentIndex() >= 0)
+        settings.echo = ComboEcho->currentIndex();
     Cconfigurationcontroller::SetConnectionSettings(settings);
     accept();
 }

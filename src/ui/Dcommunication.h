@@ -29,6 +29,8 @@ private:
     QComboBox* ComboParity;
     QLabel* LabelStopBits;
     QComboBox* ComboStopBits;
+    QLabel* LabelEcho;
+    QComboBox* ComboEcho;
     QGroupBox* GroupModbus;
     QLabel* LabelAddress;
     QLineEdit* EditAddress;
@@ -38,6 +40,7 @@ private:
     QPushButton* ButtonCancel;
 
     void TranslateCaptions();
+    void AlignFields();
     void LoadControls();
     void ButtonOkClick();
 };

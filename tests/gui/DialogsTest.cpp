@@ -10,6 +10,8 @@
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
+#include "ui/Fmain.h"
+#include "ui/Fstart.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
@@ -21,7 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 using Ctranslationcontroller::GetString;
 
@@ -45,7 +49,9 @@ protected:
 
 // --- connection parameters --------------------------------------------------------------
 
-TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndTheTypedAddress) {
+// The default of a fresh installation is two stop bits: the list once offered only "1", so
+// OK on a first start asked for the stop bits.
+TEST_F(DialogsTest, FirstStartOffersOneAndTwoStopBitsWithTwoChosenAndStoresTheTypedAddress) {
     SerialPortList::SetSystemPortsForTests(
         {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
     Cconfigurationcontroller::LoadSettings(); // no default.ini: the defaults
@@ -56,13 +62,13 @@ TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndTheTypedA
                   QStringLiteral("115200"));
         EXPECT_EQ(Child<QComboBox>(shown, "ComboDataBits").currentText(), QStringLiteral("8"));
         EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").currentText(), GetString(32));
-        EXPECT_EQ(Child<QComboBox>(shown, "ComboStopBits").currentIndex(), -1);
+        const QComboBox& stopBits = Child<QComboBox>(shown, "ComboStopBits");
+        ASSERT_EQ(stopBits.count(), 2);
+        EXPECT_EQ(stopBits.itemText(0), QStringLiteral("1"));
+        EXPECT_EQ(stopBits.currentText(), QStringLiteral("2"));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboEcho").currentText(), GetString(286));
         EXPECT_EQ(Child<QLineEdit>(shown, "EditAddress").text(), QStringLiteral("1"));
         EXPECT_EQ(Child<QLineEdit>(shown, "EditTimeout").text(), QStringLiteral("300"));
-        Child<QPushButton>(shown, "ButtonOk").click();
-        EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(76)});
-        EXPECT_TRUE(shown.isVisible());
-        Child<QComboBox>(shown, "ComboStopBits").setCurrentIndex(0);
         Child<QComboBox>(shown, "ComboPort").setCurrentIndex(1);
         Child<QLineEdit>(shown, "EditAddress").selectAll();
         QTest::keyClicks(&Child<QLineEdit>(shown, "EditAddress"), QStringLiteral("37x"));
@@ -70,14 +76,16 @@ TEST_F(DialogsTest, FirstStartAsksForTheStopBitsThenStoresOneStopBitAndTheTypedA
         QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     const ConnectionSettings stored = Cconfigurationcontroller::GetConnectionSettings();
     EXPECT_EQ(stored.portName, QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(stored.baudIndex, 7);
     EXPECT_EQ(stored.dataBitsIndex, 3);
     EXPECT_EQ(stored.parityIndex, 2);
-    EXPECT_EQ(stored.stopBits, 0);
+    EXPECT_EQ(stored.stopBits, 1);
     EXPECT_EQ(stored.timeout, 300);
     EXPECT_EQ(stored.slaveAddress, 37);
+    EXPECT_EQ(stored.echo, 0);
 }
 
 TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
@@ -108,13 +116,11 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
          QStringLiteral("500"), 74},
         {"mark parity has no item", ports, with([](auto& s) { s.parityIndex = 3; }),
          QStringLiteral("500"), 75},
-        {"two stop bits have no item", ports, with([](auto& s) { s.stopBits = 1; }),
-         QStringLiteral("500"), 76},
         {"address 0", ports, valid, QStringLiteral("500"), 77, QStringLiteral("0")},
         {"address 248 is reserved", ports, valid, QStringLiteral("500"), 77, QStringLiteral("248")},
         {"empty address", ports, valid, QStringLiteral("500"), 77, QString()},
-        {"stop bits come before the address", ports, with([](auto& s) { s.stopBits = 1; }),
-         QStringLiteral("500"), 76, QStringLiteral("0")},
+        {"data bits come before the address", ports, with([](auto& s) { s.dataBitsIndex = 4; }),
+         QStringLiteral("500"), 74, QStringLiteral("0")},
         {"the address comes before the timeout", ports, valid, QString(), 77,
          QStringLiteral("999")},
         {"empty timeout", ports, valid, QString(), 78},
@@ -171,6 +177,67 @@ TEST_F(DialogsTest, AStoredPortThatIsGoneSelectsTheFirstPortAndCancelStoresNothi
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), stored);
+}
+
+// With ECHO=1 stored, opening the dialog and pressing OK once left ECHO=0 in default.ini: OK
+// stored a fresh record in which every setting the dialog does not show had its default. A
+// person opens the dialog from the start page, picks the echo with the keyboard or leaves
+// everything, presses OK and closes the window; the file keeps what the dialog did not change.
+TEST_F(DialogsTest, OkKeepsTheStoredSettingsTheDialogDoesNotChange) {
+    struct Case {
+        const char* name;
+        const char* echoLine; // as stored in [COMMUNICATION], empty for none
+        Qt::Key key;          // pressed on the echo list, Key_unknown for none
+        QString shown;        // the echo item shown when the dialog opens
+        const char* written;  // ECHO in the file afterwards, none for no key
+    };
+    const QString autoItem = GetString(286), on = GetString(287), off = GetString(288);
+    const Case cases[] = {
+        {"echo on stays on", "ECHO=1\n", Qt::Key_unknown, on, "1"},
+        {"echo off stays off", "ECHO=2\n", Qt::Key_unknown, off, "2"},
+        {"no echo key: none is added", "", Qt::Key_unknown, autoItem, nullptr},
+        {"a value of no item is kept", "ECHO=7\n", Qt::Key_unknown, QString(), "7"},
+        {"off chosen", "ECHO=0\n", Qt::Key_End, autoItem, "2"},
+        {"auto chosen", "ECHO=1\n", Qt::Key_Home, on, "0"},
+        {"on chosen without a key in the file", "", Qt::Key_Down, autoItem, "1"},
+    };
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteFile(QStringLiteral("default.ini"),
+                  QByteArray("[INTERFACE]\nLANGUAGE=1\nAUTOSAVE=2\n[COMMUNICATION]\n"
+                             "PORT=/dev/ttyS0\nBAUDRATE=3\nSTOPBITS=0\nTIMEOUT=750\nTRACE=1\n"
+                             "RETRIES=4\n") +
+                      test.echoLine + "[USER]\nmine=1\n");
+        TFormMain window;
+        window.show();
+        Settle();
+        int result = -1;
+        UserPrompts::SetNextDialogHandler([&](QDialog& shown) {
+            auto& echo = Child<QComboBox>(shown, "ComboEcho");
+            ASSERT_EQ(echo.count(), 3);
+            EXPECT_EQ(echo.currentText(), test.shown);
+            if (test.key != Qt::Key_unknown)
+                QTest::keyClick(&echo, test.key);
+            QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
+            result = shown.result();
+        });
+        QTest::mouseClick(&Child<QToolButton>(*window.StartPage(), "ButtonCommTask"),
+                          Qt::LeftButton);
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+        window.close();
+        const QSettings written(Folder(QStringLiteral("default.ini")), QSettings::IniFormat);
+        EXPECT_EQ(written.contains(QStringLiteral("COMMUNICATION/ECHO")), test.written != nullptr);
+        if (test.written) {
+            EXPECT_EQ(written.value(QStringLiteral("COMMUNICATION/ECHO")).toString(), test.written);
+        }
+        EXPECT_EQ(written.value(QStringLiteral("COMMUNICATION/TRACE")).toString(), "1");
+        EXPECT_EQ(written.value(QStringLiteral("COMMUNICATION/TIMEOUT")).toString(), "750");
+        EXPECT_EQ(written.value(QStringLiteral("COMMUNICATION/RETRIES")).toString(), "4");
+        EXPECT_EQ(written.value(QStringLiteral("COMMUNICATION/BAUDRATE")).toString(), "3");
+        EXPECT_EQ(written.value(QStringLiteral("USER/mine")).toString(), "1");
+    }
 }
 
 TEST_F(DialogsTest, ConnectionDialogTakesItsCaptionsAndParityItemsFromTheTables) {

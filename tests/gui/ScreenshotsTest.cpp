@@ -14,8 +14,10 @@
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QToolBar>
 #include <exception>
@@ -118,6 +120,32 @@ TEST_F(ScreenshotsTest, English) {
 
 TEST_F(ScreenshotsTest, Portuguese) {
     TakeAll(0, QStringLiteral("pt"));
+}
+
+// The connection dialog with a stored echo, in German and Spanish as well (English and
+// Portuguese come with the other pictures): the fields of both groups start in one column,
+// whichever label is the longest in the language.
+TEST_F(ScreenshotsTest, ConnectionDialogLinesUpItsFieldsInEveryLanguage) {
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyUSB0")});
+    const char* const names[] = {"pt", "en", "es", "de"};
+    for (int language = 0; language < 4; ++language) {
+        LoadStrings(language);
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.echo = 1;
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        TFormConnectionParameters dialog(nullptr);
+        UserPrompts::SetNextDialogHandler([&](QDialog& shown) {
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboEcho").currentText(),
+                      Ctranslationcontroller::GetString(287));
+            const int column = Child<QComboBox>(shown, "ComboPort").mapTo(&shown, QPoint()).x();
+            for (const char* field : {"EditAddress", "EditTimeout"})
+                EXPECT_EQ(Child<QLineEdit>(shown, field).mapTo(&shown, QPoint()).x(), column)
+                    << names[language] << ' ' << field;
+            if (language >= 2)
+                Save(shown, QString::fromLatin1(names[language]), QStringLiteral("connection"));
+        });
+        UserPrompts::Exec(dialog);
+    }
 }
 
 // The feature bar fits the start size of the window in every language.
