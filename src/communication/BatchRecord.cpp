@@ -1,7 +1,6 @@
 #include "communication/BatchRecord.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace BatchRecord {
@@ -39,13 +38,8 @@ QString PathFor(const QString& configurationFile) {
     return file.dir().filePath(file.completeBaseName() + QStringLiteral(".record.csv"));
 }
 
-bool Append(const QString& path, const Unit& unit) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return false;
+LineAppender::Outcome Append(const QString& path, const Unit& unit) {
     QString text;
-    if (file.size() == 0)
-        text += CsvLine(Header);
     const DeviceIdentification& id = unit.identification;
     const QStringList device = {unit.time.toString(Qt::ISODate),
                                 unit.model,
@@ -60,13 +54,15 @@ bool Append(const QString& path, const Unit& unit) {
     for (size_t i = 0; i < unit.checks.size(); ++i) {
         const ReadBackVerification::Check& check = unit.checks[i];
         const int at = static_cast<int>(i);
-        text += CsvLine(device + QStringList{check.identifier, Raw(check.expected),
-                                             unit.expectedTexts.value(at), Raw(check.actual),
-                                             unit.readTexts.value(at),
+        const bool password = check.result == ReadBackVerification::Result::NotReadBack;
+        text += CsvLine(device + QStringList{check.identifier,
+                                             password ? QString() : Raw(check.expected),
+                                             password ? QString() : unit.expectedTexts.value(at),
+                                             password ? QString() : Raw(check.actual),
+                                             password ? QString() : unit.readTexts.value(at),
                                              ReadBackVerification::ResultText(check.result)});
     }
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    return LineAppender::Append(path, text.toUtf8(), CsvLine(Header).toUtf8());
 }
 
 } // namespace BatchRecord

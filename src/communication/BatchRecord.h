@@ -2,6 +2,7 @@
 
 #include "communication/ReadBackVerification.h"
 #include "description/DeviceIdentification.h"
+#include "records/LineAppender.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,8 +35,9 @@ struct Unit {
     QStringList readTexts;
 };
 
-// Appends the unit's lines (a header first when the file is new or empty). False when the file
-// could not be opened or a line not written whole; the lines written before stay.
-bool Append(const QString& path, const Unit& unit);
+// Appends the unit's lines in one checked append (a header first when the file is new or
+// empty): all of them or, with the system's reason, none. The password register's values are
+// left out: a record must not hold the password.
+LineAppender::Outcome Append(const QString& path, const Unit& unit);
 
 } // namespace BatchRecord

@@ -72,6 +72,7 @@ WriteOutcome BatchWrite(const RawValues& editedValues) {
         Logic::ValidateNewValues(batchList, values, Logic::ValidationVariant::Batch);
     if (!validation.Passed()) {
         outcome.invalidEntry = validation.Message();
+        outcome.validation = validation;
         return outcome;
     }
     // The address register is left to WriteAddress, which follows: a device that takes a new

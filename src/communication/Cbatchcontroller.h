@@ -29,6 +29,8 @@ struct WriteOutcome {
     // The message (string 70 or 71 with the register filled in) when a value failed the
     // validation; nothing was sent then. Empty when the values passed.
     QString invalidEntry;
+    // The failed check behind invalidEntry, so that a page can name the entry it came from.
+    Cregisterslogiccontroller::ValidationResult validation;
     // The result of writing (0 when nothing was sent).
     Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
     // What was sent, in order: the batch list followed by the parts of its virtual registers.

@@ -1,5 +1,6 @@
 #include "communication/Ccommunicationcontroller.h"
 
+#include "communication/DevicePassword.h"
 #include "communication/LinkTrace.h"
 #include "communication/PosixSerialPort.h"
 #include "description/ModbusRTUParameters.h"
@@ -203,20 +204,23 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
     for (size_t i = 0; i < registers.size(); ++i) {
         const RegisterPtr reg = device.FindRegister(registers[i].GetUniqueIdentifier());
         const qint64 value = values[i];
-        if (IsPasswordRegister(device, reg) && !Ccommunicationcontroller::ChangeDevicePassword(
-                                                   static_cast<quint16>(value & 0xFFFF), link))
+        const bool password = IsPasswordRegister(device, reg);
+        if (password && !Ccommunicationcontroller::ChangeDevicePassword(
+                            static_cast<quint16>(value & 0xFFFF), link))
             return false;
         const PhysicalInformation* physical = Physical(reg);
         if (!physical)
             continue;
-        Clogcontroller::Log(Text(TextId::LogWritingRegister) + physical->GetMnemonic() +
-                            Text(TextId::LogWithValue) + QString::number(value));
+        // The log never shows the password, not even the new one.
         const qint32 sent = static_cast<qint32>(value);
+        const QString valueText = password ? DevicePassword::Masked() : QString::number(value);
+        const QString sentText = password ? DevicePassword::Masked() : QString::number(sent);
+        Clogcontroller::Log(Text(TextId::LogWritingRegister) + physical->GetMnemonic() +
+                            Text(TextId::LogWithValue) + valueText);
         quint16 word = static_cast<quint16>(sent);
         const bool done = Send(link, slave, command, physical->GetAddress(), &word);
-        Clogcontroller::Log(Text(TextId::LogValueSent) + QString::number(sent) +
-                            QStringLiteral(". ") + Text(TextId::LogWriteResult) +
-                            ResultText(link, slave, done));
+        Clogcontroller::Log(Text(TextId::LogValueSent) + sentText + QStringLiteral(". ") +
+                            Text(TextId::LogWriteResult) + ResultText(link, slave, done));
         if (!done)
             return false;
     }

@@ -1,6 +1,7 @@
 #include "communication/Cconfigurationfilecontroller.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/DevicePassword.h"
 #include "description/PhysicalRegister.h"
 #include "description/VirtualRegister.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -38,7 +39,17 @@ void WriteValues(IniFile& file, const RegisterIdentifications& list) {
     for (const RegisterIdentification& item : list) {
         const QString& identifier = item.GetUniqueIdentifier();
         const qint64 value = Cregisterslogiccontroller::GetCachedValue(identifier);
-        Clogcontroller::Log(identifier + QStringLiteral(" = ") + QString::number(value));
+        // Not read (a virtual register with a part no read gives): no line, so a batch never
+        // writes a made-up number for it.
+        if (value == Cregisterslogiccontroller::NoValue) {
+            Clogcontroller::Log(identifier + QStringLiteral(" = "));
+            continue;
+        }
+        // The file keeps the password (a batch writes it); the log does not show it.
+        Clogcontroller::Log(identifier + QStringLiteral(" = ") +
+                            (DevicePassword::IsPasswordRegister(identifier)
+                                 ? DevicePassword::Masked()
+                                 : QString::number(value)));
         file.WriteInteger(RegistersSection, identifier,
                           Cconfigurationfilecontroller::FileValue(value));
     }

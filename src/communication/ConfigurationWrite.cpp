@@ -3,8 +3,11 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/DevicePassword.h"
 #include "description/AffixAppend.h"
+#include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 
 #include <exception>
 
@@ -53,6 +56,34 @@ PasswordOutcome PasswordGate(const PasswordPrompt& ask) {
             return PasswordOutcome::Cancelled;
         Cconfigurationcontroller::SetDevicePassword(*entered);
     }
+}
+
+QString InvalidMessage(const ValidationResult& validation,
+                       const RegisterIdentifications& typedRegisters,
+                       const QStringList& typedTexts) {
+    const QString message = validation.Message();
+    if (validation.failure != ValidationFailure::OutOfRange)
+        return message;
+    const auto names = [&](const RegisterIdentification& item) {
+        if (item.GetUniqueIdentifier() == validation.identifier)
+            return true;
+        for (const RegisterIdentification& part : ExpandCompositions({item}))
+            if (part.GetUniqueIdentifier() == validation.identifier)
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < typedRegisters.size() && i < size_t(typedTexts.size()); ++i) {
+        const QString& identifier = typedRegisters[i].GetUniqueIdentifier();
+        if (!names(typedRegisters[i]))
+            continue;
+        const RegisterInformation* information = FindRegister(identifier)->GetInformation();
+        const QString shown = information ? information->GetMnemonic() : identifier;
+        return message + QLatin1Char(' ') +
+               TextPlaces::Fill(Ctranslationcontroller::GetString(TextId::TypedForRegister),
+                                {{QStringLiteral("[TYPED]"), typedTexts[int(i)]},
+                                 {QStringLiteral("[PARAM]"), shown}});
+    }
+    return message;
 }
 
 Result WriteChanges(const RegisterIdentifications& changed, const RawValues& values) {

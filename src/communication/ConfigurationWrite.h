@@ -6,6 +6,7 @@
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -58,6 +59,15 @@ struct Result {
     RegisterIdentifications written;
     Cregisterslogiccontroller::RawValues writtenValues;
 };
+
+// The message of a failed validation for whoever typed the values: the text the validation
+// gives (the raw value and the identifier), and for a value out of range then what was typed
+// and the register's name as the pages show it ("typed: 9999 for URV"), since the raw number
+// alone does not show which entry it came from. A failing part of a virtual register is put
+// down to the virtual register typed. typedTexts holds one text per entry of typedRegisters.
+QString InvalidMessage(const Cregisterslogiccontroller::ValidationResult& validation,
+                       const RegisterIdentifications& typedRegisters,
+                       const QStringList& typedTexts);
 
 // changed and values are the registers to write and their new raw values (NoValue for an
 // entry that did not parse). The store keeps its values through a failed check or refusal.

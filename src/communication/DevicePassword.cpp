@@ -22,4 +22,16 @@ Check AgainstDevice() {
                                                                          : Check::Differs;
 }
 
+bool IsPasswordRegister(const QString& identifier) {
+    const QString name = Cconfigurationcontroller::GetCurrentDevice()
+                             .GetRegisters()
+                             .GetProtection()
+                             .GetPersonalization();
+    return !name.isEmpty() && identifier == name;
+}
+
+QString Masked() {
+    return QStringLiteral("****");
+}
+
 } // namespace DevicePassword

@@ -19,4 +19,9 @@ enum class Check {
 // Reads the device's password and compares it with the device password of the settings.
 Check AgainstDevice();
 
+// Whether identifier names the current description's password register (its Personalization).
+// Its value is the password: logs, records and reports show Masked() or nothing instead.
+bool IsPasswordRegister(const QString& identifier);
+QString Masked();
+
 } // namespace DevicePassword

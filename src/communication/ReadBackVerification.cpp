@@ -93,7 +93,9 @@ Outcome Verify(const RegisterIdentifications& registers, const RawValues& expect
         }
         check.actual = GetCachedValue(check.identifier);
         if (check.identifier == passwordRegister) {
+            // Neither value is kept: what goes into a record or a log must not hold it.
             check.result = Result::NotReadBack;
+            check.expected = NoValue;
             check.actual = NoValue;
         } else if (dynamic[i])
             check.result = Result::Skipped;

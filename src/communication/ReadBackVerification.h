@@ -17,7 +17,8 @@ enum class Result {
     NotRead, // the device did not give the value (no answer, or a part of a virtual register)
     Skipped, // a dynamic register: its value moves by itself
     // The password register: the device never gives its password through the register, so
-    // what a read finds there is the password the program presents, not the device's.
+    // what a read finds there is the password the program presents, not the device's. Its
+    // check holds neither the expected nor the read value.
     NotReadBack,
 };
 

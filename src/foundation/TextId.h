@@ -94,7 +94,7 @@
     X(SavingIdentification, 87, "Writing the device identification to the file.") \
     X(SavingValues, 88, "Writing the parameter values to the file.") \
     X(ConfigurationSavedTo, 89, "Configuration saved to the file ") \
-    X(AskNewAddress, 90, "Type the address (1 to 255) that the connected device is to receive.") \
+    X(AskNewAddress, 90, "Type the address (1 to 247) that the connected device is to receive.") \
     X(AskNextDevice, 91, "The device has been configured. Go on with the next device?") \
     X(LogReading, 92, "Reading parameters from the device.") \
     X(LogReadListEmpty, 93, "The list of parameters to read is empty.") \
@@ -154,7 +154,10 @@
     X(RecognizedDevice, 291, "Recognized device") \
     X(SavedValueAt, 260, "[PARAM], line [VALUE]: ") \
     X(SavedValueNotAnInteger, 261, "the value \"[VALUE]\" of [PARAM] is not an integer. Nothing was written.") \
-    X(SavedValueDoesNotFit, 262, "the value \"[VALUE]\" of [PARAM] does not fit the register ([LOWEST] to [HIGHEST]). Nothing was written.")
+    X(SavedValueDoesNotFit, 262, "the value \"[VALUE]\" of [PARAM] does not fit the register ([LOWEST] to [HIGHEST]). Nothing was written.") \
+    X(TypedForRegister, 293, "typed: [TYPED] for [PARAM]") \
+    X(NoSlaveAddress, 294, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
+    X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.")
 // clang-format on
 
 namespace TextId {

@@ -88,8 +88,8 @@ QStringList EnumerationTexts(const QString& identifier);
 
 // Recomputes and stores a virtual register's value from its parts, four decimal digits per
 // part, the last part most significant; nothing for other registers. A part without a value
-// leaves the register without one (NoValue) and raises, naming the part; so does a joined
-// text that is no 64-bit number (too many parts).
+// leaves the register without one (NoValue), as an unread register. A joined text that is no
+// 64-bit number (too many parts) raises.
 void ComposeVirtualValue(const QString& identifier);
 // The part registers of the virtual registers of the list, in order.
 RegisterIdentifications ExpandCompositions(const RegisterIdentifications& list);

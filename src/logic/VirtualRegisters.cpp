@@ -53,13 +53,13 @@ void ComposeVirtualValue(const QString& identifier) {
     if (!parts || parts->empty())
         return;
     // A part that was not read (the read failed half-way, or has not happened) leaves the
-    // register without a value: digits made up for it (a missing BCD part reads as some digits)
-    // would show a number the device never had.
+    // register without a value, as any register that was not read: digits made up for it (a
+    // missing BCD part reads as some digits) would show a number the device never had. That is
+    // no failure of the screen or of a save around it: the register shows an empty cell.
     for (const Concatenation& part : *parts)
         if (GetCachedValue(part.GetUniqueIdentifier()) == NoValue) {
             SetCachedValue(identifier, NoValue);
-            throw ApplicationError(identifier + QStringLiteral(" cannot be composed: its part ") +
-                                   part.GetUniqueIdentifier() + QStringLiteral(" has no value."));
+            return;
         }
     QString joined;
     for (auto part = parts->rbegin(); part != parts->rend(); ++part)

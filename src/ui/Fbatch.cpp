@@ -3,6 +3,7 @@
 #include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
 #include "communication/ConfigurationWrite.h"
+#include "communication/DevicePassword.h"
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
 #include "communication/SlaveAddress.h"
@@ -10,6 +11,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
@@ -120,7 +122,15 @@ Logic::RawValues TFrameBatch::EditedValues() const {
 }
 
 bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteOutcome* written) {
-    const Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    if (!outcome.invalidEntry.isEmpty()) {
+        // The texts as the rows show them, so that the message names the entry it came from.
+        QStringList texts;
+        for (int row = 0; row < EditorScreen->rowCount(); ++row)
+            texts << EditorScreen->Value(row);
+        outcome.invalidEntry = ConfigurationWrite::InvalidMessage(
+            outcome.validation, Cbatchcontroller::BatchList(), texts);
+    }
     if (written)
         *written = outcome;
     // The batch stands for these values now: nothing is pending after a pass.
@@ -167,7 +177,11 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
                                  QStringLiteral(" / ") + read + QLatin1Char(')');
             // One log line per register: what was written, and what was read back (a
             // register that is not compared, such as the password, shows the first only).
-            QString line = check.identifier + QStringLiteral(": ") + expected;
+            // The password itself is never shown.
+            QString line = check.identifier + QStringLiteral(": ") +
+                           (check.result == ReadBackVerification::Result::NotReadBack
+                                ? DevicePassword::Masked()
+                                : expected);
             if (check.result == ReadBackVerification::Result::Match || differs)
                 line += (differs ? QStringLiteral(" \u2260 ") : QStringLiteral(" = ")) + read;
             Clogcontroller::Log(line);
@@ -179,30 +193,40 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
         // The read-back filled the store from the device; the batch's values stand again.
         Cbatchcontroller::RestoreValues();
     }
-    if (!recordPath.isEmpty() && !BatchRecord::Append(recordPath, unit))
-        RegisterPageSteps::Report(LogPage::Batch, GetString(TextId::BatchRecordNotWritten) +
-                                                      QLatin1Char(' ') + recordPath);
+    if (!recordPath.isEmpty()) {
+        const LineAppender::Outcome recorded = BatchRecord::Append(recordPath, unit);
+        if (!recorded.ok)
+            RegisterPageSteps::Report(LogPage::Batch,
+                                      GetString(TextId::BatchRecordNotWritten) + QLatin1Char(' ') +
+                                          recordPath + QStringLiteral(" (") + recorded.error +
+                                          QStringLiteral("). ") +
+                                          GetString(TextId::BatchRecordUnitLeftOut));
+    }
     return verified;
 }
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {
-    TDialog prompt(this, 1, 0);
-    prompt.SetTextIds(TextId::StartBatchTitle, TextId::AskNewAddress, TextId::DetailAddress);
-    prompt.SetInput(QString::number(suggested));
-    // Typing replaces the suggestion; Enter takes it.
-    prompt.SelectInput();
-    if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
-        return std::nullopt;
     static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[0-9]{1,3}\\s*$"));
-    const QString text = prompt.GetInput();
-    if (!wholeNumber.match(text).hasMatch())
-        return std::nullopt;
-    const int address = text.trimmed().toInt();
-    // The settings dialog and the command line reach only these: a device given an address
-    // above them could not be configured again.
-    if (address < SlaveAddress::First || address > SlaveAddress::Last)
-        return std::nullopt;
-    return address;
+    QString text = QString::number(suggested);
+    for (;;) {
+        TDialog prompt(this, 1, 0);
+        prompt.SetTextIds(TextId::StartBatchTitle, TextId::AskNewAddress, TextId::DetailAddress);
+        prompt.SetInput(text);
+        // Typing replaces the suggestion; Enter takes it.
+        prompt.SelectInput();
+        if (UserPrompts::Exec(prompt) == TDialog::ResultNegative)
+            return std::nullopt;
+        text = prompt.GetInput();
+        const int address = wholeNumber.match(text).hasMatch() ? text.trimmed().toInt() : 0;
+        // The settings dialog and the command line reach only these: a device given an
+        // address above them could not be configured again.
+        if (address >= SlaveAddress::First && address <= SlaveAddress::Last)
+            return address;
+        // Refused with a word, and asked again with the text to mend.
+        RegisterPageSteps::Report(LogPage::Batch,
+                                  TextPlaces::Fill(GetString(TextId::NoSlaveAddress),
+                                                   {{QStringLiteral("[VALUE]"), text.trimmed()}}));
+    }
 }
 
 bool TFrameBatch::AskToContinue(bool configured) {

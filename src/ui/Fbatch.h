@@ -61,8 +61,8 @@ private:
     QWidget* PanelRelatedRegisters;
     QWidget* PanelLog;
 
-    // The address typed for the next device; nothing when the user cancels or the text is not
-    // a whole number from 1 to 255.
+    // The address typed for the next device; nothing when the user cancels. A text that is
+    // not a whole number from 1 to 247 is refused with a message and asked for again.
     std::optional<int> AskAddress(int suggested);
     // Whether to go on with the next device; the question says whether this one was
     // configured.

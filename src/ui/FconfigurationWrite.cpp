@@ -62,9 +62,15 @@ bool TFrameConfiguration::WriteChangesNow(const RegisterIdentifications& list) {
     const RegisterIdentifications changed = ChangedRegisters(list, &values);
     const ConfigurationWrite::Result result = ConfigurationWrite::WriteChanges(changed, values);
     switch (result.outcome) {
-    case ConfigurationWrite::Outcome::Invalid:
-        RegisterPageSteps::Report(LogPage::Configuration, result.validation.Message());
+    case ConfigurationWrite::Outcome::Invalid: {
+        // The texts as typed into the rows, so that the message names the entry.
+        QStringList typed;
+        for (const RegisterIdentification& item : changed)
+            typed << EditorScreen->Value(EditorScreen->FindRegister(item.GetUniqueIdentifier()));
+        RegisterPageSteps::Report(LogPage::Configuration, ConfigurationWrite::InvalidMessage(
+                                                              result.validation, changed, typed));
         return false;
+    }
     case ConfigurationWrite::Outcome::Refused:
         return false;
     case ConfigurationWrite::Outcome::NotWritten:

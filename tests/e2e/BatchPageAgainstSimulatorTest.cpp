@@ -3,6 +3,8 @@
 #include "GridInput.h"
 
 #include "ChildLookup.h"
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "communication/Cbatchcontroller.h"
 #include "communication/Cconfigurationfilecontroller.h"
@@ -30,6 +32,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -286,16 +290,33 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo247) {
     UserPrompts::TakeMessages();
     ASSERT_NE(OpenBatchPage(path), nullptr);
     PlugIn(targets[0]);
-    // Above 247 a device could not be reached by the window or the command line again.
-    for (const char* entry : {"0", "248", "255", "256", "abc", "-1", "1.5", ""}) {
+    // Above 247 a device could not be reached by the window or the command line again. Such
+    // an entry is refused with a word and asked for again, the text kept for mending; cancelling
+    // that prompt ends the loop with nothing sent.
+    for (const QString entry : {"0", "248", "255", "256", "abc", "-1", "1.5", ""}) {
         targets[0].Device().ClearFrames();
         AnswerAddress("1", nullptr, entry);
+        AnswerAddress(entry, nullptr, entry, false);
         Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
         Settle();
-        EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << entry;
-        EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry;
+        EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << entry.toStdString();
+        EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry.toStdString();
+        EXPECT_EQ(UserPrompts::TakeMessages(),
+                  QStringList{GetString(294).replace("[VALUE]", entry)});
     }
-    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    EXPECT_TRUE(Child<QPlainTextEdit>(*window->CurrentPage(), "MemoLog")
+                    .toPlainText()
+                    .contains(GetString(294).replace("[VALUE]", "248")));
+    // A mended entry is taken.
+    AnswerAddress("1", &targets[1], "300");
+    AnswerAddress("300", nullptr, "12");
+    Answer(false, 91);
+    Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
+    Settle();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_EQ(targets[1].Device().Register(AddressRegister), 12);
+    UserPrompts::TakeMessages();
+    PlugIn(targets[0]);
     // A unit that acknowledges its new address but keeps the old one fails its read-back at the
     // new address: the question says so and the prompt offers that address again (a retry;
     // another address skips it). Once mended, the retry passes and the next prompt suggests 8;
@@ -733,6 +754,16 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
         EXPECT_FALSE(line.endsWith(",mismatch") || line.endsWith(",not read"))
             << line.toStdString();
     const int perDevice = (lines.size() - 1) / 2;
+    // The password is written to each device, and shown nowhere: not in the record, not in the
+    // log.
+    const QStringList password = lines.filter(",PASSWORD,");
+    ASSERT_EQ(password.size(), 2);
+    EXPECT_TRUE(password[0].endsWith(",5,PASSWORD,,,,,not readable (password)"))
+        << password[0].toStdString();
+    const QStringList logged = Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().split('\n');
+    EXPECT_EQ(logged.filter("PASSWORD: ****").size(), 2);
+    for (const QString& line : logged.filter("PASSW"))
+        EXPECT_FALSE(line.contains("1234")) << line.toStdString();
 
     // A device that refuses the values: its line says why; the lines before stay.
     ASSERT_TRUE(GridInput::Type(Child<TRegisterGrid>(*page, "EditorScreen"),
@@ -746,6 +777,43 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     ASSERT_EQ(after.size(), 1 + 2 * perDevice + 1);
     EXPECT_TRUE(after.last().contains(",7,,,,,,")) << after.last().toStdString();
     EXPECT_EQ(after.mid(0, lines.size()), lines);
+}
+
+// A disk that fills up in the middle of a unit's rows: none of them stay (a row cut short once
+// had the next unit's first row glued onto it), the message gives the system's reason, and the
+// next unit's rows are whole once there is room again.
+TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    const QString record = Folder("sample.record.csv");
+    Pass(targets[0], "5");
+    ASSERT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    const QByteArray before = TestFiles::Read(record);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        // Room for part of the first row only.
+        const FileSizeLimit full(rlim_t(before.size() + 40));
+        ASSERT_TRUE(full.Active());
+        Pass(targets[1], "6");
+    }
+    const QStringList messages = UserPrompts::TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(GetString(249) + ' ' + record)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(GetString(295))) << messages[0].toStdString();
+    EXPECT_EQ(TestFiles::Read(record).toStdString(), before.toStdString());
+    EXPECT_EQ(targets[1].Device().Register(AddressRegister), 6) << "the unit itself was done";
+
+    Pass(targets[2], "7");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    const QByteArray after = TestFiles::Read(record);
+    ASSERT_TRUE(after.startsWith(before));
+    const QList<QByteArray> rows = after.mid(before.size()).split('\n');
+    EXPECT_GT(rows.size(), 2);
+    for (const QByteArray& row : rows)
+        if (!row.isEmpty())
+            EXPECT_TRUE(row.count(',') == 12 && row.contains(",7,")) << row.toStdString();
 }
 
 } // namespace

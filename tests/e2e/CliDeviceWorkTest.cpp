@@ -46,8 +46,14 @@ TEST_F(CliDeviceWorkTest, WriteTakesTextsAsTheConfigurationPageDoes) {
               "DAMPING\t2.5 s\nOUTPUT_MODE\t0-10 V\n");
 
     // Out of range, not a number, read-only, unknown: nothing is written.
+    // The raw value and the identifier alone do not show which entry they came from: what
+    // was typed and the register's name as the page shows it follow.
     EXPECT_EQ(Json(Cli({"write", "--json", "DAMPING=99"}))["error"].toString(),
-              "The value 990 is outside the permitted range of parameter DAMPING.");
+              "The value 990 is outside the permitted range of parameter DAMPING. typed: 99 for "
+              "DAMP");
+    EXPECT_EQ(Json(Cli({"write", "--json", "RANGE_HIGH=9999"}))["error"].toString(),
+              "The value 99990 is outside the permitted range of parameter RANGE_HIGH. typed: "
+              "9999 for URV");
     EXPECT_EQ(Json(Cli({"write", "--json", "DAMPING=abc"}))["error"].toString(),
               "The value entered for parameter DAMPING is not valid.");
     EXPECT_EQ(Cli({"write", "DEVICE_ID=5"}).status, 1);

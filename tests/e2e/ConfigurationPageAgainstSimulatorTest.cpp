@@ -253,11 +253,13 @@ TEST_F(ConfigurationPageTest, NothingElseStartsWhileAScreenIsRead) {
 }
 
 TEST_F(ConfigurationPageTest, ValuesOutsideTheLimitsOrUnreadableAreRefusedWithStrings70And71) {
+    // Text 70 names the raw value and the identifier; what was typed and the row's name follow.
     ASSERT_TRUE(Edit("DEC", "7"));
     PressWrite();
-    EXPECT_EQ(
-        Messages(),
-        QStringList{QString(GetString(70)).replace("[PARAM]", "DECIMALS").replace("[VALUE]", "7")});
+    EXPECT_EQ(Messages(),
+              QStringList{
+                  QString(GetString(70)).replace("[PARAM]", "DECIMALS").replace("[VALUE]", "7") +
+                  ' ' + QString(GetString(293)).replace("[TYPED]", "7").replace("[PARAM]", "DEC")});
     ASSERT_TRUE(Edit("DEC", "seven"));
     PressWrite();
     EXPECT_EQ(Messages(), QStringList{QString(GetString(71)).replace("[PARAM]", "DECIMALS")});

@@ -48,33 +48,57 @@ protected:
         }
     }
 
+    // Runs the case against brevlo-sim; the output (standard output and error together) and
+    // the exit status.
+    QString Run(const CliCase& c, int* status) {
+        const QString link = folder.filePath("ttySIM");
+        QStringList simulatorArguments{
+            "--description", folder.filePath(QStringLiteral("descriptors/%1.dsx").arg(c.model)),
+            "--link", link};
+        for (const QString& value : c.registers)
+            simulatorArguments << "--register" << value;
+        ChildProcess simulator(TestPaths::Bin("brevlo-sim"), simulatorArguments);
+        EXPECT_TRUE(simulator.ReadLine().has_value()) << "brevlo-sim did not start";
+
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("FOLDER", folder.path());
+        // Standard error into the output, under the program's own exit status.
+        ChildProcess cli(
+            "/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" 2>&1", folder.filePath("brevlo-cli")} +
+                           arguments + QStringList{"--port", link, "--timeout", "300"});
+        const QString output = cli.ReadAll();
+        *status = cli.Wait();
+        return output;
+    }
+
     QTemporaryDir folder;
 };
 
 TEST_P(FailingDescriptionCliTest, EndsWithStatus1AndAClearMessage) {
     const CliCase& c = GetParam();
-    const QString link = folder.filePath("ttySIM");
-    QStringList simulatorArguments{
-        "--description", folder.filePath(QStringLiteral("descriptors/%1.dsx").arg(c.model)),
-        "--link", link};
-    for (const QString& value : c.registers)
-        simulatorArguments << "--register" << value;
-    ChildProcess simulator(TestPaths::Bin("brevlo-sim"), simulatorArguments);
-    ASSERT_TRUE(simulator.ReadLine().has_value()) << "brevlo-sim did not start";
-
-    QStringList arguments = c.arguments;
-    arguments.replaceInStrings("FOLDER", folder.path());
-    // Standard error into the output, under the program's own exit status.
-    ChildProcess cli("/bin/sh",
-                     QStringList{"-c", "exec \"$0\" \"$@\" 2>&1", folder.filePath("brevlo-cli")} +
-                         arguments + QStringList{"--port", link, "--timeout", "300"});
-    const QString output = cli.ReadAll();
-    EXPECT_EQ(cli.Wait(), 1) << output.toStdString();
+    int status = 0;
+    const QString output = Run(c, &status);
+    EXPECT_EQ(status, 1) << output.toStdString();
     for (const QString& text : c.expected)
         EXPECT_TRUE(output.contains(text)) << text.toStdString() << " not in\n"
                                            << output.toStdString();
     // Nothing half-written.
     EXPECT_FALSE(QFile::exists(folder.filePath("saved.cfg")));
+}
+
+// A virtual register one of whose parts no read gives is not read, as a register whose read
+// failed: the save goes through and leaves it out, so a batch never writes a made-up number.
+TEST_F(FailingDescriptionCliTest, ASaveOverAPartWithoutValueLeavesThatRegisterOut) {
+    int status = 1;
+    const QString output = Run(
+        {"SaveOverAPartWithoutValue", "XR-7", {"10=4", "12=1"}, {"save", "FOLDER/saved.cfg"}, {}},
+        &status);
+    EXPECT_EQ(status, 0) << output.toStdString();
+    QFile saved(folder.filePath("saved.cfg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QString content = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(content.contains("\nSERIAL_LOW=")) << content.toStdString();
+    EXPECT_FALSE(content.contains("\nSERIAL=")) << content.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,18 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"10=0", "12=1", "13=5"},
                 {"read"},
                 {"Settings / Ratio: ", "Division by zero", "VALUE/DIVISOR",
-                 "Settings / Identification: SERIAL cannot be composed: its part SERIAL_EXT",
-                 "[Settings / Gain]", "GAIN"}},
+                 "[Settings / Identification]\nSERIAL\t\n", "[Settings / Gain]", "GAIN"}},
         CliCase{"ReadOfANamedRegister",
                 "XR-7",
                 {"10=0"},
                 {"read", "RATIO"},
                 {"Division by zero", "VALUE/DIVISOR"}},
-        CliCase{"SaveOverAPartWithoutValue",
-                "XR-7",
-                {"10=4", "12=1"},
-                {"save", "FOLDER/saved.cfg"},
-                {"brevlo-cli save: ", "SERIAL cannot be composed: its part SERIAL_EXT"}},
         CliCase{"ReadWithAnIdentifierNoRuleCanName",
                 "XR-8",
                 {"10=4", "11=12"},

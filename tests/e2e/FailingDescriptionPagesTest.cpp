@@ -6,6 +6,7 @@
 #include "PagesAgainstSimulator.h"
 
 #include "ChildLookup.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "communication/Cbatchcontroller.h"
 #include "description/Cdevicedescriptioncontroller.h"
@@ -214,12 +215,14 @@ TEST_F(FailingDescriptionPagesTest, AFirstScreenDividingByZeroIsReportedAndTheDi
     ExpectPageSwitch();
 }
 
-TEST_F(FailingDescriptionPagesTest, AVirtualRegisterWithoutAPartNamesThePartAndTheRestGoesOn) {
+// A part that no read gives leaves the virtual register unread: an empty cell, as any
+// register that was not read, and no failure of the screen.
+TEST_F(FailingDescriptionPagesTest, AVirtualRegisterWithoutAPartShowsEmptyAndTheRestGoesOn) {
     UseModel("rules", "XR-7", {{DivisorRegister, 4}, {OffsetRegister, 1}, {GainRegister, 5}});
     OpenConfigurationPage();
     EXPECT_TRUE(Errors().isEmpty());
     ChooseScreen(2);
-    ExpectNames(Errors(), {"SERIAL cannot be composed", "SERIAL_EXT", "no value"});
+    EXPECT_TRUE(Errors().isEmpty());
     ExpectWholePage(page);
     EXPECT_EQ(Keys(Child<TRegisterGrid>(*page, "EditorScreen")), (QStringList{"SERIAL", "DEV ID"}));
     EXPECT_EQ(ValueOf("SERIAL"), QString());
@@ -382,15 +385,20 @@ TEST_F(FailingDescriptionPagesTest, MonitoringReportsAFailingRegisterOnceAndRefr
     EXPECT_EQ(Errors().size(), 1);
 }
 
-TEST_F(FailingDescriptionPagesTest, ASaveThatCannotComposeAVirtualRegisterWritesNoFileAndLeaves) {
+// The save goes through and leaves the virtual register out, as not read: a batch must not
+// write a number the device never had.
+TEST_F(FailingDescriptionPagesTest, ASaveOverAVirtualRegisterWithoutAPartSavesItAsNotRead) {
     UseModel("rules", "XR-7", {{DivisorRegister, 4}, {OffsetRegister, 1}});
     OpenConfigurationPage();
     Cconfigurationcontroller::SetAutoSave(0);
     const QString path = Folder("xr7.cfg");
     UserPrompts::SetNextFileName(path);
     Click("ButtonStart");
-    ExpectNames(Errors(), {"SERIAL cannot be composed", "SERIAL_EXT"});
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(Errors().isEmpty());
+    const QString saved = QString::fromUtf8(TestFiles::Read(path));
+    EXPECT_TRUE(saved.contains("\nDIVISOR=4\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nSERIAL_LOW=")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\nSERIAL=")) << saved.toStdString();
     EXPECT_NE(window->StartPage(), nullptr);
     EXPECT_EQ(Logic::GetCachedValue("DIVISOR"), Logic::NoValue);
 }

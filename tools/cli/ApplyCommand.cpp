@@ -154,13 +154,17 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         Verify(unit, list, values, unit.address);
     } else {
         const QString addressRegister = unit.model.GetRegisters().GetCommunication().GetAddress();
+        const QString passwordRegister =
+            unit.model.GetRegisters().GetProtection().GetPersonalization();
         for (size_t i = 0; i < list.size(); ++i) {
-            const bool sent = list[i].GetUniqueIdentifier() == addressRegister
+            const QString& identifier = list[i].GetUniqueIdentifier();
+            const bool sent = identifier == addressRegister
                                   ? addressCode == Ccommunicationcontroller::ResultCode::Success
                                   : written.invalidEntry.isEmpty();
+            // The report never holds the password, not even the one the file gave.
+            const RawValue value = identifier == passwordRegister ? NoValue : values[i];
             unit.rows.push_back(
-                {list[i].GetUniqueIdentifier(), values[i],
-                 RegisterRows::TextOf(list[i].GetUniqueIdentifier(), values[i]), NoValue, QString(),
+                {identifier, value, RegisterRows::TextOf(identifier, value), NoValue, QString(),
                  sent ? QStringLiteral("written, not read back") : QStringLiteral("not written")});
         }
     }

@@ -143,10 +143,11 @@ QJsonArray ApplyReport::Json() const {
         QJsonArray rows;
         for (const Row& row : unit.rows) {
             QJsonObject object{{"identifier", row.identifier},
-                               {"expected", row.expected},
                                {"expectedText", row.expectedText},
                                {"actualText", row.actualText},
                                {"result", row.result}};
+            object.insert("expected",
+                          row.expected == NoValue ? QJsonValue() : QJsonValue(row.expected));
             object.insert("actual", row.actual == NoValue ? QJsonValue() : QJsonValue(row.actual));
             rows.append(object);
         }
@@ -178,8 +179,10 @@ void ApplyReport::Print(QTextStream& out, const Unit& unit, int count) {
             ++matched;
             continue;
         }
-        out << "  " << row.identifier << ": " << row.result << ", expected \"" << row.expectedText
-            << "\" (" << Raw(row.expected) << ")";
+        out << "  " << row.identifier << ": " << row.result;
+        // No expected value: the password register's, which is never shown.
+        if (row.expected != NoValue)
+            out << ", expected \"" << row.expectedText << "\" (" << row.expected << ")";
         if (row.actual != NoValue)
             out << ", read \"" << row.actualText << "\" (" << row.actual << ")";
         out << "\n";

@@ -17,7 +17,7 @@ class ApplyReport {
 public:
     struct Row {
         QString identifier;
-        qint64 expected = 0;
+        qint64 expected = 0; // NoValue for the password register, which is never shown
         QString expectedText;
         qint64 actual = 0; // NoValue when not read
         QString actualText;

@@ -8,6 +8,7 @@
 #include "description/DescriptionError.h"
 #include "foundation/ApplicationFolder.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -23,6 +24,15 @@ int RunCheck(const CommandLine& commandLine) {
     QString folder = commandLine.Operands().value(0);
     if (folder.isEmpty())
         folder = ApplicationFolder::Sub(QStringLiteral("descriptors"));
+    // A folder that is not there holds no descriptions, which is no clean bill: most likely
+    // the path is mistyped.
+    if (!QFileInfo(folder).isDir())
+        return CliSession::Fail(
+            QStringLiteral("check"), commandLine.Line(),
+            QStringLiteral("%1 %2").arg(folder, QFileInfo::exists(folder)
+                                                    ? QStringLiteral("is no folder")
+                                                    : QStringLiteral("does not exist")),
+            2);
 
     std::vector<Device> devices;
     CatalogueCheck::Report catalogue;

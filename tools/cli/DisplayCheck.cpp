@@ -2,6 +2,7 @@
 
 #include "description/Cdevicedescriptioncontroller.h"
 #include "description/PhysicalRegister.h"
+#include "foundation/ApplicationError.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
 
@@ -22,6 +23,13 @@ QString ErrorText(const std::exception& error) {
 // The steps of showing one register on a page, in the page's order.
 void ShowRegister(const QString& identifier) {
     Logic::ComposeVirtualValue(identifier);
+    // Every physical register holds a value here, so a part still without one names a register
+    // no read can give: the page would show the register empty on every device.
+    for (const RegisterIdentification& part :
+         Logic::ExpandCompositions({RegisterIdentification(identifier)}))
+        if (Logic::GetCachedValue(part.GetUniqueIdentifier()) == Logic::NoValue)
+            throw ApplicationError(identifier + QStringLiteral(" cannot be composed: its part ") +
+                                   part.GetUniqueIdentifier() + QStringLiteral(" has no value."));
     Logic::IsDisplayable(identifier);
     Logic::DisplayText(identifier);
     Logic::EnumerationTexts(identifier);

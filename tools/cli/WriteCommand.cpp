@@ -105,7 +105,9 @@ int Write(const CommandLine& commandLine) {
         WriteConfirmation::Uninstall();
         switch (result.outcome) {
         case ConfigurationWrite::Outcome::Invalid:
-            return CliSession::Fail(Command, options, result.validation.Message());
+            return CliSession::Fail(
+                Command, options,
+                ConfigurationWrite::InvalidMessage(result.validation, list, texts));
         case ConfigurationWrite::Outcome::Refused:
             return CliSession::Fail(
                 Command, options,
@@ -120,6 +122,15 @@ int Write(const CommandLine& commandLine) {
         QJsonArray written;
         for (size_t i = 0; i < result.written.size(); ++i) {
             const QString& identifier = result.written[i].GetUniqueIdentifier();
+            // What was written is printed, but never the password.
+            if (DevicePassword::IsPasswordRegister(identifier)) {
+                written.append(QJsonObject{{"identifier", identifier},
+                                           {"value", QJsonValue()},
+                                           {"text", DevicePassword::Masked()}});
+                if (!options.json)
+                    CliSession::Out() << identifier << '\t' << DevicePassword::Masked() << '\n';
+                continue;
+            }
             const QString text = TextOf(identifier, result.writtenValues[i]);
             written.append(QJsonObject{
                 {"identifier", identifier}, {"value", result.writtenValues[i]}, {"text", text}});

@@ -194,6 +194,12 @@ TEST_F(ReadWriteTest, ANewPasswordUnlocksChangesAndWritesThePasswordRegister) {
     EXPECT_EQ(device.Register(345), 4321);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "4321");
     EXPECT_EQ(GetCachedValue("PASSWORD"), 4321);
+    // The log says the register was written, never with which password.
+    EXPECT_TRUE(log.lines.contains(S(109) + "PW" + S(110) + "****"))
+        << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.contains(S(111) + "****. " + S(112) + "0"));
+    for (const QString& line : log.lines)
+        EXPECT_FALSE(line.contains("4321") || line.contains("1234")) << line.toStdString();
 }
 
 TEST_F(ReadWriteTest, ThePasswordTextChangesOnceTheDeviceTookTheNewPassword) {

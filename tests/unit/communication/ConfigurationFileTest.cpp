@@ -83,7 +83,8 @@ TEST_F(SaveConfigurationTest, TheFileHoldsTheIdentificationAndEveryRegisterReadA
               QStringList({S(87), S(88), "DEVICE_ID = 2848", "FIRMWARE_VERSION = 7",
                            "HARDWARE_VERSION = 3", "SLAVE_ADDRESS = 5", "MODE = 1", "GAIN = 250",
                            "NOTE = -1", "STATE = -32768", "TAG_LO = 5678", "TAG_HI = 1234",
-                           "UNLOCK_CODE = 0", "PASSWORD = 1234", "TAG = 12345678",
+                           // The file keeps the password for a batch; the log never shows it.
+                           "UNLOCK_CODE = 0", "PASSWORD = ****", "TAG = 12345678",
                            S(89) + outcome.fullPath}));
 }
 

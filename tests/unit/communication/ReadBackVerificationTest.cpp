@@ -52,6 +52,9 @@ TEST_F(ReadBackVerificationTest, EachRegisterIsComparedAsTheDeviceKeepsIt) {
     EXPECT_EQ(outcome.checks[1].actual, -1);
     EXPECT_EQ(outcome.checks[2].actual, 8);
     EXPECT_EQ(outcome.checks[3].actual, 12345678);
+    // Nothing made of this check (a record, a report, a log line) can show the password.
+    EXPECT_EQ(outcome.checks[4].expected, Cregisterslogiccontroller::NoValue);
+    EXPECT_EQ(outcome.checks[4].actual, Cregisterslogiccontroller::NoValue);
     EXPECT_FALSE(outcome.Passed());
 }
 

@@ -1,11 +1,13 @@
 #include "TestPaths.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 struct CliRun {
@@ -66,6 +68,24 @@ TEST(CheckCommand, ReportsTheLoadErrorWithStatusOne) {
                     .value(QStringLiteral("error"))
                     .toString()
                     .contains(QStringLiteral("b-malformed.dsx")));
+}
+
+// A mistyped folder once read as "0 device descriptions, no warnings" with status 0.
+TEST(CheckCommand, AFolderThatIsNotThereIsAnErrorWithStatusTwo) {
+    QTemporaryDir parent;
+    const QString missing = parent.filePath(QStringLiteral("descriptorz"));
+    const QString file = parent.filePath(QStringLiteral("file.dsx"));
+    QFile(file).open(QIODevice::WriteOnly);
+    for (const auto& [folder, reason] :
+         {std::pair{missing, "does not exist"}, std::pair{file, "is no folder"}}) {
+        const CliRun text = Check({folder});
+        EXPECT_EQ(text.status, 2) << text.out.toStdString();
+        EXPECT_TRUE(text.out.isEmpty()) << text.out.toStdString();
+        EXPECT_TRUE(text.err.contains((folder + " " + reason).toUtf8())) << text.err.toStdString();
+        const CliRun json = Check({QStringLiteral("--json"), folder});
+        EXPECT_EQ(json.status, 2);
+        EXPECT_FALSE(QJsonDocument::fromJson(json.out).object().value("ok").toBool(true));
+    }
 }
 
 #include "DescriptionFolder.h"

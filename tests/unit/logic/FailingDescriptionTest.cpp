@@ -76,14 +76,14 @@ TEST_F(FailingDescriptionTest, AFormulaDividingByZeroNamesItsExpressionAndChange
     EXPECT_EQ(Logic::DisplayText("RATIO"), "3");
 }
 
-TEST_F(FailingDescriptionTest, ACompositionOverAPartWithoutValueNamesThatPart) {
+TEST_F(FailingDescriptionTest, ACompositionOverAPartWithoutValueLeavesTheRegisterUnread) {
     UseDescription("failing-rules");
     Store("SERIAL_LOW", 5678);
+    Store("SERIAL", 99);
 
-    const QString composed = ErrorOf([] { Logic::ComposeVirtualValue("SERIAL"); });
-    EXPECT_TRUE(composed.contains("SERIAL_HIGH")) << composed.toStdString();
-    EXPECT_TRUE(composed.contains("no value")) << composed.toStdString();
-    EXPECT_EQ(Logic::GetCachedValue("SERIAL"), Logic::NoValue);
+    EXPECT_EQ(ErrorOf([] { Logic::ComposeVirtualValue("SERIAL"); }), QString());
+    EXPECT_EQ(Logic::GetCachedValue("SERIAL"), Logic::NoValue) << "no stale value stays";
+    EXPECT_EQ(Logic::DisplayText("SERIAL"), QString());
 
     Store("SERIAL_HIGH", 1234);
     Logic::ComposeVirtualValue("SERIAL");

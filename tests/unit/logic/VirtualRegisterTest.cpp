@@ -45,12 +45,14 @@ TEST_F(VirtualRegisters, ValuesAreComposedFromTheirParts) {
     Logic::ComposeVirtualValue(QStringLiteral("CODED"));
     EXPECT_EQ(Logic::GetCachedValue(QStringLiteral("CODED")), 30012);
     // A part without a value (a read that failed half-way) leaves no value, never digits made
-    // up for it: an unread "BCD" part would otherwise show as some digits.
+    // up for it: an unread "BCD" part would otherwise show as some digits. Like any register
+    // not read, that is no failure: the register shows empty.
     Store("HIGH", NoValue);
-    EXPECT_THROW(Logic::ComposeVirtualValue(QStringLiteral("TOTAL")), ApplicationError);
+    EXPECT_NO_THROW(Logic::ComposeVirtualValue(QStringLiteral("TOTAL")));
     EXPECT_EQ(Logic::GetCachedValue(QStringLiteral("TOTAL")), NoValue);
+    EXPECT_EQ(Logic::DisplayText(QStringLiteral("TOTAL")), QString());
     Store("CODE", NoValue);
-    EXPECT_THROW(Logic::ComposeVirtualValue(QStringLiteral("CODED")), ApplicationError);
+    EXPECT_NO_THROW(Logic::ComposeVirtualValue(QStringLiteral("CODED")));
     EXPECT_EQ(Logic::GetCachedValue(QStringLiteral("CODED")), NoValue);
     // Physical registers and registers without parts are left alone.
     Logic::ComposeVirtualValue(QStringLiteral("PLAIN"));

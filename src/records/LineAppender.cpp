@@ -1,0 +1,139 @@
+#include "records/LineAppender.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+LineAppender::Outcome Failed(const QString& reason) {
+    return {false, reason};
+}
+
+// Closes the descriptor when it goes out of scope, unless Close already did.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // The result of close(), which is the last place a write failure can show.
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd);
+    }
+
+private:
+    int fd_;
+};
+
+// Writes data whole. A short write on a regular file means the disk or the file size limit was
+// reached; the next write() then fails and tells which. errno is kept in *code on failure.
+bool WriteAll(int fd, const QByteArray& data, int* code) {
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return false;
+        }
+        if (written == 0) {
+            *code = EIO;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+int Open(const QByteArray& name, bool* canRead) {
+    // Not blocking: a pipe nobody reads from would otherwise hold the program here.
+    const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(name.constData(), O_RDWR | flags, 0666);
+    *canRead = fd >= 0;
+    // A file we may append to but not read: its last byte cannot be checked, the rest holds.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | flags, 0666);
+    return fd;
+}
+
+} // namespace
+
+namespace LineAppender {
+
+Outcome Append(const QString& path, const QByteArray& lines, const QByteArray& header) {
+    QByteArray block = lines;
+    if (block.isEmpty())
+        return {true, QString()};
+    if (!block.endsWith('\n'))
+        block += '\n';
+
+    bool canRead = false;
+    Descriptor fd(Open(QFile::encodeName(path), &canRead));
+    if (fd.Get() < 0)
+        return Failed(SystemError(errno));
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0)
+        return Failed(SystemError(errno));
+    if (!S_ISREG(status.st_mode))
+        return Failed(QStringLiteral("not a regular file"));
+    // Writers of this program take turns: the look at the file's end, the write and a cut back
+    // after a failure must see no other block arrive in between.
+    while (::flock(fd.Get(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            return Failed(SystemError(errno));
+    if (::fstat(fd.Get(), &status) != 0)
+        return Failed(SystemError(errno));
+    const off_t before = status.st_size;
+
+    QByteArray data;
+    if (before == 0) {
+        data = header;
+        if (!data.isEmpty() && !data.endsWith('\n'))
+            data += '\n';
+    } else if (canRead) {
+        char last = '\n';
+        if (::pread(fd.Get(), &last, 1, before - 1) == 1 && last != '\n')
+            data = "\n";
+    }
+    data += block;
+
+    int code = 0;
+    bool written = WriteAll(fd.Get(), data, &code);
+    // Some file systems report a full disk only here. One that cannot sync (EINVAL) has still
+    // taken the data.
+    if (written && ::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS) {
+        code = errno;
+        written = false;
+    }
+    if (!written) {
+        // What did arrive is taken back: a row cut in the middle would have the next block's
+        // first row glued onto it.
+        QString reason = SystemError(code);
+        if (::ftruncate(fd.Get(), before) != 0)
+            reason += QStringLiteral("; the file may end in part of a line");
+        else
+            ::fsync(fd.Get());
+        return Failed(reason);
+    }
+    if (fd.Close() != 0)
+        return Failed(SystemError(errno));
+    return {true, QString()};
+}
+
+} // namespace LineAppender
