@@ -1,8 +1,9 @@
 // bench-scan: the line scan against the simulated device paced at the line's bit rate.
 //  1. A sweep of addresses 1-247 at one setting on a line where nobody answers, as a share of
-//     the line's limit (247 x (request wire time + the shortest silent wait)), beside
-//     libmodbus reading each address once with the same wait, in the same run.
-//  2. The time to find a device at address 1, 9600 8E1, when the settings say 115200 8N1.
+//     the line's limit (247 x (request and answer wire time + the 20 ms device turnaround)),
+//     beside libmodbus reading each address once with the same wait, in the same run.
+//  2. The time to find a device at address 1, 9600 8E1, when the settings say 115200 8N1,
+//     against its limit (a sweep at 115200 8N1 and one probe at 9600 8E1).
 //  3. The sweep of all 8 rates x 3 parities on a silent line (skipped with --quick).
 //
 // usage: bench-scan [--quick]
@@ -77,9 +78,13 @@ LineScan::Request Request(const QString& port, const ScanSetting& stored) {
     return request;
 }
 
+// What one probe waits where nobody answers.
+Clock::duration ProbeWait(const ScanSetting& setting) {
+    return ScanPlan::ProbeWait(setting, RequestBytes, AnswerBytes, 0);
+}
+
 double LineLimit(const ScanSetting& setting) {
-    return Addresses * Seconds(ScanPlan::WireTime(setting, RequestBytes) +
-                               ScanPlan::SilentWait(setting, AnswerBytes));
+    return Addresses * Seconds(ProbeWait(setting));
 }
 
 double LibmodbusSweep(const QString& port, const ScanSetting& setting) {
@@ -93,8 +98,7 @@ double LibmodbusSweep(const QString& port, const ScanSetting& setting) {
     }
     // The same wait after the request as the scan's; libmodbus counts it once the request has
     // been written.
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
-        ScanPlan::WireTime(setting, RequestBytes) + ScanPlan::SilentWait(setting, AnswerBytes));
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(ProbeWait(setting));
     modbus_set_response_timeout(context, 0, static_cast<uint32_t>(wait.count()));
     const auto start = Clock::now();
     for (int address = 1; address <= Addresses; ++address) {
@@ -141,9 +145,10 @@ bool FindFromOtherSettings() {
     const double seconds = Seconds(Clock::now() - start);
     const bool right = result.found.size() == 1 && result.found[0].address == 1 &&
                        result.found[0].setting == ScanSetting{3, 0, 0};
-    std::printf("find address 1 at 9600 8E1 from stored 115200 8N1: %.3f s (target 3 s, %.2f of "
-                "it), %zu settings tried  %s\n",
-                seconds, seconds / 3.0, result.settingsTried.size(),
+    const double limit = LineLimit({7, 2, 0}) + Seconds(ProbeWait({3, 0, 0}));
+    std::printf("find address 1 at 9600 8E1 from stored 115200 8N1: %.3f s  line limit %.3f s  "
+                "share %.3f x, %zu settings tried  %s\n",
+                seconds, limit, seconds / limit, result.settingsTried.size(),
                 right ? "found, right" : "NOT FOUND");
     std::fflush(stdout);
     return right;

@@ -2,16 +2,13 @@
 
 #include "LineSettingTables.h"
 #include "LinkTiming.h"
+#include "LinkTrace.h"
 #include "ModbusCrc.h"
 #include "ModbusFrame.h"
-#include "PortHolders.h"
 #include "PosixSerialPort.h"
 
-#include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 
 namespace {
 
@@ -42,36 +39,64 @@ private:
     const LineScan::Callbacks& calls_;
 };
 
-QString OpenFailure(const QString& portName, int error) {
-    const QString path = PosixSerialPort::DevicePath(portName);
-    if (!QFileInfo::exists(path))
-        return QStringLiteral("%1: no such port").arg(path);
-    if (error == EWOULDBLOCK || error == EBUSY)
-        return QStringLiteral("%1: held by another program").arg(path);
-    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+// What the port said when it did not open, as the link words it.
+CommunicationFailure PortFailure(const QString& portName, const SerialOpenFailure& cause) {
+    CommunicationFailure failure;
+    failure.port = PosixSerialPort::DevicePath(portName);
+    switch (cause.kind) {
+    case SerialOpenFailure::Kind::Missing:
+        failure.kind = CommunicationFailure::Kind::PortMissing;
+        break;
+    case SerialOpenFailure::Kind::PermissionDenied:
+        failure.kind = CommunicationFailure::Kind::PermissionDenied;
+        break;
+    case SerialOpenFailure::Kind::Held:
+        failure.kind = CommunicationFailure::Kind::PortHeld;
+        failure.holders = cause.holders;
+        break;
+    case SerialOpenFailure::Kind::NotSerial:
+        failure.kind = CommunicationFailure::Kind::NotSerial;
+        break;
+    default:
+        failure.kind = CommunicationFailure::Kind::PortNotOpened;
+        break;
+    }
+    return failure;
 }
 
 bool Scanner::Open(LineScan::Result& result) {
-    const QStringList holders =
-        PortHolders::OtherHolders(PosixSerialPort::DevicePath(request_.portName));
-    if (!holders.isEmpty()) {
-        result.reason = QStringLiteral("%1: held by %2")
-                            .arg(PosixSerialPort::DevicePath(request_.portName),
-                                 holders.join(QStringLiteral(", ")));
-        return false;
-    }
-    errno = 0;
     if (!port_.Open(request_.portName)) {
-        result.reason = OpenFailure(request_.portName, errno);
+        result.portFailure = PortFailure(request_.portName, port_.OpenFailure());
+        result.reason = result.portFailure.Text();
         return false;
     }
     if (!port_.ReadSettings()) {
-        result.reason = QStringLiteral("%1: not a serial port")
-                            .arg(PosixSerialPort::DevicePath(request_.portName));
+        SerialOpenFailure cause = port_.OpenFailure();
+        // Whatever the port says, a port whose settings cannot be read is no serial port.
+        if (cause.kind == SerialOpenFailure::Kind::None ||
+            cause.kind == SerialOpenFailure::Kind::Other)
+            cause.kind = SerialOpenFailure::Kind::NotSerial;
+        result.portFailure = PortFailure(request_.portName, cause);
+        result.reason = result.portFailure.Text();
         port_.Close();
         return false;
     }
     return true;
+}
+
+// Reports what came back for a probe to the trace: the echo of the request apart.
+void Trace(const std::vector<uint8_t>& frame, const std::vector<uint8_t>& received) {
+    if (!LinkTrace::IsActive() || received.empty())
+        return;
+    size_t answerAt = 0;
+    if (received.size() >= frame.size() &&
+        std::equal(frame.begin(), frame.end(), received.begin())) {
+        LinkTrace::Report(LinkTrace::Direction::Echo, received.data(), frame.size());
+        answerAt = frame.size();
+    }
+    if (answerAt < received.size())
+        LinkTrace::Report(LinkTrace::Direction::Received, received.data() + answerAt,
+                          received.size() - answerAt);
 }
 
 bool Scanner::Apply(const ScanSetting& setting) {
@@ -87,7 +112,7 @@ bool Scanner::Apply(const ScanSetting& setting) {
 bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* stopped) {
     const std::vector<uint8_t> frame = LineScan::ProbeFrame(request_.probe, address);
     const auto wait =
-        ScanPlan::ProbeWait(setting, frame.size(), AnswerBytes, request_.stored.timeout);
+        ScanPlan::ProbeWait(setting, frame.size(), AnswerBytes, request_.userTimeoutMs);
     // The gap that ends a frame: at least 3.5 characters, and a millisecond for the scheduler.
     const auto frameGap =
         std::max<Clock::duration>(ScanPlan::WireTime(setting, 4), std::chrono::milliseconds(1));
@@ -95,8 +120,10 @@ bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* s
     const auto start = Clock::now();
     const bool hasRts = port_.SetRts(true);
     const bool written = port_.Write(frame.data(), frame.size());
-    if (written)
+    if (written) {
+        LinkTrace::Report(LinkTrace::Direction::Sent, frame.data(), frame.size());
         port_.Drain();
+    }
     if (hasRts) {
         const auto pause = std::chrono::milliseconds(
             LinkTiming::ForBaudRate(*LineSettingTables::BaudRateForIndex(setting.baudIndex))
@@ -115,6 +142,7 @@ bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* s
     const auto latest = deadline + ScanPlan::WireTime(setting, AnswerBytes);
     auto nextCheck = Clock::now() + CheckInterval;
     uint8_t chunk[64];
+    bool answered = false;
     for (;;) {
         const auto now = Clock::now();
         if (now >= deadline)
@@ -122,16 +150,13 @@ bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* s
         if (now >= nextCheck) {
             if (!KeepGoing()) {
                 *stopped = true;
-                return false;
+                break;
             }
             nextCheck = Clock::now() + CheckInterval;
         }
-        const auto slice = std::min(deadline, nextCheck) - Clock::now();
-        const int sliceMs = static_cast<int>(std::max<int64_t>(
-            1,
-            std::chrono::duration_cast<std::chrono::microseconds>(slice).count() / 1000 +
-                (std::chrono::duration_cast<std::chrono::microseconds>(slice).count() % 1000 ? 1
-                                                                                             : 0)));
+        const auto slice = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::min(deadline, nextCheck) - Clock::now());
+        const int sliceMs = static_cast<int>(std::max<int64_t>(1, (slice.count() + 999) / 1000));
         port_.SetReadTimeouts({0, 0, sliceMs});
         // The read ends as soon as an answer is whole, not only when the slice is over.
         const size_t n = port_.Read(chunk, sizeof chunk, [&](const uint8_t* bytes, size_t count) {
@@ -142,48 +167,91 @@ bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* s
         if (n == 0)
             continue;
         received.insert(received.end(), chunk, chunk + n);
-        if (LineScan::HoldsAnswer(received, request_.probe, address, value))
-            return true;
-        if (received.size() > 256)
+        if (LineScan::HoldsAnswer(received, request_.probe, address, value)) {
+            answered = true;
+            break;
+        }
+        if (received.size() > 256) {
+            Trace(frame, std::vector<uint8_t>(received.begin(), received.end() - 64));
             received.erase(received.begin(), received.end() - 64);
+        }
         deadline = std::min(latest, std::max(deadline, Clock::now() + frameGap));
     }
-    return false;
+    Trace(frame, received);
+    return answered;
 }
 
 LineScan::Result Scanner::Run() {
     LineScan::Result result;
     const auto settings = ScanPlan::Settings(request_.limits, request_.stored);
     const auto addresses = ScanPlan::Addresses(request_.limits, request_.stored.slaveAddress);
+    result.addressesPerSetting = static_cast<int>(addresses.size());
     if (!Open(result)) {
         result.outcome = LineScan::Outcome::PortFailed;
         return result;
     }
     const int total = static_cast<int>(settings.size() * addresses.size());
+    // What the probes would take if every one waited its whole time: the estimate of the time
+    // left scales what remains of it by the pace so far.
+    std::vector<std::chrono::microseconds> probeWaits;
+    std::chrono::microseconds plannedLeft{0};
+    for (const ScanSetting& setting : settings) {
+        probeWaits.push_back(ScanPlan::ProbeWait(setting, ModbusFrame::RequestLength, AnswerBytes,
+                                                 request_.userTimeoutMs));
+        plannedLeft += probeWaits.back() * static_cast<int64_t>(addresses.size());
+    }
+    std::chrono::microseconds plannedDone{0};
+    const auto start = Clock::now();
     int done = 0;
     bool stopped = false;
-    for (const ScanSetting& setting : settings) {
+    for (size_t s = 0; s < settings.size(); ++s) {
+        const ScanSetting& setting = settings[s];
         if (!Apply(setting)) {
             done += static_cast<int>(addresses.size());
+            plannedDone += probeWaits[s] * static_cast<int64_t>(addresses.size());
+            plannedLeft -= probeWaits[s] * static_cast<int64_t>(addresses.size());
             continue;
         }
         result.settingsTried.push_back(setting);
+        result.addressesAtLastSetting = 0;
         for (const int address : addresses) {
+            plannedDone += probeWaits[s];
+            plannedLeft -= probeWaits[s];
             // A device answers at each setting its receiver accepts (8N1 and 8N2 alike): once
             // found it is not looked for again.
             if (std::any_of(
                     result.found.begin(), result.found.end(),
                     [address](const LineScan::Find& find) { return find.address == address; })) {
                 ++done;
+                ++result.addressesAtLastSetting;
                 continue;
             }
             if (!KeepGoing()) {
                 stopped = true;
                 break;
             }
-            if (calls_.progress)
-                calls_.progress(setting, address, done, total);
+            if (calls_.progress) {
+                LineScan::Progress progress;
+                progress.setting = setting;
+                progress.address = address;
+                progress.done = done;
+                progress.total = total;
+                const auto elapsed =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+                progress.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+                // Probes end no sooner than their wait when nobody answers; slower when the
+                // system is busy.
+                const auto before = plannedDone - probeWaits[s];
+                const double pace =
+                    before.count() > 0
+                        ? std::max(1.0, double(elapsed.count()) / double(before.count()))
+                        : 1.0;
+                progress.left = std::chrono::milliseconds(static_cast<int64_t>(
+                    double(plannedLeft.count() + probeWaits[s].count()) * pace / 1000.0));
+                calls_.progress(progress);
+            }
             ++done;
+            ++result.addressesAtLastSetting;
             int value = -1;
             if (Probe(setting, address, &value, &stopped))
                 result.found.push_back({setting, address, value});
@@ -240,6 +308,21 @@ bool HoldsAnswer(const std::vector<uint8_t>& received, const Probe& probe, int a
         }
     }
     return false;
+}
+
+bool PortIsTheTrouble(const CommunicationFailure& failure) {
+    using Kind = CommunicationFailure::Kind;
+    switch (failure.kind) {
+    case Kind::PortMissing:
+    case Kind::PermissionDenied:
+    case Kind::PortHeld:
+    case Kind::NotSerial:
+    case Kind::SettingsRefused:
+    case Kind::PortNotOpened:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Result Run(const Request& request, SerialPort& port, const Callbacks& callbacks) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "CommunicationFailure.h"
 #include "ScanPlan.h"
 #include "SerialPort.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 // Looks for devices on a line whose rate, parity or slave address is not known: for each
 // candidate setting and address it sends one read request and listens for a short while. A
 // device is an intact answer (or exception answer) from the address asked, to the function
-// asked. Nothing but that one read is ever sent.
+// asked. Nothing but that one read is ever sent. Every frame goes through the link trace.
 namespace LineScan {
 
 struct Probe {
@@ -21,6 +23,9 @@ struct Probe {
 struct Request {
     QString portName;
     ConnectionSettings stored; // what the settings say now: tried first
+    // A turnaround the user asked for (--timeout, TIMEOUT); it counts where it is longer than
+    // ScanPlan::DeviceTurnaround. 0 for none.
+    int userTimeoutMs = 0;
     ScanPlan::Limits limits;
     Probe probe;
     bool all = false; // go on after the first device
@@ -38,16 +43,34 @@ struct Result {
     Outcome outcome = Outcome::NothingFound;
     std::vector<Find> found;
     std::vector<ScanSetting> settingsTried; // in the order tried, each once
-    QString reason;                         // why the port failed
+    // How many addresses of the last setting tried were asked (fewer than addressesPerSetting
+    // when the scan stopped there).
+    int addressesAtLastSetting = 0;
+    int addressesPerSetting = 0;
+    CommunicationFailure portFailure; // why the port failed
+    QString reason;                   // portFailure in the active language
+};
+
+struct Progress {
+    ScanSetting setting;
+    int address = 0;
+    int done = 0; // probes before this one
+    int total = 0;
+    std::chrono::milliseconds elapsed{0};
+    // What the probes left will take, from their waits and the pace so far.
+    std::chrono::milliseconds left{0};
 };
 
 struct Callbacks {
-    // Before each probe: the setting and address tried, how many probes came before and how
-    // many there are in all.
-    std::function<void(const ScanSetting&, int address, int done, int total)> progress;
+    // Before each probe.
+    std::function<void(const Progress&)> progress;
     // Asked at least every 20 ms while the scan runs; false stops it.
     std::function<bool()> keepGoing;
 };
+
+// Whether the failure lies with the port itself (missing, held, not permitted, no serial port,
+// settings refused): no other rate or address can help then.
+bool PortIsTheTrouble(const CommunicationFailure& failure);
 
 // Opens the port, scans and closes it again on every outcome.
 Result Run(const Request& request, SerialPort& port, const Callbacks& callbacks);

@@ -2,6 +2,7 @@
 
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
+#include "foundation/Cconfigurationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
 
 namespace ScanCatalogue {
@@ -24,6 +25,12 @@ LineScan::Probe IdentifierProbe() {
         return probe;
     }
     return {};
+}
+
+int UserTimeoutMs(const ConnectionSettings& settings, std::optional<int> commandLineTimeout) {
+    if (commandLineTimeout)
+        return *commandLineTimeout;
+    return settings.timeout == Cconfigurationcontroller::DefaultTimeoutMs ? 0 : settings.timeout;
 }
 
 ConnectionSettings SettingsOf(const LineScan::Find& found, ConnectionSettings settings) {

@@ -88,21 +88,14 @@ std::chrono::microseconds WireTime(const ScanSetting& setting, size_t bytes) {
     return std::chrono::microseconds((bits * 1000000 + rate - 1) / rate);
 }
 
-std::chrono::microseconds SilentWait(const ScanSetting& setting, size_t answerBytes) {
-    // Devices turn the line round within a few milliseconds; two character times more cover
-    // the slower rates, where a device's own character timing grows with the rate.
-    return WireTime(setting, answerBytes) + std::chrono::milliseconds(5) + WireTime(setting, 2);
+std::chrono::microseconds Turnaround(int userTimeoutMs) {
+    return std::max<std::chrono::microseconds>(DeviceTurnaround,
+                                               std::chrono::milliseconds(userTimeoutMs));
 }
 
 std::chrono::microseconds ProbeWait(const ScanSetting& setting, size_t requestBytes,
                                     size_t answerBytes, int userTimeoutMs) {
-    auto afterRequest = SilentWait(setting, answerBytes);
-    if (userTimeoutMs > 0)
-        afterRequest = std::min<std::chrono::microseconds>(
-            afterRequest, std::max<std::chrono::microseconds>(
-                              std::chrono::milliseconds(userTimeoutMs),
-                              WireTime(setting, answerBytes) + std::chrono::milliseconds(1)));
-    return WireTime(setting, requestBytes) + afterRequest;
+    return WireTime(setting, requestBytes + answerBytes) + Turnaround(userTimeoutMs);
 }
 
 } // namespace ScanPlan

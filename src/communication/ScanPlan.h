@@ -46,15 +46,17 @@ std::vector<int> Addresses(const Limits& limits, int storedAddress);
 // "19200 8E1"; "?" for an index without a rate.
 QString Text(const ScanSetting& setting);
 
+// Devices turn the line round 1 to 20 ms after a request: the least a probe waits for an
+// answer beyond its time on the wire.
+constexpr std::chrono::milliseconds DeviceTurnaround{20};
+
+// The turnaround allowed for: DeviceTurnaround, or the user's timeout when that is longer.
+std::chrono::microseconds Turnaround(int userTimeoutMs);
 // How long one probe waits for an answer, counted from the start of the request: the request
-// and the answer on the wire plus a turnaround margin that also covers a slow scheduler.
-// A positive user timeout bounds the wait after the request.
+// and the answer on the wire plus the turnaround.
 std::chrono::microseconds ProbeWait(const ScanSetting& setting, size_t requestBytes,
                                     size_t answerBytes, int userTimeoutMs);
 // Wire time of bytes at the setting: start, 8 data, parity and stop bits per character.
 std::chrono::microseconds WireTime(const ScanSetting& setting, size_t bytes);
-// The shortest wait after a request that still lets the answer arrive: its wire time and the
-// turnaround margin.
-std::chrono::microseconds SilentWait(const ScanSetting& setting, size_t answerBytes);
 
 } // namespace ScanPlan

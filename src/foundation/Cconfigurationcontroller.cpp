@@ -33,7 +33,7 @@ constexpr int DefaultBaudIndex = 7; // 115200 bit/s
 constexpr int DefaultDataBitsIndex = 3;
 constexpr int DefaultParityIndex = 2; // none
 constexpr int DefaultStopBits = 1;    // two stop bits
-constexpr int DefaultTimeout = 300;
+constexpr int DefaultTimeout = Cconfigurationcontroller::DefaultTimeoutMs;
 constexpr int DefaultSlaveAddress = 1;
 
 ConnectionSettings DefaultConnectionSettings() {

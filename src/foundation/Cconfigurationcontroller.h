@@ -19,6 +19,9 @@ void LoadSettings();
 // why is put in *why when given.
 bool SaveSettings(QString* why = nullptr);
 
+// TIMEOUT when default.ini has none; nearly every default.ini holds it, as the window writes it.
+constexpr int DefaultTimeoutMs = 300;
+
 ConnectionSettings GetConnectionSettings();
 void SetConnectionSettings(const ConnectionSettings& settings);
 

@@ -1,5 +1,9 @@
 #include "foundation/FileStorage.h"
 
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,6 +17,13 @@ namespace {
 
 QString SystemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The reasons go under texts of the active language, so they are of it too (English before the
+// language files are loaded: they are read through here).
+QString Reason(StringsList::String id, const QString& param = QString()) {
+    return TextPlaces::Fill(Ctranslationcontroller::GetStringOrEnglish(id),
+                            {{QStringLiteral("[PARAM]"), param}});
 }
 
 void SetError(QString* error, const QString& text) {
@@ -92,19 +103,19 @@ ReadOutcome ReadRegularFile(const QString& path, qint64 limit) {
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
         outcome.missing = errno == ENOENT;
-        outcome.error = QStringLiteral("cannot be read: ") + SystemError(errno);
+        outcome.error = Reason(TextId::FileCannotBeRead, SystemError(errno));
         return outcome;
     }
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0) {
-        outcome.error = QStringLiteral("cannot be read: ") + SystemError(errno);
+        outcome.error = Reason(TextId::FileCannotBeRead, SystemError(errno));
         return outcome;
     }
     if (!S_ISREG(status.st_mode)) {
-        outcome.error = QStringLiteral("is not a regular file");
+        outcome.error = Reason(TextId::FileNotRegular);
         return outcome;
     }
-    const QString tooLarge = QStringLiteral("is larger than %1 bytes").arg(limit);
+    const QString tooLarge = Reason(TextId::FileTooLarge, QString::number(limit));
     if (status.st_size > limit) {
         outcome.error = tooLarge;
         return outcome;
@@ -116,7 +127,7 @@ ReadOutcome ReadRegularFile(const QString& path, qint64 limit) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            outcome.error = QStringLiteral("cannot be read: ") + SystemError(errno);
+            outcome.error = Reason(TextId::FileCannotBeRead, SystemError(errno));
             outcome.data.clear();
             return outcome;
         }
@@ -139,7 +150,7 @@ bool ReplaceFile(const QString& path, const QByteArray& data, QString* error) {
     const QFileInfo given(path);
     if (given.isSymLink()) {
         if (!given.exists()) {
-            SetError(error, QStringLiteral("is a symbolic link to nothing"));
+            SetError(error, Reason(TextId::FileLinkToNothing));
             return false;
         }
         target = given.canonicalFilePath();
@@ -147,11 +158,11 @@ bool ReplaceFile(const QString& path, const QByteArray& data, QString* error) {
     struct stat status {};
     const bool existed = ::stat(QFile::encodeName(target).constData(), &status) == 0;
     if (!existed && errno != ENOENT) {
-        SetError(error, QStringLiteral("cannot be written: ") + SystemError(errno));
+        SetError(error, Reason(TextId::FileCannotBeWritten, SystemError(errno)));
         return false;
     }
     if (existed && !S_ISREG(status.st_mode)) {
-        SetError(error, QStringLiteral("is not a regular file"));
+        SetError(error, Reason(TextId::FileNotRegular));
         return false;
     }
 
@@ -162,7 +173,7 @@ bool ReplaceFile(const QString& path, const QByteArray& data, QString* error) {
     Descriptor fd(CreateTemporary(targetInfo.absolutePath(), targetInfo.fileName(),
                                   existed ? 0600 : 0666, &temporary));
     if (fd.Get() < 0) {
-        SetError(error, QStringLiteral("cannot be written: ") + SystemError(errno));
+        SetError(error, Reason(TextId::FileCannotBeWritten, SystemError(errno)));
         return false;
     }
     const QByteArray temporaryName = QFile::encodeName(temporary);
@@ -197,7 +208,7 @@ bool ReplaceFile(const QString& path, const QByteArray& data, QString* error) {
     if (!written) {
         fd.Close();
         ::unlink(temporaryName.constData());
-        SetError(error, QStringLiteral("cannot be written: ") + SystemError(code));
+        SetError(error, Reason(TextId::FileCannotBeWritten, SystemError(code)));
         return false;
     }
     // The rename itself reaches the disk with the folder.

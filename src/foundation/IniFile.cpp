@@ -1,6 +1,8 @@
 #include "foundation/IniFile.h"
 
+#include "foundation/Ctranslationcontroller.h"
 #include "foundation/FileStorage.h"
+#include "foundation/TextId.h"
 
 #include <QStringDecoder>
 #include <SimpleIni.h>
@@ -85,7 +87,7 @@ IniFile::IniFile(const QString& filePath) : path(filePath), content(std::make_un
         content->ini.Reset();
         content->raw.clear();
         readable = false;
-        error = QStringLiteral("cannot be read");
+        error = Ctranslationcontroller::GetStringOrEnglish(TextId::FileCannotBeReadPlain);
     }
 }
 
@@ -164,7 +166,7 @@ bool IniFile::Save() {
         return false;
     std::string data;
     if (content->ini.Save(data, content->byteOrderMark) < 0) {
-        error = QStringLiteral("cannot be written");
+        error = Ctranslationcontroller::GetStringOrEnglish(TextId::FileCannotBeWrittenPlain);
         return false;
     }
     return FileStorage::ReplaceFile(path, QByteArray(data.data(), qsizetype(data.size())), &error);

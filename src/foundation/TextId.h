@@ -145,6 +145,14 @@
     X(BadCrcFromSlave, 257, "The answers of slave [PARAM] had a bad CRC.") \
     X(AnswerToAnotherRequest, 258, "Slave [PARAM] answered, but not to the request sent.") \
     X(ExceptionFromSlave, 259, "Slave [PARAM] refused the request with exception code [VALUE].") \
+    X(FileCannotBeWritten, 271, "cannot be written: [PARAM]") \
+    X(FileNotRegular, 272, "is not a regular file") \
+    X(FileLinkToNothing, 273, "is a symbolic link to nothing") \
+    X(FileCannotBeRead, 274, "cannot be read: [PARAM]") \
+    X(FileTooLarge, 275, "is larger than [PARAM] bytes") \
+    X(ScanCannotHelpPort, 276, "Searching other rates and addresses cannot help while the port itself does not open. Check the port chosen under Communication.") \
+    X(FileCannotBeWrittenPlain, 277, "cannot be written") \
+    X(FileCannotBeReadPlain, 278, "cannot be read") \
     X(EchoOfRequests, 285, "Echo of requests:") \
     X(EchoAuto, 286, "Auto") \
     X(EchoOn, 287, "On") \

@@ -1,6 +1,7 @@
 #include "ui/Fsearch.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/LineScan.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
@@ -180,8 +181,15 @@ void TFrameSearch::Search(const StarterSwitch& starter) {
             if (!reason.isEmpty())
                 ContainerProgress1->SetStatus(ContainerProgress1->Status() + QLatin1Char('\n') +
                                               reason);
-            ContainerProgress1->OfferScan(
-                Ctranslationcontroller::GetString(TextId::ScanAllSettings));
+            // A scan tries other rates and addresses on the same port: it cannot mend a port
+            // that does not open, so the page says so instead of offering it.
+            if (LineScan::PortIsTheTrouble(Ccommunicationcontroller::LastFailure()))
+                ContainerProgress1->SetStatus(
+                    ContainerProgress1->Status() + QLatin1Char('\n') +
+                    Ctranslationcontroller::GetString(TextId::ScanCannotHelpPort));
+            else
+                ContainerProgress1->OfferScan(
+                    Ctranslationcontroller::GetString(TextId::ScanAllSettings));
         }
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)
             EnterDeviceView();

@@ -88,15 +88,16 @@ void TFrameSearch::ButtonScanClick() {
         request.stored = stored;
         request.probe = ScanCatalogue::IdentifierProbe();
         request.limits = ScanLimits();
+        request.userTimeoutMs = ScanCatalogue::UserTimeoutMs(stored, std::nullopt);
         LineScan::Callbacks callbacks;
-        callbacks.progress = [self](const ScanSetting& setting, int address, int done, int total) {
+        callbacks.progress = [self](const LineScan::Progress& step) {
             if (!self)
                 return;
             const QString text =
                 TextPlaces::Fill(Text(TextId::ScanProgress),
-                                 {{QStringLiteral("[PARAM]"), ScanPlan::Text(setting)},
-                                  {QStringLiteral("[VALUE]"), QString::number(address)}});
-            self->ContainerProgress1->ShowShare(text, done, total);
+                                 {{QStringLiteral("[PARAM]"), ScanPlan::Text(step.setting)},
+                                  {QStringLiteral("[VALUE]"), QString::number(step.address)}});
+            self->ContainerProgress1->ShowShare(text, step.done, step.total);
         };
         // A page that went away meanwhile stops the scan as a cancel does.
         callbacks.keepGoing = [self] { return self && self->KeepScanning(); };
@@ -134,10 +135,13 @@ void TFrameSearch::ButtonScanClick() {
         progress->SetStatus(Text(TextId::ScanCancelled));
         break;
     case LineScan::Outcome::PortFailed:
-        progress->SetStatus(Text(TextId::PortNotOpenedBecause) + result.reason);
         break;
     }
-    progress->OfferScan(Text(TextId::ScanAllSettings));
+    if (result.outcome == LineScan::Outcome::PortFailed)
+        // What is wrong with the port, and no scan again: it cannot mend the port.
+        progress->SetStatus(result.reason + QLatin1Char('\n') + Text(TextId::ScanCannotHelpPort));
+    else
+        progress->OfferScan(Text(TextId::ScanAllSettings));
     if (restartWhenIdle) {
         // A change of language asked for during the scan restarts the page now.
         restartWhenIdle = false;

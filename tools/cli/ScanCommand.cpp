@@ -14,12 +14,17 @@
 #include "foundation/Cconfigurationcontroller.h"
 
 #include <QJsonArray>
+#include <chrono>
+#include <csignal>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
 const QString Command = QStringLiteral("scan");
 const QStringList ParityNames = {"even", "odd", "none"};
+// The status a shell gives a program that Ctrl-C ended.
+constexpr int InterruptedStatus = 130;
 
 std::optional<std::vector<int>> Rates(const QString& list) {
     std::vector<int> indices;
@@ -66,11 +71,127 @@ QString SettingsText(const std::vector<ScanSetting>& settings) {
     return texts.join(QStringLiteral(", "));
 }
 
-QJsonObject LineJson(const LineScan::Find& found) {
+// The options that reach the device found, for the next command: rate, parity and address,
+// and the stop bits where they differ from the settings.
+QString ReuseOptions(const LineScan::Find& found, const ConnectionSettings& settings) {
+    QString text =
+        QStringLiteral("-b %1 -P %2")
+            .arg(QString::number(*LineSettingTables::BaudRateForIndex(found.setting.baudIndex)),
+                 ParityNames.value(found.setting.parityIndex));
+    if ((found.setting.stopBits == 0) != (settings.stopBits == 0))
+        text += QStringLiteral(" --stop-bits %1").arg(found.setting.stopBits == 0 ? 1 : 2);
+    return text + QStringLiteral(" -a %1").arg(found.address);
+}
+
+QJsonObject LineJson(const LineScan::Find& found, const ConnectionSettings& settings) {
     return {{"address", found.address},
             {"rate", int(*LineSettingTables::BaudRateForIndex(found.setting.baudIndex))},
             {"parity", ParityNames.value(found.setting.parityIndex)},
-            {"stopBits", found.setting.stopBits == 0 ? 1 : 2}};
+            {"stopBits", found.setting.stopBits == 0 ? 1 : 2},
+            {"options", ReuseOptions(found, settings)}};
+}
+
+QJsonArray SettingsJson(const std::vector<ScanSetting>& settings) {
+    QJsonArray tried;
+    for (const ScanSetting& setting : settings)
+        tried.append(ScanPlan::Text(setting));
+    return tried;
+}
+
+// Ctrl-C asks the scan to stop; it then says what it tried before the program ends.
+volatile std::sig_atomic_t interrupted = 0;
+
+void Interrupt(int) {
+    interrupted = 1;
+}
+
+class InterruptScope {
+public:
+    InterruptScope() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = Interrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptScope() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+QString Clock(std::chrono::milliseconds time) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// One progress line on a terminal, written over in place; nothing when standard error is no
+// terminal (a log, a pipe), which would only fill with them.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool wanted) : shown_(wanted && ::isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() { Clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    LineScan::Callbacks Callbacks() {
+        LineScan::Callbacks callbacks;
+        callbacks.keepGoing = [] { return interrupted == 0; };
+        if (shown_)
+            callbacks.progress = [this](const LineScan::Progress& progress) { Show(progress); };
+        return callbacks;
+    }
+
+    void Clear() {
+        if (written_)
+            CliSession::Err() << "\r\033[K" << Qt::flush;
+        written_ = false;
+    }
+
+private:
+    void Show(const LineScan::Progress& progress) {
+        // Ten lines a second are enough to follow, and keep a slow terminal out of the timing.
+        const auto now = std::chrono::steady_clock::now();
+        if (written_ && now - last_ < std::chrono::milliseconds(100))
+            return;
+        last_ = now;
+        written_ = true;
+        CliSession::Err() << "\r\033[K"
+                          << QStringLiteral("scanning %1, address %2: %3 of %4, %5 so far, "
+                                            "about %6 left")
+                                 .arg(ScanPlan::Text(progress.setting),
+                                      QString::number(progress.address),
+                                      QString::number(progress.done + 1),
+                                      QString::number(progress.total), Clock(progress.elapsed),
+                                      Clock(progress.left))
+                          << Qt::flush;
+    }
+
+    bool shown_;
+    bool written_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+// "115200 8N1, 9600 8E1 (addresses 1-10, 247 of 247)" for a scan that stopped part way.
+QString TriedText(const LineScan::Result& result) {
+    QString text = SettingsText(result.settingsTried);
+    if (!result.settingsTried.empty() && result.addressesAtLastSetting < result.addressesPerSetting)
+        text += QStringLiteral(" (the last at %1 of %2 addresses)")
+                    .arg(result.addressesAtLastSetting)
+                    .arg(result.addressesPerSetting);
+    return text;
+}
+
+// Puts the settings of the device found into default.ini, over what the file holds (the
+// command line's other options, such as --timeout, stay out of it).
+bool Store(const LineScan::Find& found, const QString& portName, QString* why) {
+    Cconfigurationcontroller::LoadSettings();
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    settings.portName = portName;
+    Cconfigurationcontroller::SetConnectionSettings(ScanCatalogue::SettingsOf(found, settings));
+    return Cconfigurationcontroller::SaveSettings(why);
 }
 
 int Scan(const CommandLine& commandLine) {
@@ -79,53 +200,63 @@ int Scan(const CommandLine& commandLine) {
     const auto parities = commandLine.Value("parities");
     const auto addresses = commandLine.Value("addresses");
     const bool all = commandLine.IsSet("all");
+    const bool store = commandLine.IsSet("store");
     if (!commandLine.Operands().isEmpty())
         return commandLine.UsageError(
             QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
-    if (const int status = DeviceConnection::Prepare(Command, options))
-        return status;
 
     LineScan::Request request;
-    request.stored = Cconfigurationcontroller::GetConnectionSettings();
-    request.portName = request.stored.portName;
-    request.all = all;
-    request.probe = ScanCatalogue::IdentifierProbe();
     if (rates) {
         const auto indices = Rates(*rates);
         if (!indices)
-            return CliSession::Fail(Command, options,
-                                    QStringLiteral("--rates takes a list such as 9600,19200"), 2);
+            return commandLine.UsageError(
+                QStringLiteral("--rates takes a list such as 9600,19200, not \"%1\"").arg(*rates));
         request.limits.baudIndices = *indices;
     }
     if (parities) {
         const auto indices = Parities(*parities);
         if (!indices)
-            return CliSession::Fail(
-                Command, options, QStringLiteral("--parities takes a list of even, odd, none"), 2);
+            return commandLine.UsageError(
+                QStringLiteral("--parities takes a list of even, odd, none, not \"%1\"")
+                    .arg(*parities));
         request.limits.parityIndices = *indices;
     }
     if (addresses && !TakeAddresses(*addresses, &request.limits))
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("--addresses takes A-B within 1-247"), 2);
-    if (request.portName.isEmpty())
-        return CliSession::Fail(Command, options, QStringLiteral("no serial port set"), 2);
+        return commandLine.UsageError(
+            QStringLiteral("--addresses takes A-B within 1-247, not \"%1\"").arg(*addresses));
+    if (const int status = DeviceConnection::Prepare(Command, options))
+        return status;
 
-    PosixSerialPort port;
-    const LineScan::Result result = LineScan::Run(request, port, {});
-    if (result.outcome == LineScan::Outcome::PortFailed)
-        return CliSession::Fail(Command, options, result.reason);
+    request.stored = Cconfigurationcontroller::GetConnectionSettings();
+    request.portName = request.stored.portName;
+    request.userTimeoutMs = ScanCatalogue::UserTimeoutMs(request.stored, options.timeout);
+    request.all = all;
+    request.probe = ScanCatalogue::IdentifierProbe();
+
+    LineScan::Result result;
+    {
+        InterruptScope interruptible;
+        ProgressLine progress(!options.json);
+        PosixSerialPort port;
+        result = LineScan::Run(request, port, progress.Callbacks());
+    }
+    if (result.outcome == LineScan::Outcome::PortFailed) {
+        // The port is the trouble, not the device: no setting could have helped.
+        Cconfigurationcontroller::SetConnectionSettings(request.stored);
+        return CliSession::FailOnLine(Command, options, result.reason, 2);
+    }
+    const bool stopped = result.outcome == LineScan::Outcome::Cancelled;
     if (result.found.empty()) {
-        const QString text =
-            QStringLiteral("no device found on %1; settings tried: ").arg(request.portName) +
-            SettingsText(result.settingsTried);
-        if (options.json) {
-            QJsonArray tried;
-            for (const ScanSetting& setting : result.settingsTried)
-                tried.append(ScanPlan::Text(setting));
-            CliSession::PrintJson({{"ok", false}, {"error", text}, {"settingsTried", tried}});
-        }
+        const QString text = stopped ? QStringLiteral("interrupted on %1; settings tried: %2")
+                                           .arg(request.portName, TriedText(result))
+                                     : QStringLiteral("no device found on %1; settings tried: %2")
+                                           .arg(request.portName, TriedText(result));
+        if (options.json)
+            CliSession::PrintJson({{"ok", false},
+                                   {"error", text},
+                                   {"settingsTried", SettingsJson(result.settingsTried)}});
         CliSession::Err() << "brevlo-cli scan: " << text << Qt::endl;
-        return 1;
+        return stopped ? InterruptedStatus : 1;
     }
 
     QJsonArray devices;
@@ -134,7 +265,7 @@ int Scan(const CommandLine& commandLine) {
             ScanCatalogue::SettingsOf(found, request.stored));
         const bool known = DeviceConnection::Identify(options).isNull();
         const Device device = Cconfigurationcontroller::GetCurrentDevice();
-        QJsonObject entry = LineJson(found);
+        QJsonObject entry = LineJson(found, request.stored);
         const QString model =
             known ? device.GetAbout().GetProductName() : QStringLiteral("unknown model");
         entry.insert("model", model);
@@ -143,31 +274,63 @@ int Scan(const CommandLine& commandLine) {
         if (found.value >= 0)
             entry.insert("identifier", found.value);
         devices.append(entry);
+        // The identifier as identify shows it.
         if (!options.json)
             CliSession::Out() << "address " << found.address << "\t"
                               << ScanPlan::Text(found.setting) << "\t" << model << "\tidentifier "
-                              << (found.value >= 0 ? QString::number(found.value)
+                              << (found.value >= 0 ? DeviceReport::Hex(quint16(found.value))
                                                    : QStringLiteral("-"))
-                              << Qt::endl;
+                              << "\t" << ReuseOptions(found, request.stored) << Qt::endl;
     }
+    QJsonObject document{{"ok", true}, {"devices", devices}};
+    if (stopped) {
+        document.insert("interrupted", true);
+        document.insert("settingsTried", SettingsJson(result.settingsTried));
+    }
+    int status = stopped ? InterruptedStatus : 0;
+    if (store) {
+        QString why;
+        if (Store(result.found.front(), request.portName, &why)) {
+            document.insert("stored", true);
+            if (!options.json)
+                CliSession::Out() << "stored in default.ini: "
+                                  << ScanPlan::Text(result.found.front().setting) << ", address "
+                                  << result.found.front().address << Qt::endl;
+        } else {
+            document.insert("stored", false);
+            document.insert("error", QStringLiteral("default.ini ") + why);
+            CliSession::Err() << "brevlo-cli scan: default.ini " << why << Qt::endl;
+            status = 2;
+        }
+    }
+    if (stopped)
+        CliSession::Err() << "brevlo-cli scan: interrupted; settings tried: " << TriedText(result)
+                          << Qt::endl;
     if (options.json)
-        CliSession::PrintJson({{"ok", true}, {"devices", devices}});
-    return 0;
+        CliSession::PrintJson(document);
+    return status;
 }
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("[OPTIONS] [--rates LIST] [--parities LIST] [--addresses A-B] [--all]"),
+    QStringLiteral(
+        "[OPTIONS] [--rates LIST] [--parities LIST] [--addresses A-B] [--all] [--store]"),
     QStringLiteral("look for devices at every rate, parity and slave address (the stored "
-                   "settings first) and identify each one found; exit 0 when one was found"),
+                   "settings first) and identify each one found, with the options that reach "
+                   "it; on a terminal, the progress on standard error"),
     [](CommandLine& commandLine) {
         commandLine.AddLineOptions();
         commandLine.AddValue({"rates"}, "LIST", "The bit rates to try, such as 9600,19200.");
         commandLine.AddValue({"parities"}, "LIST", "The parities to try: even, odd, none.");
         commandLine.AddValue({"addresses"}, "A-B", "The slave addresses to try, within 1-247.");
         commandLine.AddFlag({"all"}, "Go on after the first device found.");
-        commandLine.SetExitStatus("Exit status: 0 a device was found, 1 none was, 2 usage or "
-                                  "trouble.");
+        commandLine.AddFlag({"store"},
+                            "Write the settings of the (first) device found to default.ini.");
+        commandLine.SetExitStatus(
+            "Each read waits for the answer's time on the wire plus 20 ms, or plus --timeout "
+            "(TIMEOUT) when that is longer. Exit status: 0 a device was found, 1 none was, 2 "
+            "usage or trouble (the port cannot be opened, default.ini cannot be written), 130 "
+            "interrupted by Ctrl-C (after printing what was tried).");
     },
     Scan,
 });

@@ -1,6 +1,13 @@
 #include "communication/LineScan.h"
 #include "ScriptedSerialPort.h"
+#include "communication/LinkTrace.h"
 #include "communication/ModbusFrame.h"
+#include "communication/PosixSerialPort.h"
+#include "communication/ScanCatalogue.h"
+#include "foundation/Cconfigurationcontroller.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -57,18 +64,39 @@ TEST(ScanPlanTest, StoredAddressThenOneToTenAnd247First) {
     EXPECT_EQ(ScanPlan::Addresses(limits, 1), std::vector<int>({5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
-TEST(ScanPlanTest, TheWaitFollowsTheRateAndTheUserTimeoutBoundsIt) {
+// Devices answer up to 20 ms after the request: every probe waits that long beyond the wire
+// time, and longer when the user asks for it; a shorter timeout never cuts the wait.
+TEST(ScanPlanTest, TheWaitIsTheWireTimePlusATurnaroundOfAtLeast20Ms) {
     const ScanSetting slowEven{3, 0, 0}; // 9600 8E1: 11 bits a character
+    const ScanSetting fast{7, 2, 0};     // 115200 8N1: 10 bits a character
     EXPECT_EQ(ScanPlan::WireTime(slowEven, 8), microseconds(9167));
-    EXPECT_EQ(ScanPlan::ProbeWait(slowEven, 8, 7, 0),
-              ScanPlan::WireTime(slowEven, 8 + 7 + 2) + milliseconds(5));
-    const ScanSetting fast{7, 2, 0};
-    EXPECT_LT(ScanPlan::ProbeWait(fast, 8, 7, 300), milliseconds(7));
-    // A user timeout shorter than the margin shortens the wait, never below the answer itself.
-    EXPECT_EQ(ScanPlan::ProbeWait(slowEven, 8, 7, 10),
-              ScanPlan::WireTime(slowEven, 8) + milliseconds(10));
-    EXPECT_EQ(ScanPlan::ProbeWait(slowEven, 8, 7, 1),
-              ScanPlan::WireTime(slowEven, 8 + 7) + milliseconds(1));
+    EXPECT_EQ(ScanPlan::WireTime(fast, 15), microseconds(1303));
+    const struct {
+        ScanSetting setting;
+        int userTimeoutMs;
+        microseconds wait;
+    } cases[] = {
+        {slowEven, 0, microseconds(17188) + milliseconds(20)},
+        {slowEven, 10, microseconds(17188) + milliseconds(20)},
+        {slowEven, 1000, microseconds(17188) + milliseconds(1000)},
+        {fast, 0, microseconds(1303) + milliseconds(20)},
+        {fast, 300, microseconds(1303) + milliseconds(300)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScanPlan::ProbeWait(c.setting, 8, 7, c.userTimeoutMs), c.wait)
+            << ScanPlan::Text(c.setting).toStdString() << ", timeout " << c.userTimeoutMs;
+}
+
+// TIMEOUT as the program writes it by default says nothing about the line; one the user
+// changed, or --timeout, does.
+TEST(ScanPlanTest, OnlyATimeoutTheUserSetCounts) {
+    ConnectionSettings settings;
+    settings.timeout = Cconfigurationcontroller::DefaultTimeoutMs;
+    EXPECT_EQ(ScanCatalogue::UserTimeoutMs(settings, std::nullopt), 0);
+    EXPECT_EQ(ScanCatalogue::UserTimeoutMs(settings, 1000), 1000);
+    settings.timeout = 50;
+    EXPECT_EQ(ScanCatalogue::UserTimeoutMs(settings, std::nullopt), 50);
+    EXPECT_EQ(ScanCatalogue::UserTimeoutMs(settings, 10), 10);
 }
 
 TEST(LineScanAnswerTest, OnlyAnIntactAnswerOfTheAddressToTheFunctionCounts) {
@@ -179,25 +207,117 @@ TEST_F(LineScanTest, AllFindsEveryDeviceAndASilentLineReportsTheSettingsTried) {
     EXPECT_EQ(line->written.size(), 4u * 11);
 }
 
-TEST_F(LineScanTest, ACancelStopsTheScanAndClosesThePort) {
+TEST_F(LineScanTest, ACancelStopsTheScanClosesThePortAndSaysHowFarItCame) {
     int asked = 0;
     int probes = 0;
     LineScan::Callbacks callbacks;
-    callbacks.progress = [&](const ScanSetting&, int, int, int) { ++probes; };
+    callbacks.progress = [&](const LineScan::Progress&) { ++probes; };
     callbacks.keepGoing = [&] { return ++asked < 5; };
     const LineScan::Result result = Scan(callbacks);
     EXPECT_EQ(result.outcome, LineScan::Outcome::Cancelled);
     EXPECT_LE(probes, 5);
     EXPECT_FALSE(line->isOpen);
     EXPECT_EQ(line->events.last(), QStringLiteral("close"));
+    ASSERT_EQ(result.settingsTried.size(), 1u);
+    EXPECT_EQ(result.addressesPerSetting, 247);
+    EXPECT_EQ(result.addressesAtLastSetting, int(line->written.size()));
 }
 
-TEST_F(LineScanTest, APortThatDoesNotOpenFailsAtOnceWithTheReason) {
+TEST_F(LineScanTest, APortThatDoesNotOpenFailsAtOnce) {
     line->openFails = true;
     const LineScan::Result result = Scan();
     EXPECT_EQ(result.outcome, LineScan::Outcome::PortFailed);
-    EXPECT_TRUE(result.reason.contains(QStringLiteral("ttyS9"))) << result.reason.toStdString();
+    EXPECT_EQ(result.portFailure.port, QStringLiteral("/dev/ttyS9"));
     EXPECT_TRUE(line->written.empty());
+}
+
+// The progress counts every probe once and estimates the time left from the waits still to
+// come: at the start, all of them.
+TEST_F(LineScanTest, TheProgressCountsTheProbesAndEstimatesTheTimeLeft) {
+    devices.clear();
+    request.limits.firstAddress = 1;
+    request.limits.lastAddress = 4;
+    request.limits.baudIndices = {4, 7};
+    request.limits.parityIndices = {2};
+    std::vector<LineScan::Progress> steps;
+    LineScan::Callbacks callbacks;
+    callbacks.progress = [&](const LineScan::Progress& step) { steps.push_back(step); };
+    Scan(callbacks);
+    ASSERT_EQ(steps.size(), 8u);
+    const ScanSetting fast{7, 2, 0};
+    const ScanSetting slower{4, 2, 0};
+    const auto planned =
+        4 * (ScanPlan::ProbeWait(fast, 8, 7, 0) + ScanPlan::ProbeWait(slower, 8, 7, 0));
+    EXPECT_EQ(steps.front().left, std::chrono::duration_cast<milliseconds>(planned));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].done, int(i));
+        EXPECT_EQ(steps[i].total, 8);
+        EXPECT_EQ(steps[i].setting, i < 4 ? fast : slower);
+    }
+    // The last probe has only its own wait left, however slow the pace was.
+    EXPECT_GE(steps.back().left, milliseconds(20));
+    EXPECT_LT(steps.back().left, steps.front().left);
+    EXPECT_GE(steps.back().elapsed,
+              std::chrono::duration_cast<milliseconds>(7 * ScanPlan::ProbeWait(fast, 8, 7, 0)) -
+                  milliseconds(1));
+}
+
+// Every frame of the scan goes to the trace, an adapter's echo marked as such.
+TEST_F(LineScanTest, TheTraceShowsEveryFrameWithTheEchoApart) {
+    line->responder = [](const Bytes& request) -> std::optional<Bytes> {
+        Bytes heard = request;
+        if (request[0] == 2) {
+            const Bytes answer = WithCrc(Bytes{2, 3, 2, 0x03, 0x00});
+            heard.insert(heard.end(), answer.begin(), answer.end());
+        }
+        return heard;
+    };
+    request.limits.baudIndices = {7};
+    request.limits.parityIndices = {2};
+    QStringList traced;
+    LinkTrace::SetSink([&](LinkTrace::Direction direction, const uint8_t* bytes, size_t length) {
+        traced << LinkTrace::Text(direction, bytes, length);
+    });
+    const LineScan::Result result = Scan();
+    LinkTrace::SetSink(nullptr);
+    ASSERT_EQ(result.found.size(), 1u);
+    const QString first = HexText(LineScan::ProbeFrame(request.probe, 1));
+    const QString second = HexText(LineScan::ProbeFrame(request.probe, 2));
+    EXPECT_EQ(traced,
+              QStringList({"sent " + first, "echo " + first, "sent " + second, "echo " + second,
+                           "recv " + HexText(WithCrc(HexBytes("02 03 02 03 00")))}));
+}
+
+// A port that does not open ends the scan before anything is sent, with the link's own
+// reason; only such failures mean no scan can help.
+TEST(LineScanPortTest, APortThatDoesNotOpenFailsAtOnceWithTheLinksReason) {
+    QTemporaryDir folder;
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        QString port;
+        CommunicationFailure::Kind kind;
+    } cases[] = {
+        {folder.filePath(QStringLiteral("missing")), CommunicationFailure::Kind::PortMissing},
+        {plain.fileName(), CommunicationFailure::Kind::NotSerial},
+    };
+    for (const auto& c : cases) {
+        LineScan::Request request;
+        request.portName = c.port;
+        request.stored = Stored(7, 2, 1);
+        PosixSerialPort port;
+        const LineScan::Result result = LineScan::Run(request, port, {});
+        EXPECT_EQ(result.outcome, LineScan::Outcome::PortFailed) << c.port.toStdString();
+        EXPECT_EQ(result.portFailure.kind, c.kind) << c.port.toStdString();
+        EXPECT_EQ(result.portFailure.port, c.port);
+        EXPECT_TRUE(result.settingsTried.empty());
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_TRUE(LineScan::PortIsTheTrouble(result.portFailure));
+    }
+    CommunicationFailure lineFailure;
+    lineFailure.kind = CommunicationFailure::Kind::NoAnswer;
+    EXPECT_FALSE(LineScan::PortIsTheTrouble(lineFailure));
 }
 
 } // namespace
