@@ -3,9 +3,12 @@
 // holds, per frame sent, one length byte and that many bytes that the line delivers in answer,
 // cut where a zero byte of the input follows a chunk's length (a pause on the line). Whatever
 // arrives, a request succeeds only on an intact answer to that request (slave, function and
-// byte count of a read; function and register of a write), never on the echo of the request:
-// on a line that echoes, a write needs the device's own copy after the echo. It fills exactly
-// the words it was asked for, from such an answer, and nothing on failure.
+// byte count of a read; function and register of a write), never on the echo of the request.
+// On a line said to echo, a copy of a write request is its echo, so the write needs the
+// device's answer after it; an answer that is no copy of the request cannot be the echo and
+// counts without one (the device answered with the value it took). A read on a line said to
+// echo needs the echo; on a line said not to, it must not have come. It fills exactly the words
+// it was asked for, from such an answer, and nothing on failure.
 #include "FuzzSupport.h"
 #include "communication/Modbus.h"
 #include "communication/ModbusCrc.h"
@@ -129,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (write)
         buffer[0] = 0x1234;
 
-    ModbusRTUPort::ForgetLineEchoes();
+    ModbusRTUPort::ForgetLearntLines();
     ModbusRTUPort port(std::make_unique<FuzzedSerialPort>(line));
     port.SetEchoMode(mode);
     if (port.Open(QStringLiteral("fuzz"), 7, 3, 2, 1, 300) != ModbusRTUPort::OpenResult::Opened)
@@ -164,19 +167,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes& got = line.delivered.back();
     const std::size_t expected = ModbusFrame::ExpectedResponseLength(code, count);
     std::size_t from = 0;
-    if (write && echoes) {
-        bool echoed = false;
-        for (std::size_t at = 0; at + request.size() <= got.size() && !echoed; ++at)
-            if (std::memcmp(&got[at], request.data(), request.size()) == 0) {
-                echoed = true;
-                from = at + request.size();
-            }
-        if (!echoed)
-            std::abort();
-    }
+    bool echoed = false;
+    for (std::size_t at = 0; at + request.size() <= got.size() && !echoed; ++at)
+        if (std::memcmp(&got[at], request.data(), request.size()) == 0) {
+            echoed = true;
+            from = at + request.size();
+        }
+    if (!write && mode == ModbusRTUPort::EchoMode::On && !echoed)
+        std::abort(); // a line said to echo that did not
+    if (!write && mode == ModbusRTUPort::EchoMode::Off && echoed)
+        std::abort(); // a line said not to echo that did
+    if (!(write && echoes))
+        from = 0;
     bool found = false;
     for (std::size_t at = from; at + expected <= got.size() && !found; ++at) {
         if (!Answers(&got[at], code, expected, write))
+            continue;
+        // Without an echo first, a write's answer must be no copy of the request.
+        if (write && echoes && !echoed && std::memcmp(&got[at], request.data(), expected) == 0)
             continue;
         if (!write &&
             std::memcmp(&got[at], request.data(), std::min(expected, request.size())) == 0 &&

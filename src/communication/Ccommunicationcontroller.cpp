@@ -356,7 +356,7 @@ void SetSerialPortFactory(SerialPortFactory factory) {
 void ResetForTests() {
     portFactory = nullptr;
     lastFailure = {};
-    ModbusRTUPort::ForgetLineEchoes();
+    ModbusRTUPort::ForgetLearntLines();
 }
 
 } // namespace Ccommunicationcontroller

@@ -14,6 +14,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Keeps RTS up for the pause after the frame has left. A sleep (or a yield) could overshoot by
 // a scheduler slice and hold the bus long after the device has begun to answer.
 void BusyWait(int milliseconds) {
@@ -22,13 +24,43 @@ void BusyWait(int milliseconds) {
     }
 }
 
-// What each port's line was last seen to do with a request: send it back or not. An adapter
-// keeps its echo for as long as it is plugged in, and every operation opens the port anew, so
-// this outlives the link objects.
-std::map<QString, bool>& LearntEchoes() {
-    static std::map<QString, bool> echoes;
-    return echoes;
+int Milliseconds(Clock::duration duration) {
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(duration).count());
 }
+
+// A request whose attempts got no answer: its answer may still be on its way.
+struct UnansweredRequest {
+    std::vector<uint8_t> frame;
+    size_t answerLength = 0;
+};
+
+// What the link has learnt about one port. Every operation opens the port anew, while an
+// adapter keeps its echo and a device its slowness for as long as they are plugged in, and a
+// late answer can arrive after the operation that asked for it has ended: so this outlives the
+// link objects.
+struct LineMemory {
+    // Whether the line sends every request back.
+    std::optional<bool> echoes;
+    // The longest a device on this line took to answer (ms), as far as seen.
+    int turnaroundMs = 0;
+    // Requests given up on whose answers may still arrive, with the times the first and the
+    // last of them were sent; once one of their answers was seen, the learnt turnaround covers
+    // them all and a wait past it lets them pass.
+    std::vector<UnansweredRequest> unanswered;
+    Clock::time_point firstUnanswered{};
+    Clock::time_point lastUnanswered{};
+    bool unansweredHeardFrom = false;
+    // The line was found quiet for a whole wait after the last unanswered request.
+    bool quietAfterUnanswered = false;
+};
+
+std::map<QString, LineMemory>& Lines() {
+    static std::map<QString, LineMemory> lines;
+    return lines;
+}
+
+// Bytes kept while listening for a late answer; a chattering line beyond this is let pass.
+constexpr size_t ListenCapacity = 1024;
 
 } // namespace
 
@@ -62,8 +94,7 @@ ModbusRTUPort::OpenResult ModbusRTUPort::Open(const QString& portName, int baudI
     port_->Purge();
     timeoutMs_ = timeoutMs;
     portName_ = portName;
-    lineMayCarryStale_ = false;
-    port_->SetReadTimeouts(LinkTiming::ReadTimeouts(baudRate_, timeoutMs_));
+    ApplyAnswerWait();
     open_ = true;
     return OpenResult::Opened;
 }
@@ -86,14 +117,47 @@ std::optional<bool> ModbusRTUPort::LineEchoes() const {
     case EchoMode::Auto:
         break;
     }
-    const auto learnt = LearntEchoes().find(portName_);
-    if (learnt == LearntEchoes().end())
+    const auto line = Lines().find(portName_);
+    if (line == Lines().end())
         return std::nullopt;
-    return learnt->second;
+    return line->second.echoes;
 }
 
-void ModbusRTUPort::ForgetLineEchoes() {
-    LearntEchoes().clear();
+void ModbusRTUPort::ForgetLearntLines() {
+    Lines().clear();
+}
+
+int ModbusRTUPort::BaseWaitMs() const {
+    return LinkTiming::ReadTimeouts(baudRate_, timeoutMs_).constantMs;
+}
+
+int ModbusRTUPort::AnswerWaitMs() const {
+    const int learnt = std::min(LongestTurnaroundMs, (LearntTurnaroundMs() * 3 + 1) / 2);
+    return std::max(BaseWaitMs(), learnt);
+}
+
+int ModbusRTUPort::LearntTurnaroundMs() const {
+    const auto line = Lines().find(portName_);
+    return line == Lines().end() ? 0 : line->second.turnaroundMs;
+}
+
+// The line is called quiet after a whole TIMEOUT without a byte: an answer still on its way
+// after that is a device slower than the user said, and is dealt with by what was learnt.
+int ModbusRTUPort::QuietMs() const {
+    constexpr int shortestQuietMs = 10;
+    return std::max(BaseWaitMs(), shortestQuietMs);
+}
+
+void ModbusRTUPort::ApplyAnswerWait() {
+    SerialReadTimeouts timeouts = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
+    timeouts.constantMs = AnswerWaitMs();
+    port_->SetReadTimeouts(timeouts);
+}
+
+std::optional<ModbusRTUPort::LateAnswer> ModbusRTUPort::TakeLateAnswer() {
+    auto late = lateAnswer_;
+    lateAnswer_.reset();
+    return late;
 }
 
 ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode,
@@ -139,7 +203,7 @@ void ModbusRTUPort::Probe() {
     Attempt();
     // No copy of the request came back: an adapter that echoes would have sent one.
     if (!LineEchoes())
-        LearntEchoes()[portName_] = false;
+        Lines()[portName_].echoes = false;
     functionCode_ = writeCode;
     data_ = writeData;
     expectedLength_ = writeLength;
@@ -150,45 +214,113 @@ bool ModbusRTUPort::EchoExpected() const {
     return LineEchoes().value_or(false);
 }
 
-// An answer that comes after its request was given up must not be read as the answer to the
-// next one: after a failure, whatever is still arriving is let pass before the next request.
-void ModbusRTUPort::DropStaleBytes() {
-    const LinkTiming::Row row = LinkTiming::ForBaudRate(baudRate_);
-    SerialReadTimeouts quiet;
-    quiet.interByteMs = std::max(row.interByteMs, 10);
-    quiet.constantMs = quiet.interByteMs;
-    port_->SetReadTimeouts(quiet);
-    uint8_t stale[256];
-    for (int round = 0; round < 16; ++round) {
-        const size_t dropped = port_->Read(stale, sizeof stale, nullptr);
-        LinkTrace::Report(LinkTrace::Direction::Received, stale, dropped);
-        if (dropped == 0)
+// A read answer names no register: an answer to an earlier request that arrives while a later
+// one waits would be taken for the later one's. So before a request goes out, the answers to
+// requests given up on must have arrived or be past: the line is listened to until the last of
+// them is due (by what was learnt of the device) and then quiet for a whole wait. Whatever
+// arrives meanwhile is let pass; an intact frame among it shows how slow the device is.
+void ModbusRTUPort::AwaitQuietLine() {
+    LineMemory& line = Lines()[portName_];
+    if (line.unanswered.empty())
+        return;
+    const auto expiry = std::chrono::milliseconds(std::max(LongestTurnaroundMs, BaseWaitMs()));
+    if (port_->Now() - line.lastUnanswered > expiry) {
+        line.unanswered.clear();
+        return;
+    }
+    auto due = [&] { return line.lastUnanswered + std::chrono::milliseconds(AnswerWaitMs()); };
+    if (line.quietAfterUnanswered && port_->Now() >= due())
+        return;
+    const auto giveUpAt = port_->Now() + expiry + std::chrono::milliseconds(QuietMs());
+    SerialReadTimeouts listen = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
+    listen.perByteMs = 0;
+    std::vector<uint8_t> stale(ListenCapacity);
+    size_t kept = 0;
+    for (;;) {
+        listen.constantMs = std::max(QuietMs(), Milliseconds(due() - port_->Now()));
+        port_->SetReadTimeouts(listen);
+        const size_t count = port_->Read(stale.data() + kept, stale.size() - kept, nullptr);
+        LinkTrace::Report(LinkTrace::Direction::Received, stale.data() + kept, count);
+        kept += count;
+        for (const UnansweredRequest& request : line.unanswered)
+            for (size_t at = 0; at + request.answerLength <= kept; ++at)
+                if (ModbusCrc::FrameIsIntact(stale.data() + at, request.answerLength) &&
+                    Answers(request.frame, request.answerLength, stale.data() + at)) {
+                    LearnTurnaround(Milliseconds(port_->Now() - line.firstUnanswered));
+                    line.unansweredHeardFrom = true;
+                    kept = 0;
+                }
+        if (kept == stale.size())
+            kept = 0;
+        if (count == 0 || port_->Now() >= giveUpAt)
             break;
     }
-    port_->SetReadTimeouts(LinkTiming::ReadTimeouts(baudRate_, timeoutMs_));
-    port_->Purge();
+    // Silence past the learnt turnaround lets every answer pass that was seen to be coming; a
+    // request never heard from stays suspect until its answer could no longer come.
+    if (line.unansweredHeardFrom)
+        line.unanswered.clear();
+    line.quietAfterUnanswered = true;
+    ApplyAnswerWait();
 }
 
 ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
+    AwaitQuietLine();
     port_->Purge();
-    if (lineMayCarryStale_)
-        DropStaleBytes();
-    lineMayCarryStale_ = false;
     const bool write = ModbusFrame::IsWriteFunction(functionCode_);
     const uint16_t countOrValue = write ? (data_ ? data_[0] : 0) : count_;
     const auto frame =
         ModbusFrame::BuildRequest(slaveAddress_, functionCode_, startAddress_, countOrValue);
     request_.assign(frame.begin(), frame.end());
     Transmit();
+    const auto sentAt = port_->Now();
     LinkTrace::Report(LinkTrace::Direction::Sent, request_.data(), request_.size());
 
-    // Room for an echo and the answer. Each read below ends at its timeouts, when the answer is
-    // whole, or when the echo has just ended: the answer's own timeout then counts from there,
-    // since the device only starts to turn round once the request (and its echo) is over.
     response_.assign(expectedLength_ + EchoAllowance, 0);
     lastError_ = LastErrorCode::NoError;
+    echoWasSeen_ = false;
     size_t received = 0;
     size_t traced = 0;
+    Reception reception = ReceiveAnswer(received, traced);
+    if (reception.state == Reception::Incomplete)
+        reception = ListenForLateAnswer(received, traced);
+    LinkTrace::Report(LinkTrace::Direction::Received, response_.data() + traced, received - traced);
+    Learn(reception, received);
+    if (reception.state != Reception::Incomplete && EchoContradicted(reception)) {
+        lastError_ = LastErrorCode::EchoContradictsSetting;
+        echoWasSeen_ = reception.echoSeen;
+        return AttemptResult::Refused; // the next attempt would meet the same line
+    }
+    if (reception.state != Reception::Incomplete &&
+        !TakeAnswerAt(sentAt, reception.answerAt, reception.state == Reception::Exception)) {
+        lastError_ = LastErrorCode::AnswerToAnotherRequest;
+        return AttemptResult::Failed;
+    }
+    if (reception.state == Reception::Answer) {
+        StoreAnswer(response_.data() + reception.answerAt);
+        return AttemptResult::Answered;
+    }
+    if (reception.state == Reception::Exception) {
+        lastError_ = LastErrorCode::ExceptionAnswer;
+        exceptionCode_ = response_[reception.answerAt + 2];
+        return AttemptResult::Refused;
+    }
+    lastError_ = LastErrorCode::NoOrShortResponse;
+    const size_t tail = received - reception.answerFrom;
+    if (tail >= expectedLength_) {
+        lastError_ = LastErrorCode::CrcMismatch;
+        for (size_t at = reception.answerFrom; at + expectedLength_ <= received; ++at)
+            if (ModbusCrc::FrameIsIntact(response_.data() + at, expectedLength_))
+                lastError_ = LastErrorCode::AnswerToAnotherRequest;
+    }
+    port_->ClearError();
+    NoteUnanswered(sentAt, listenEndedQuiet_);
+    return AttemptResult::Failed;
+}
+
+// Room for an echo and the answer. Each read ends at its timeouts, when the answer is whole,
+// or when the echo has just ended: the answer's own timeout then counts from there, since the
+// device only starts to turn round once the request (and its echo) is over.
+ModbusRTUPort::Reception ModbusRTUPort::ReceiveAnswer(size_t& received, size_t& traced) {
     Reception reception;
     while (received < response_.size()) {
         const size_t before = received;
@@ -209,28 +341,114 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
         if (received - reception.answerFrom >= expectedLength_)
             break;
     }
-    LinkTrace::Report(LinkTrace::Direction::Received, response_.data() + traced, received - traced);
-    Learn(reception, received);
-    if (reception.state == Reception::Answer) {
-        StoreAnswer(response_.data() + reception.answerAt);
-        return AttemptResult::Answered;
+    return reception;
+}
+
+// After an attempt without an answer the line is listened to until it has been quiet for a
+// whole wait, so that nothing sent in answer to this attempt can arrive during the next
+// request's. This request's answer arriving meanwhile is taken: it is late, not wrong.
+ModbusRTUPort::Reception ModbusRTUPort::ListenForLateAnswer(size_t& received, size_t& traced) {
+    SerialReadTimeouts listen = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
+    listen.perByteMs = 0;
+    listen.constantMs = QuietMs();
+    port_->SetReadTimeouts(listen);
+    const auto giveUpAt =
+        port_->Now() +
+        std::chrono::milliseconds(std::max(LongestTurnaroundMs, BaseWaitMs()) + QuietMs());
+    Reception reception = Examine(response_.data(), received);
+    listenEndedQuiet_ = false;
+    while (received < ListenCapacity) {
+        response_.resize(std::max(response_.size(), received + expectedLength_ + EchoAllowance));
+        const size_t before = received;
+        const size_t count = port_->Read(response_.data() + before, response_.size() - before,
+                                         [this, before](const uint8_t*, size_t n) {
+                                             return Examine(response_.data(), before + n).state !=
+                                                    Reception::Incomplete;
+                                         });
+        received += count;
+        reception = Examine(response_.data(), received);
+        if (reception.echoSeen && traced <= reception.echoAt)
+            traced = TraceEcho(reception);
+        listenEndedQuiet_ = count == 0;
+        if (reception.state != Reception::Incomplete || count == 0 || port_->Now() >= giveUpAt)
+            break;
     }
-    if (reception.state == Reception::Exception) {
-        lastError_ = LastErrorCode::ExceptionAnswer;
-        exceptionCode_ = response_[reception.answerAt + 2];
-        return AttemptResult::Refused;
+    ApplyAnswerWait();
+    return reception;
+}
+
+// A line set to echo that did not, or set not to echo that did: its answers cannot be trusted
+// to be read right (on a line wrongly set Off, a write's echo would pass for the answer). Only
+// a read shows it: its echo cannot be mistaken for its answer.
+bool ModbusRTUPort::EchoContradicted(const Reception& reception) const {
+    if (ModbusFrame::IsWriteFunction(functionCode_))
+        return false;
+    if (echoMode_ == EchoMode::On)
+        return !reception.echoSeen;
+    if (echoMode_ == EchoMode::Off)
+        return reception.echoSeen;
+    return false;
+}
+
+// Whether the answer found at answerAt may be taken as this request's. It may not while a
+// request of another frame that this answer would fit is still waiting for its own: the answer
+// could be that one's. Either way what the timing shows is learnt, counting from the earliest
+// request it can belong to, so that the wait never falls short of the device.
+bool ModbusRTUPort::TakeAnswerAt(Clock::time_point sentAt, size_t answerAt, bool exception) {
+    LineMemory& line = Lines()[portName_];
+    const auto now = port_->Now();
+    if (line.unanswered.empty()) {
+        LearnTurnaround(Milliseconds(now - sentAt));
+        return true;
     }
-    lastError_ = LastErrorCode::NoOrShortResponse;
-    const size_t tail = received - reception.answerFrom;
-    if (tail >= expectedLength_) {
-        lastError_ = LastErrorCode::CrcMismatch;
-        for (size_t at = reception.answerFrom; at + expectedLength_ <= received; ++at)
-            if (ModbusCrc::FrameIsIntact(response_.data() + at, expectedLength_))
-                lastError_ = LastErrorCode::AnswerToAnotherRequest;
+    LearnTurnaround(Milliseconds(now - line.firstUnanswered));
+    line.unansweredHeardFrom = true;
+    const uint8_t* answer = response_.data() + answerAt;
+    const bool another = std::any_of(
+        line.unanswered.begin(), line.unanswered.end(), [&](const UnansweredRequest& request) {
+            if (request.frame == request_)
+                return false;
+            if (exception)
+                return request.frame[0] == answer[0] && (request.frame[1] | 0x80) == answer[1];
+            return request.answerLength == expectedLength_ &&
+                   Answers(request.frame, request.answerLength, answer);
+        });
+    // An earlier attempt of this request may have been answered instead of this one: this
+    // one's answer may follow, and the next request waits for it as for any unanswered one.
+    line.unanswered.erase(std::remove_if(line.unanswered.begin(), line.unanswered.end(),
+                                         [this](const UnansweredRequest& request) {
+                                             return request.frame == request_;
+                                         }),
+                          line.unanswered.end());
+    NoteUnanswered(sentAt, false);
+    line.unansweredHeardFrom = true;
+    return !another;
+}
+
+void ModbusRTUPort::NoteUnanswered(Clock::time_point sentAt, bool lineQuietSince) {
+    LineMemory& line = Lines()[portName_];
+    if (line.unanswered.empty()) {
+        line.firstUnanswered = sentAt;
+        line.unansweredHeardFrom = false;
     }
-    port_->ClearError();
-    lineMayCarryStale_ = true;
-    return AttemptResult::Failed;
+    line.lastUnanswered = sentAt;
+    line.quietAfterUnanswered = lineQuietSince;
+    const bool known =
+        std::any_of(line.unanswered.begin(), line.unanswered.end(),
+                    [this](const UnansweredRequest& request) { return request.frame == request_; });
+    if (!known)
+        line.unanswered.push_back({request_, expectedLength_});
+}
+
+void ModbusRTUPort::LearnTurnaround(int turnaroundMs) {
+    LineMemory& line = Lines()[portName_];
+    const int capped = std::min(turnaroundMs, LongestTurnaroundMs);
+    if (capped <= line.turnaroundMs)
+        return;
+    line.turnaroundMs = capped;
+    if (turnaroundMs > BaseWaitMs())
+        lateAnswer_ = LateAnswer{slaveAddress_, turnaroundMs, timeoutMs_};
+    ApplyAnswerWait();
 }
 
 // The echo is an exact copy of the request. For a read it cannot be mistaken for the answer;
@@ -278,12 +496,16 @@ bool ModbusRTUPort::IsThisRequestsException(const uint8_t* bytes, size_t availab
 // naming another register (the late answer to an earlier write) must not make this write count
 // as done. The written value is not compared (a device may answer with the value it took), nor
 // is the slave address of a write answer.
+bool ModbusRTUPort::Answers(const std::vector<uint8_t>& request, size_t answerLength,
+                            const uint8_t* answer) {
+    if (ModbusFrame::IsWriteFunction(request[1]))
+        return answer[1] == request[1] && answer[2] == request[2] && answer[3] == request[3];
+    const size_t dataBytes = answerLength - 5;
+    return answer[0] == request[0] && answer[1] == request[1] && answer[2] == dataBytes;
+}
+
 bool ModbusRTUPort::AnswersThisRequest(const uint8_t* answer) const {
-    if (ModbusFrame::IsWriteFunction(functionCode_))
-        return answer[1] == request_[1] && answer[2] == request_[2] && answer[3] == request_[3];
-    const size_t dataBytes = expectedLength_ - 5;
-    return answer[0] == (slaveAddress_ & 0xFF) && answer[1] == (functionCode_ & 0xFF) &&
-           answer[2] == dataBytes;
+    return Answers(request_, expectedLength_, answer);
 }
 
 // Auto learns from reads only: their echo cannot be taken for an answer. A copy of the request
@@ -293,12 +515,12 @@ void ModbusRTUPort::Learn(const Reception& reception, size_t received) {
     if (echoMode_ != EchoMode::Auto || ModbusFrame::IsWriteFunction(functionCode_))
         return;
     if (reception.echoSeen) {
-        LearntEchoes()[portName_] = true;
+        Lines()[portName_].echoes = true;
         return;
     }
     const size_t compared = std::min(received, request_.size());
     if (received == 0 || std::memcmp(response_.data(), request_.data(), compared) != 0)
-        LearntEchoes()[portName_] = false;
+        Lines()[portName_].echoes = false;
 }
 
 // The echo is traced as soon as it is whole, with whatever came before it; returns where the

@@ -3,6 +3,7 @@
 #include "SerialPort.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,7 +31,20 @@ public:
         AnswerToAnotherRequest = 3,
         // The device answered with a Modbus exception (ExceptionCode()).
         ExceptionAnswer = 4,
+        // The line did not do what the echo setting says: it sent the request back although
+        // the setting is Off, or did not although it is On (EchoWasSeen() tells which).
+        EchoContradictsSetting = 5,
     };
+    // A device that answered after the link had stopped waiting: from now on the link waits
+    // longer on this port. TIMEOUT as the user set it, beside what the device took.
+    struct LateAnswer {
+        int slave = 0;
+        int turnaroundMs = 0;
+        int timeoutMs = 0;
+    };
+    // The longest the link waits for an answer it has learnt to expect; a longer TIMEOUT still
+    // counts.
+    static constexpr int LongestTurnaroundMs = 2000;
     // Whether the line sends every request back (a two-wire adapter hears itself).
     enum class EchoMode { Auto = 0, On = 1, Off = 2 };
     static constexpr int Attempts = 3;
@@ -63,8 +77,20 @@ public:
     // What is known of the open port's echo: learnt, or forced by the mode; nothing while
     // Auto has not seen an exchange on this port yet.
     std::optional<bool> LineEchoes() const;
-    // Forgets what was learnt about every port's echo.
-    static void ForgetLineEchoes();
+    // Forgets what was learnt about every port: its echo, its devices' turnaround and the
+    // requests still waiting for an answer.
+    static void ForgetLearntLines();
+
+    // How long the link waits for an answer on the open port: the line's own wait plus
+    // TIMEOUT, or 1.5 times the longest turnaround seen on this port when that is longer
+    // (at most LongestTurnaroundMs).
+    int AnswerWaitMs() const;
+    // The longest time a device on this port took to answer, as far as seen; 0 before any.
+    int LearntTurnaroundMs() const;
+    // Once after a request whose answer came later than the wait: what was seen.
+    std::optional<LateAnswer> TakeLateAnswer();
+    // For EchoContradictsSetting: whether the line sent the request back.
+    bool EchoWasSeen() const { return echoWasSeen_; }
 
     bool IsOpen() const { return open_; }
     LastErrorCode LastError() const { return lastError_; }
@@ -87,11 +113,23 @@ private:
     enum class AttemptResult { Answered, Failed, Refused };
     AttemptResult Attempt();
     void Probe();
-    void DropStaleBytes();
+    void AwaitQuietLine();
+    Reception ReceiveAnswer(size_t& received, size_t& traced);
+    Reception ListenForLateAnswer(size_t& received, size_t& traced);
+    bool EchoContradicted(const Reception& reception) const;
+    bool TakeAnswerAt(std::chrono::steady_clock::time_point sentAt, size_t answerAt,
+                      bool exception);
+    void NoteUnanswered(std::chrono::steady_clock::time_point sentAt, bool lineQuietSince);
+    void LearnTurnaround(int turnaroundMs);
+    void ApplyAnswerWait();
+    int BaseWaitMs() const;
+    int QuietMs() const;
     void Transmit();
     bool EchoExpected() const;
     Reception Examine(const uint8_t* received, size_t count) const;
     bool AnswersThisRequest(const uint8_t* answer) const;
+    static bool Answers(const std::vector<uint8_t>& request, size_t answerLength,
+                        const uint8_t* answer);
     bool IsThisRequestsException(const uint8_t* bytes, size_t available) const;
     void Learn(const Reception& reception, size_t received);
     size_t TraceEcho(const Reception& reception) const;
@@ -105,8 +143,9 @@ private:
     LastErrorCode lastError_ = LastErrorCode::NoError;
     uint8_t exceptionCode_ = 0;
     EchoMode echoMode_ = EchoMode::Auto;
-    // A failed attempt may leave an answer on its way; the next one waits for it to pass.
-    bool lineMayCarryStale_ = false;
+    bool echoWasSeen_ = false;
+    bool listenEndedQuiet_ = false;
+    std::optional<LateAnswer> lateAnswer_;
 
     uint16_t slaveAddress_ = 0;
     uint16_t functionCode_ = 0;

@@ -3,6 +3,7 @@
 #include "SerialLineSettings.h"
 
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,4 +57,9 @@ public:
     // Resets the port's error state after a failed exchange.
     virtual void ClearError() = 0;
     virtual bool Close() = 0;
+    // The line's clock: how the link measures how late a device answers. A scripted line keeps
+    // a clock of its own, so that late answers can be played without waiting for them.
+    virtual std::chrono::steady_clock::time_point Now() const {
+        return std::chrono::steady_clock::now();
+    }
 };

@@ -46,7 +46,7 @@ class LibmodbusBehindEchoingAdapter : public ::testing::TestWithParam<Case> {};
 TEST_P(LibmodbusBehindEchoingAdapter, ReadsGiveTheTableAndOnlyWritesTheSlaveTookAreDone) {
     const auto [rate, mode] = GetParam();
     // pts names come back from earlier tests; what Auto learnt about them must not carry over.
-    ModbusRTUPort::ForgetLineEchoes();
+    ModbusRTUPort::ForgetLearntLines();
     EchoingAdapter adapter(TurnaroundMs);
     ASSERT_TRUE(adapter.IsValid());
     LibmodbusSlave slave(adapter.DeviceEnd(), SlaveAddress, rate.baudRate);

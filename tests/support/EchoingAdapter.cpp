@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -48,15 +49,21 @@ void EchoingAdapter::Relay() {
     const int master = masterLine_.MasterDescriptor();
     const int device = deviceLine_.MasterDescriptor();
     const auto turnaround = std::chrono::milliseconds(turnaroundMs_);
-    std::vector<uint8_t> answer; // held until the turnaround has passed
+    // Each answer is held until a turnaround after the end of the request it answers, so that
+    // a device slower than the master's timeout answers every request, late, in turn.
+    struct HeldAnswer {
+        Clock::time_point due;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<HeldAnswer> answers;
     Clock::time_point requestEnd;
     for (;;) {
         int waitMs = -1;
-        if (!answer.empty()) {
-            const auto left = requestEnd + turnaround - Clock::now();
+        if (!answers.empty()) {
+            const auto left = answers.front().due - Clock::now();
             if (left <= Clock::duration::zero()) {
-                WriteAll(master, answer.data(), answer.size());
-                answer.clear();
+                WriteAll(master, answers.front().bytes.data(), answers.front().bytes.size());
+                answers.pop_front();
                 continue;
             }
             // Rounded up: never released before the turnaround.
@@ -83,8 +90,12 @@ void EchoingAdapter::Relay() {
         }
         if (descriptors[1].revents & POLLIN) {
             const ssize_t n = read(device, chunk, sizeof chunk);
-            if (n > 0)
-                answer.insert(answer.end(), chunk, chunk + n);
+            if (n > 0) {
+                const auto due = requestEnd + turnaround;
+                if (answers.empty() || answers.back().due != due)
+                    answers.push_back({due, {}});
+                answers.back().bytes.insert(answers.back().bytes.end(), chunk, chunk + n);
+            }
         }
     }
 }

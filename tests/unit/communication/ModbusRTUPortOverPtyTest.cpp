@@ -11,7 +11,7 @@ class ModbusRTUPortOverPtyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(simulator.IsRunning()) << simulator.Error().toStdString();
-        ModbusRTUPort::ForgetLineEchoes();
+        ModbusRTUPort::ForgetLearntLines();
     }
 
     // A long user timeout: answers never arrive late, whatever the machine's load.

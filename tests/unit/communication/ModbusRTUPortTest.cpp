@@ -8,8 +8,8 @@ namespace {
 
 class ModbusRTUPortTest : public ::testing::Test {
 protected:
-    void SetUp() override { ModbusRTUPort::ForgetLineEchoes(); }
-    void TearDown() override { ModbusRTUPort::ForgetLineEchoes(); }
+    void SetUp() override { ModbusRTUPort::ForgetLearntLines(); }
+    void TearDown() override { ModbusRTUPort::ForgetLearntLines(); }
 
     std::shared_ptr<ScriptedLine> line = std::make_shared<ScriptedLine>();
     ModbusRTUPort port{std::make_unique<ScriptedSerialPort>(line)};
@@ -247,7 +247,7 @@ TEST_F(ModbusRTUPortTest, AWriteOnAnUnknownLineLearnsTheEchoFirst) {
     EXPECT_EQ(line->written.size(), 5u);
 
     // A clean line: the probe's answer comes without an echo, and one copy is the answer.
-    ModbusRTUPort::ForgetLineEchoes();
+    ModbusRTUPort::ForgetLearntLines();
     line->Answer(WithCrc(HexBytes("01 03 02 00 07")));
     line->Answer(write);
     EXPECT_EQ(later.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Done);
