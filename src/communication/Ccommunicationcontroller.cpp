@@ -97,6 +97,9 @@ private:
 bool Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
     LogTrace trace;
     const bool done = link.Request(slave, command, address, 1, word) == ModbusRTUPort::Result::Done;
+    // The link now waits longer on this port; the user should still hear that TIMEOUT is short.
+    if (const auto late = link.TakeLateAnswer())
+        Clogcontroller::Log(CommunicationFailure::LateAnswerText(*late));
     if (!done)
         lastFailure = CommunicationFailure::OfRequest(link, slave);
     return done;

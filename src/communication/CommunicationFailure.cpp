@@ -63,6 +63,10 @@ CommunicationFailure CommunicationFailure::OfRequest(const ModbusRTUPort& link, 
         failure.kind = Kind::Exception;
         failure.exceptionCode = link.ExceptionCode();
         break;
+    case ModbusRTUPort::LastErrorCode::EchoContradictsSetting:
+        failure.kind = Kind::EchoContradictsSetting;
+        failure.echoSeen = link.EchoWasSeen();
+        break;
     default:
         failure.kind = Kind::NoAnswer;
         break;
@@ -96,6 +100,16 @@ QString CommunicationFailure::Text() const {
         return Filled(TextId::AnswerToAnotherRequest, slaveText);
     case Kind::Exception:
         return Filled(TextId::ExceptionFromSlave, slaveText, QString::number(exceptionCode));
+    case Kind::EchoContradictsSetting:
+        return Ctranslationcontroller::GetString(echoSeen ? TextId::EchoSeenThoughSetOff
+                                                          : TextId::NoEchoThoughSetOn);
     }
     return QString();
+}
+
+QString CommunicationFailure::LateAnswerText(const ModbusRTUPort::LateAnswer& late) {
+    return TextPlaces::Fill(Ctranslationcontroller::GetString(TextId::SlaveAnsweredLate),
+                            {{QStringLiteral("[PARAM]"), QString::number(late.slave)},
+                             {QStringLiteral("[VALUE]"), QString::number(late.turnaroundMs)},
+                             {QStringLiteral("[TIMEOUT]"), QString::number(late.timeoutMs)}});
 }

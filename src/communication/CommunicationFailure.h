@@ -20,6 +20,8 @@ struct CommunicationFailure {
         BadCrc,
         WrongAnswer, // intact answers, but not to the request sent
         Exception,
+        // The line does not do what the echo setting says (echoSeen tells what it did).
+        EchoContradictsSetting,
     };
     Kind kind = Kind::None;
     QString port;
@@ -27,6 +29,7 @@ struct CommunicationFailure {
     int slave = 0;
     uint32_t baudRate = 0;
     int exceptionCode = 0;
+    bool echoSeen = false;
 
     // Why link.Open returned openResult (not Opened).
     static CommunicationFailure OfOpen(const ModbusRTUPort& link,
@@ -36,4 +39,6 @@ struct CommunicationFailure {
 
     // The reason in the active language; empty for None.
     QString Text() const;
+    // "slave 1 answered after 180 ms; TIMEOUT is 100 ms", in the active language.
+    static QString LateAnswerText(const ModbusRTUPort::LateAnswer& late);
 };

@@ -163,6 +163,9 @@
     X(SavedValueAt, 260, "[PARAM], line [VALUE]: ") \
     X(SavedValueNotAnInteger, 261, "the value \"[VALUE]\" of [PARAM] is not an integer. Nothing was written.") \
     X(SavedValueDoesNotFit, 262, "the value \"[VALUE]\" of [PARAM] does not fit the register ([LOWEST] to [HIGHEST]). Nothing was written.") \
+    X(EchoSeenThoughSetOff, 263, "The line sends every request back, but ECHO is set to Off (2). Set ECHO to Auto (0) or On (1).") \
+    X(NoEchoThoughSetOn, 264, "The line does not send the requests back, but ECHO is set to On (1). Set ECHO to Auto (0) or Off (2).") \
+    X(SlaveAnsweredLate, 265, "slave [PARAM] answered after [VALUE] ms; TIMEOUT is [TIMEOUT] ms") \
     X(TypedForRegister, 293, "typed: [TYPED] for [PARAM]") \
     X(NoSlaveAddress, 294, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
     X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.")

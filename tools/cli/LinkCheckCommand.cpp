@@ -17,6 +17,8 @@
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 
 #include <QJsonArray>
@@ -25,6 +27,28 @@
 #include <cstring>
 
 namespace {
+
+QString EchoSettingName(int setting) {
+    switch (setting) {
+    case 1:
+        return QStringLiteral("On (1)");
+    case 2:
+        return QStringLiteral("Off (2)");
+    default:
+        return QStringLiteral("Auto (0)");
+    }
+}
+
+// The reason a forced echo setting would give on this line; empty when it fits.
+QString EchoContradiction(int setting, bool lineEchoes, bool measured) {
+    if (!measured)
+        return QString();
+    if (setting == 2 && lineEchoes)
+        return Ctranslationcontroller::GetString(TextId::EchoSeenThoughSetOff);
+    if (setting == 1 && !lineEchoes)
+        return Ctranslationcontroller::GetString(TextId::NoEchoThoughSetOn);
+    return QString();
+}
 
 const QString Command = QStringLiteral("link-check");
 
@@ -271,7 +295,13 @@ int Check(const CommandLine& commandLine) {
                          {"answered", answered},
                          {"timeoutMs", settings.timeout},
                          {"linkWaitMs", linkWaitMs},
-                         {"echo", echo}};
+                         {"echo", echo},
+                         {"echoSetting", settings.echo}};
+    // What the setting says beside what the line did: a forced setting that the line
+    // contradicts makes every operation fail (or, for a write, mislead).
+    const QString echoContradiction = EchoContradiction(settings.echo, echo, !results.empty());
+    if (!echoContradiction.isEmpty())
+        document.insert("echoSettingContradicted", echoContradiction);
     if (!allAnswered) {
         document.insert("error",
                         QStringLiteral("%1 of %2 requests answered").arg(answered).arg(*requests));
@@ -303,7 +333,10 @@ int Check(const CommandLine& commandLine) {
                 << CliSession::Tried() << Qt::endl;
         return 1;
     }
-    out << "adapter echoes requests: " << (echo ? "yes" : "no") << Qt::endl;
+    out << "adapter echoes requests: " << (echo ? "yes" : "no") << "; ECHO is "
+        << EchoSettingName(settings.echo) << Qt::endl;
+    if (!echoContradiction.isEmpty())
+        out << echoContradiction << Qt::endl;
     out << "turnaround (end of the request" << (echo ? " and its echo" : "")
         << " to the answer): minimum " << Number(shortestTurnaround) << " ms, maximum "
         << Number(longestTurnaround) << " ms" << Qt::endl;
@@ -315,8 +348,14 @@ int Check(const CommandLine& commandLine) {
     out << "TIMEOUT needed: at least " << neededMs << " ms; suggested: " << suggestedMs
         << " ms (twice the slowest turnaround and answer); a silent device then costs "
         << ModbusRTUPort::Attempts * (linkWaitMs + suggestedMs) << " ms per request" << Qt::endl;
-    if (settings.timeout < neededMs)
+    if (settings.timeout < neededMs) {
+        ModbusRTUPort::LateAnswer late;
+        late.slave = settings.slaveAddress;
+        late.turnaroundMs = neededMs;
+        late.timeoutMs = settings.timeout;
+        out << CommunicationFailure::LateAnswerText(late) << Qt::endl;
         out << "TIMEOUT " << settings.timeout << " ms is too short for this line" << Qt::endl;
+    }
     return allAnswered ? 0 : 1;
 }
 
