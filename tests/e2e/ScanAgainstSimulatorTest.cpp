@@ -5,6 +5,7 @@
 #include "ChildLookup.h"
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/PosixSerialPort.h"
+#include "communication/ScanPlan.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/Fconfiguration.h"
@@ -16,19 +17,60 @@
 #include "ui/Psearchprogress.h"
 #include "ui/RegisterGrid.h"
 
+#include "TestPaths.h"
+#include "foundation/TextId.h"
+
 #include <QCommandLinkButton>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 using Ctranslationcontroller::GetString;
 
 namespace {
+
+// A terminal for a program's standard error: the test reads what the program shows there.
+class PseudoTerminal {
+public:
+    ~PseudoTerminal() {
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    bool Open() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        return master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0;
+    }
+    QString SlavePath() const { return QString::fromLocal8Bit(::ptsname(master_)); }
+    // What arrived within waitMs.
+    QString ReadAvailable(int waitMs) {
+        QByteArray text;
+        pollfd ready{master_, POLLIN, 0};
+        while (::poll(&ready, 1, waitMs) > 0 && (ready.revents & POLLIN)) {
+            char chunk[4096];
+            const ssize_t n = ::read(master_, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            text.append(chunk, qsizetype(n));
+            waitMs = 0;
+        }
+        return QString::fromUtf8(text);
+    }
+
+private:
+    int master_ = -1;
+};
 
 // Addresses of the PT-300 (data/descriptors/PT-300.dsx).
 constexpr uint16_t DecimalsRegister = 21;
@@ -53,6 +95,14 @@ protected:
 };
 
 TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
+    // Each probe waits the 50 ms TIMEOUT set above: a few settings and addresses around the
+    // device's keep the scan short.
+    ScanPlan::Limits near;
+    near.baudIndices = {3, 4, 7};
+    near.parityIndices = {0, 2};
+    near.firstAddress = 30;
+    near.lastAddress = 40;
+    TFrameSearch::SetScanLimitsForTests(near);
     TFrameSearch* page = ShowSearchPage();
     ASSERT_NE(page, nullptr);
     TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
@@ -139,13 +189,55 @@ TEST_F(ScanPageTest, CancelStopsTheScanAtOnceAndLeavesThePortFree) {
     EXPECT_TRUE(port.Open(simulator.PortPath()));
 }
 
-// brevlo-cli scan against brevlo-sim as separate programs.
-class CliScanTest : public CliSimulatorFixture {};
+// The search page when the port itself is the trouble: it says what is wrong with the port and
+// does not offer the scan, which could not help.
+TEST_F(ScanPageTest, APortAnotherProgramHoldsIsNamedAndNoScanIsOffered) {
+    ChildProcess holder(QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("exec 3<>\"$0\"; echo held; exec sleep 60"),
+                         simulator.PortPath()});
+    ASSERT_TRUE(holder.ReadLine().has_value());
+    TFrameSearch* page = ShowSearchPage();
+    ASSERT_NE(page, nullptr);
+    TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+    const QString status = Child<QLabel>(*progress, "LabelStatus").text();
+    EXPECT_TRUE(status.contains(QStringLiteral("sleep"))) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(GetString(TextId::ScanCannotHelpPort))) << status.toStdString();
+    EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
+}
 
-TEST_F(CliScanTest, FindsTheDeviceWhereItIsAndTheOtherCommandsReachItThere) {
+// brevlo-cli scan against brevlo-sim as separate programs.
+class CliScanTest : public CliSimulatorFixture {
+protected:
+    // The fixture's line (115200, no parity, two stop bits) without a timeout: each probe waits
+    // the scan's own 20 ms.
+    QStringList Line() const {
+        return {"--port", link, "--baud", "115200", "--parity", "none", "--stop-bits", "2"};
+    }
+    Run Scan(const QStringList& arguments) {
+        return Cli(QStringList{"scan"} + arguments + Line(), false);
+    }
+
+    struct Outcome {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    // With standard error apart.
+    Outcome ScanWithErrors(const QStringList& arguments) {
+        QProcess cli;
+        cli.start(TestPaths::Bin("brevlo-cli"), QStringList{"scan"} + arguments + Line());
+        cli.closeWriteChannel();
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+                QString::fromUtf8(cli.readAllStandardOutput()),
+                QString::fromUtf8(cli.readAllStandardError())};
+    }
+};
+
+TEST_F(CliScanTest, FindsTheDeviceWhereItIsAndItsOptionsReachIt) {
     StartSimulator({"--slave", "37", "--rate", "19200", "--parity", "even", "--garbage"});
-    // The fixture's settings: 115200, no parity, two stop bits; address 1.
-    Run run = Cli({"scan", "--slave", "1", "--json"});
+    Run run = Scan({"--addresses", "30-40", "--json"});
     ASSERT_EQ(run.status, 0) << run.output.toStdString();
     const QJsonArray devices = Json(run)["devices"].toArray();
     ASSERT_EQ(devices.size(), 1);
@@ -155,29 +247,32 @@ TEST_F(CliScanTest, FindsTheDeviceWhereItIsAndTheOtherCommandsReachItThere) {
     EXPECT_EQ(found["parity"].toString(), QStringLiteral("even"));
     EXPECT_EQ(found["stopBits"].toInt(), 1);
     EXPECT_EQ(found["model"].toString(), QStringLiteral("PT-300"));
+    // The settings say two stop bits: the options name the one the device was found with.
+    const QString options = found["options"].toString();
+    EXPECT_EQ(options, QStringLiteral("-b 19200 -P even --stop-bits 1 -a 37"));
 
-    const QStringList there{"--port", link,      "--baud", "19200",     "--parity",
-                            "even",   "--slave", "37",     "--timeout", "300"};
+    const QStringList there = QStringList{"--port", link, "--stop-bits", "2"} + options.split(' ');
     run = Cli(QStringList{"write", "DAMPING=2.5"} + there, false);
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_EQ(Cli(QStringList{"read", "DAMPING"} + there, false).output, "DAMPING\t2.5 s\n");
 }
 
-TEST_F(CliScanTest, AllFindsBothDevicesOfOneLine) {
-    StartSimulator({"--slave", "5", "--also-slave", "200"});
-    const Run run = Cli({"scan", "--all", "--rates", "115200", "--parities", "none"});
+TEST_F(CliScanTest, AllFindsBothDevicesOfOneLineAndShowsTheIdentifierAsIdentifyDoes) {
+    StartSimulator({"--slave", "197", "--also-slave", "200"});
+    const Run run =
+        Scan({"--all", "--rates", "115200", "--parities", "none", "--addresses", "195-205"});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
-    const QStringList lines = run.output.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
     // Found at the stored two stop bits, and not again at one stop bit.
-    EXPECT_TRUE(lines[0].startsWith("address 5\t115200 8N2\tPT-300")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("address 200\t115200 8N2\tPT-300")) << lines[1].toStdString();
+    EXPECT_EQ(run.output, "address 197\t115200 8N2\tPT-300\tidentifier 0x0300\t-b 115200 -P "
+                          "none -a 197\n"
+                          "address 200\t115200 8N2\tPT-300\tidentifier 0x0300\t-b 115200 -P "
+                          "none -a 200\n");
 }
 
 TEST_F(CliScanTest, ASilentLineEndsWithNoDeviceFoundAndTheSettingsTried) {
     StartSimulator({"--silent"});
-    const Run run = Cli({"scan", "--json", "--rates", "9600,115200", "--parities", "even,none",
-                         "--addresses", "1-20"});
+    const Run run = Scan(
+        {"--json", "--rates", "9600,115200", "--parities", "even,none", "--addresses", "1-20"});
     EXPECT_EQ(run.status, 1);
     const QJsonObject document = Json(run);
     EXPECT_TRUE(document["error"].toString().startsWith("no device found"));
@@ -188,18 +283,153 @@ TEST_F(CliScanTest, ASilentLineEndsWithNoDeviceFoundAndTheSettingsTried) {
               QStringList({"115200 8N2", "9600 8E1", "9600 8N1", "115200 8N1", "115200 8E1"}));
 }
 
+// Devices answer 1 to 20 ms after the request: one that takes 15 ms is found at a fast and at a
+// slow rate, and one slower still once --timeout allows for it.
+TEST_F(CliScanTest, LateDevicesAreFound) {
+    const struct {
+        QStringList simulator;
+        QStringList scan;
+        int status;
+    } cases[] = {
+        {{"--delay", "15"}, {"--rates", "115200", "--parities", "none"}, 0},
+        {{"--delay", "15", "--rate", "9600", "--parity", "even"},
+         {"--rates", "9600", "--parities", "even"},
+         0},
+        {{"--delay", "150"}, {"--rates", "115200", "--parities", "none", "--timeout", "20"}, 1},
+        {{"--delay", "150"}, {"--rates", "115200", "--parities", "none", "--timeout", "400"}, 0},
+    };
+    for (const auto& c : cases) {
+        StartSimulator(c.simulator);
+        const Run run = Scan(c.scan + QStringList{"--addresses", "1-3"});
+        EXPECT_EQ(run.status, c.status)
+            << c.simulator.join(' ').toStdString() << " / " << c.scan.join(' ').toStdString()
+            << ": " << run.output.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(run.output.startsWith("address 1\t")) << run.output.toStdString();
+        }
+        simulator.reset();
+    }
+}
+
+TEST_F(CliScanTest, TheTraceShowsTheScansFramesAndNoProgressWithoutATerminal) {
+    StartSimulator({"--slave", "2"});
+    const Outcome run = ScanWithErrors(
+        {"--trace", "--rates", "115200", "--parities", "none", "--addresses", "1-2"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    // Address 1 stays silent; address 2 answers with the PT-300's identifier.
+    const QRegularExpression sent(QStringLiteral("ms sent 01 03 00 00 00 01 84 0A\n"));
+    const QRegularExpression answer(
+        QStringLiteral("ms recv 02 03 02 03 00 [0-9A-F]{2} [0-9A-F]{2}\n"));
+    EXPECT_TRUE(run.err.contains(sent)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(answer)) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("scanning"))) << run.err.toStdString();
+}
+
+// On a terminal the scan shows where it is, how far and how long is left; Ctrl-C ends it with
+// what was tried. With --json the terminal gets no progress.
+TEST_F(CliScanTest, ATerminalFollowsTheScanAndCtrlCSaysWhatWasTried) {
+    StartSimulator({"--silent"});
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.Open());
+
+    QProcess cli;
+    cli.setStandardErrorFile(terminal.SlavePath());
+    cli.start(TestPaths::Bin("brevlo-cli"), QStringList{"scan"} + Line());
+    QString shown;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown.contains(QStringLiteral(" left")) && std::chrono::steady_clock::now() < limit)
+        shown += terminal.ReadAvailable(100);
+    ASSERT_TRUE(shown.contains(QStringLiteral("scanning 115200 8N2, address 1: 1 of 6175, 0:00 "
+                                              "so far, about ")))
+        << shown.toStdString();
+    ::kill(pid_t(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 130);
+    shown += terminal.ReadAvailable(200);
+    EXPECT_TRUE(shown.contains(QStringLiteral("brevlo-cli scan: interrupted on ") + link +
+                               QStringLiteral("; settings tried: 115200 8N2 (the last at ")))
+        << shown.toStdString();
+
+    QProcess quiet;
+    quiet.setStandardErrorFile(terminal.SlavePath());
+    quiet.start(TestPaths::Bin("brevlo-cli"),
+                QStringList{"scan", "--json", "--rates", "115200", "--parities", "none",
+                            "--addresses", "1-20"} +
+                    Line());
+    ASSERT_TRUE(quiet.waitForFinished(60000));
+    EXPECT_EQ(quiet.exitCode(), 1);
+    shown = terminal.ReadAvailable(200);
+    EXPECT_FALSE(shown.contains(QStringLiteral("scanning"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("no device found"))) << shown.toStdString();
+}
+
+// The port is the trouble, not the device: status 2, as for every other command, with the
+// link's reason.
 TEST_F(CliScanTest, APortThatAnotherProgramHoldsFailsAtOnceNamingIt) {
     StartSimulator({});
     ChildProcess holder(
         QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo held; exec sleep 60"), link});
-    ASSERT_TRUE(holder.ReadLine().has_value());
+        {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; echo $$; exec sleep 60"), link});
+    const auto holderPid = holder.ReadLine();
+    ASSERT_TRUE(holderPid.has_value());
     const auto start = std::chrono::steady_clock::now();
-    const Run run = Cli({"scan", "--json"});
+    const Run run = Scan({"--json"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     const QString error = Json(run)["error"].toString();
-    EXPECT_TRUE(error.contains(QStringLiteral("held by sleep"))) << error.toStdString();
+    EXPECT_EQ(error, "The serial port " + link + " is in use by another program: sleep (pid " +
+                         *holderPid + "). Close that program first.");
+}
+
+// A copy of the program with its own default.ini: --store puts the settings found there (and
+// keeps the rest of the file), so the next command reaches the device without options; the
+// scan's port reasons come in the language of the settings.
+TEST_F(CliScanTest, StoreWritesTheSettingsFoundBesideTheProgram) {
+    StartSimulator({"--slave", "37", "--rate", "19200", "--parity", "even"});
+    const QString program = folder.filePath("brevlo-cli");
+    ASSERT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
+    for (const QString data : {"descriptors", "strings"})
+        ASSERT_TRUE(QFile::link(TestPaths::Bin(data), folder.filePath(data)));
+    const QString ini = folder.filePath("default.ini");
+    auto writeSettings = [&](int language) {
+        QFile settings(ini);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream(&settings) << "[INTERFACE]\nLANGUAGE=" << language
+                               << "\n[COMMUNICATION]\nPORT=" << link
+                               << "\nBAUDRATE=7\nDATABITS=3\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n"
+                               << "ADDRESS=1\n[MINE]\nkept=yes\n";
+    };
+    writeSettings(1);
+
+    ChildProcess scan(program, {"scan", "--store", "--rates", "19200,115200", "--parities",
+                                "even,none", "--addresses", "30-40"});
+    EXPECT_EQ(scan.ReadAll(),
+              "address 37\t19200 8E1\tPT-300\tidentifier 0x0300\t-b 19200 -P even --stop-bits 1 "
+              "-a 37\nstored in default.ini: 19200 8E1, address 37\n");
+    EXPECT_EQ(scan.Wait(), 0);
+    {
+        QSettings stored(ini, QSettings::IniFormat);
+        EXPECT_EQ(stored.value("COMMUNICATION/BAUDRATE").toInt(), 4);
+        EXPECT_EQ(stored.value("COMMUNICATION/PARITY").toInt(), 0);
+        EXPECT_EQ(stored.value("COMMUNICATION/STOPBITS").toInt(), 0);
+        EXPECT_EQ(stored.value("COMMUNICATION/ADDRESS").toInt(), 37);
+        EXPECT_EQ(stored.value("COMMUNICATION/TIMEOUT").toInt(), 300);
+        EXPECT_EQ(stored.value("MINE/kept").toString(), "yes");
+    }
+    ChildProcess identify(program, {"identify"});
+    identify.ReadAll();
+    EXPECT_EQ(identify.Wait(), 0);
+
+    writeSettings(3);
+    const QString missing = folder.filePath("ttyNONE");
+    ChildProcess german(program, {"scan", "--json", "--port", missing});
+    Run run;
+    run.output = german.ReadAll();
+    run.status = german.Wait();
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Json(run)["error"].toString(),
+              "Die serielle Schnittstelle " + missing + " gibt es nicht.");
 }
 
 } // namespace
