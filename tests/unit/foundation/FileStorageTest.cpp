@@ -1,10 +1,12 @@
 #include "foundation/FileStorage.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
 #include "foundation/IniFile.h"
 
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +67,29 @@ TEST_F(FileStorageTest, AWriteThatDoesNotFitKeepsTheOldFileWhole) {
         EXPECT_EQ(Entries(), QStringList({"default.ini"})) << name;
     }
     ApplicationFolder::SetOverride(QString());
+    Cconfigurationcontroller::ResetForTests();
+}
+
+// The reasons stand under texts of the active language ("The settings could not be saved"),
+// so they come from the language files too.
+TEST_F(FileStorageTest, TheReasonsAreInTheActiveLanguage) {
+    ApplicationFolder::SetOverride(TestPaths::Source(QStringLiteral("data")));
+    Ctranslationcontroller::LoadLanguageFiles();
+    ApplicationFolder::SetOverride(QString());
+    Cconfigurationcontroller::SetLanguage(3);
+    QString error;
+    EXPECT_FALSE(FileStorage::ReplaceFile(QStringLiteral("/dev/full"), "x", &error));
+    EXPECT_EQ(error, QStringLiteral("ist keine gewöhnliche Datei"));
+    EXPECT_FALSE(FileStorage::ReplaceFile(Path(QStringLiteral("none/file")), "x", &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("kann nicht geschrieben werden: ")))
+        << error.toStdString();
+    EXPECT_EQ(FileStorage::ReadRegularFile(QStringLiteral("/dev/zero")).error,
+              QStringLiteral("ist keine gewöhnliche Datei"));
+    Cconfigurationcontroller::SetLanguage(0);
+    WriteFile(Path(QStringLiteral("big")), QByteArray(100, 'b'));
+    EXPECT_EQ(FileStorage::ReadRegularFile(Path(QStringLiteral("big")), 99).error,
+              QStringLiteral("tem mais de 99 bytes"));
+    Ctranslationcontroller::ResetForTests();
     Cconfigurationcontroller::ResetForTests();
 }
 
