@@ -812,8 +812,8 @@ TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
     const QList<QByteArray> rows = after.mid(before.size()).split('\n');
     EXPECT_GT(rows.size(), 2);
     for (const QByteArray& row : rows)
-        if (!row.isEmpty())
-            EXPECT_TRUE(row.count(',') == 12 && row.contains(",7,")) << row.toStdString();
+        EXPECT_TRUE(row.isEmpty() || (row.count(',') == 12 && row.contains(",7,")))
+            << row.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -199,6 +200,34 @@ TEST_F(CliApplyTest, AnInvalidValueSendsNoConfigurationButTheDeviceStillGetsItsA
         << run.output.toStdString();
     EXPECT_EQ(Cli({"read", "--address", "12", "OUTPUT_MODE", "SLAVE_ADDRESS"}).output,
               "OUTPUT_MODE\t4-20 mA\nSLAVE_ADDRESS\t12\n");
+}
+
+// The device answers the identification and the reads before the password, then falls silent:
+// its password cannot be read, which is no password. write and apply say so and write nothing.
+// The counts are the requests each command sends before it reads the password (code 70).
+TEST_F(CliApplyTest, APasswordThatCannotBeReadStopsWriteAndApplyBeforeAnyWrite) {
+    const struct {
+        const char* answers;
+        QStringList arguments;
+    } cases[] = {
+        {"11", {"write", "--json", "DAMPING=1.5"}},
+        {"9", {"apply", "--json", SampleFile(), "--first-address", "3"}},
+    };
+    for (const auto& [answers, arguments] : cases) {
+        SCOPED_TRACE(arguments.first().toStdString());
+        StartSimulator({"--stop-after", answers});
+        const Run run = Cli(arguments);
+        EXPECT_EQ(run.status, 1) << run.output.toStdString();
+        // A write that went ahead would fail on the silent line with another text.
+        const QJsonObject document = Json(run);
+        EXPECT_FALSE(document["ok"].toBool(true));
+        EXPECT_TRUE(QJsonDocument(document).toJson().contains(
+            "A parameter could not be read from the device."))
+            << run.output.toStdString();
+        EXPECT_FALSE(QJsonDocument(document).toJson().contains("written"))
+            << run.output.toStdString();
+        simulator.reset();
+    }
 }
 
 TEST_F(CliApplyTest, TheDevicePasswordIsCheckedBeforeAnythingIsWritten) {

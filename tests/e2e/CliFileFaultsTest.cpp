@@ -52,10 +52,14 @@ TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) 
         EXPECT_EQ(run.status, 1) << run.output.toStdString();
         EXPECT_FALSE(Json(run)["ok"].toBool()) << run.output.toStdString();
     }
-    EXPECT_TRUE(Json(Cli({"save", "--json", golden}))["ok"].toBool()) << "without the limit";
-    WriteFile(golden, old);
+    // The old files as they were, byte for byte (looked at before anything else writes them).
     EXPECT_EQ(ReadFile(golden), old);
     EXPECT_EQ(ReadFile(report), oldReport);
+    // Without the limit the same save goes through and keeps the rest of the file.
+    EXPECT_TRUE(Json(Cli({"save", "--json", golden}))["ok"].toBool()) << "without the limit";
+    const QByteArray saved = ReadFile(golden);
+    EXPECT_TRUE(saved.contains("kept=yes") && saved.contains("\nDAMPING=20\n"))
+        << saved.toStdString();
 
     // A device file is refused at once; it is neither read nor written.
     const Run device = Cli({"save", "--json", "/dev/full"});

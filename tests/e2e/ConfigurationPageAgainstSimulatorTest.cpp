@@ -341,6 +341,30 @@ TEST_F(ConfigurationPageTest, ACancelledPasswordPromptWritesNothing) {
     EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("3.5 s"));
 }
 
+// The device falls silent once the screen is shown: its password cannot be read, which is no
+// password. The page says the register could not be read, asks for no password and writes
+// nothing; the edit stays for another try.
+TEST_F(ConfigurationPageTest, APasswordThatCannotBeReadIsReportedAndNothingIsWritten) {
+    ChooseScreen(1, 0);
+    ASSERT_TRUE(Edit("DAMP", "3.5 s"));
+    Messages();
+    SetTimeout(20);
+    SimulatorFaults silent;
+    silent.silent = true;
+    simulator.Device().SetFaults(silent);
+    simulator.Device().ClearFrames();
+    PressWrite();
+    simulator.Device().SetFaults({});
+    const QStringList shown = Messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(GetString(67))) << shown[0].toStdString();
+    EXPECT_GE(FramesWithCode(70), 1u);
+    EXPECT_EQ(FramesWithCode(6), 0u);
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << "no password prompt";
+    EXPECT_EQ(simulator.Device().Register(DampingRegister), 20);
+    EXPECT_EQ(ValueOf("DAMP"), QStringLiteral("3.5 s"));
+}
+
 // What AUTOWRITE does with an edit when the user chooses another screen.
 struct PendingCase {
     int autoWrite;
