@@ -21,7 +21,8 @@
 #include <QTimer>
 
 // Pictures of the search page's line scan: offered after a silent search, under way, the
-// device found and nobody found, in English and in German, saved in the build folder's
+// device found and nobody found, and a missing port for which none is offered, in English and
+// in German, saved in the build folder's
 // "screenshots".
 namespace {
 
@@ -109,6 +110,22 @@ protected:
             "1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 bit/s; 8N1, 8E1, 8O1")))
             << status.toStdString();
         Save(window, language, QStringLiteral("scan-nothing"));
+
+        // A port that is not there: the page says so, and offers no scan, which cannot help.
+        ConnectionSettings missing = Cconfigurationcontroller::GetConnectionSettings();
+        missing.portName = Folder(QStringLiteral("ttyUSB7"));
+        Cconfigurationcontroller::SetConnectionSettings(missing);
+        window.ShowSearchPage();
+        Settle();
+        page = static_cast<TFrameSearch*>(window.CurrentPage());
+        progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+        const QString portStatus = Child<QLabel>(*progress, "LabelStatus").text();
+        EXPECT_TRUE(portStatus.contains(missing.portName)) << portStatus.toStdString();
+        EXPECT_TRUE(
+            portStatus.endsWith(Ctranslationcontroller::GetString(TextId::ScanCannotHelpPort)))
+            << portStatus.toStdString();
+        EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
+        Save(window, language, QStringLiteral("scan-port-missing"));
         window.close();
     }
 
