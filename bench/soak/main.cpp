@@ -3,16 +3,17 @@
 // some operations. After every operation it compares what the value store holds with what the
 // device holds, and prints the operations, the failures by kind and every wrong stored value.
 //
-// usage: bench-soak SECONDS [SEED] [--slow-device]
+// usage: bench-soak SECONDS [SEED]
 //
 // Faults: a silent device, an echo of every request, a spoilt CRC on every reply or on one in
 // three, replies later than all three attempts, a device falling silent within the list, and a
 // two-wire line: the adapter echoes every request, the device turns round 0 to 20 ms after it,
 // and writes may never reach the device or be refused with an exception (or a reply in three be
-// spoilt). As the pages and brevlo-cli do, every write is preceded by the password read. With
-// --slow-device also a device that answers every request, but later than the timeout: Modbus
-// RTU answers carry no request number, so such a device's late answers can be taken for the
-// answers to later reads; its figures show that hazard and are counted apart.
+// spoilt). As the pages and brevlo-cli do, every write is preceded by the password read. Also a
+// device that answers every request, but later than the timeout: Modbus RTU answers carry no
+// request number, so its late answers could be taken for the answers to later reads. The line
+// is never made anew after a fault: late answers still on their way reach the next operations,
+// as on a real line, and any value stored under the wrong register fails the run.
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/LinkTiming.h"
 #include "communication/Modbus.h"
@@ -68,16 +69,11 @@ Device SoakDevice() {
         Communication({}, protocols, {}));
 }
 
-// The simulated device on its own thread; made anew when a late answer may still be on its way,
-// so that it cannot be taken for the answer of a later exchange.
+// The simulated device on its own thread, for the whole run.
 class Line {
 public:
     explicit Line(SimulatedDevice& device) : device_(device) { Start(); }
     ~Line() { Stop(); }
-    void Restart() {
-        Stop();
-        Start();
-    }
     QString PortPath() const { return server_->PortPath(); }
 
 private:
@@ -147,7 +143,6 @@ struct Tally {
     long wrongAfterWrite = 0;
     long storedOnFailure = 0;
     long writeReportedButNotOnDevice = 0;
-    long wrongWithSlowDevice = 0;
 };
 
 // The time the link waits for one answer of a single register, all three attempts together.
@@ -206,9 +201,9 @@ SimulatorFaults FaultSwitches(Fault fault, int listSize, std::mt19937& random) {
     return faults;
 }
 
-Fault DrawFault(std::mt19937& random, bool slowDevice) {
+Fault DrawFault(std::mt19937& random) {
     const int draw = std::uniform_int_distribution<int>(0, 99)(random);
-    if (slowDevice && draw % 20 == 0)
+    if (draw % 20 == 0)
         return Fault::SlowDevice;
     if (draw < 55)
         return Fault::None;
@@ -235,12 +230,8 @@ int16_t Signed(uint16_t word) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    const auto flag = std::find(arguments.begin(), arguments.end(), "--slow-device");
-    const bool slowDevice = flag != arguments.end();
-    if (slowDevice)
-        arguments.erase(flag);
     if (arguments.empty() || std::atoi(arguments[0].c_str()) <= 0) {
-        std::fprintf(stderr, "usage: bench-soak SECONDS [SEED] [--slow-device]\n");
+        std::fprintf(stderr, "usage: bench-soak SECONDS [SEED]\n");
         return 2;
     }
     const int seconds = std::atoi(arguments[0].c_str());
@@ -279,7 +270,7 @@ int main(int argc, char** argv) {
         for (int index : indices)
             list.emplace_back(NameOf(index));
 
-        const Fault fault = DrawFault(random, slowDevice);
+        const Fault fault = DrawFault(random);
         device.SetFaults(FaultSwitches(fault, int(indices.size()), random));
 
         std::vector<Logic::RawValue> before;
@@ -310,10 +301,8 @@ int main(int argc, char** argv) {
             ++faultCount.second;
 
         device.SetFaults(SimulatorFaults());
-        long& wrongRead =
-            fault == Fault::SlowDevice ? tally.wrongWithSlowDevice : tally.wrongAfterRead;
-        long& wrongStored =
-            fault == Fault::SlowDevice ? tally.wrongWithSlowDevice : tally.storedOnFailure;
+        long& wrongRead = tally.wrongAfterRead;
+        long& wrongStored = tally.storedOnFailure;
         for (size_t i = 0; i < indices.size(); ++i) {
             const QString name = NameOf(indices[i]);
             const Logic::RawValue stored = Logic::GetCachedValue(name);
@@ -333,9 +322,6 @@ int main(int argc, char** argv) {
                             Signed(onDevice), FaultName(fault));
             }
         }
-        // A late answer may still be on its way; on a line made anew it cannot arrive.
-        if (fault == Fault::LateReplies || fault == Fault::SlowDevice)
-            line.Restart();
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -353,9 +339,6 @@ int main(int argc, char** argv) {
                 tally.wrongAfterRead, tally.wrongAfterWrite, tally.storedOnFailure);
     std::printf("writes reported as done but not on the device: %ld\n",
                 tally.writeReportedButNotOnDevice);
-    if (slowDevice)
-        std::printf("wrong values with the device slower than the timeout (counted apart): %ld\n",
-                    tally.wrongWithSlowDevice);
     const long wrong = tally.wrongAfterRead + tally.wrongAfterWrite + tally.storedOnFailure +
                        tally.writeReportedButNotOnDevice;
     return wrong == 0 ? 0 : 1;
