@@ -154,9 +154,9 @@
     X(FileCannotBeWrittenPlain, 277, "cannot be written") \
     X(FileCannotBeReadPlain, 278, "cannot be read") \
     X(EchoOfRequests, 285, "Echo of requests:") \
-    X(EchoAuto, 286, "Auto") \
-    X(EchoOn, 287, "On") \
-    X(EchoOff, 288, "Off") \
+    X(EchoAuto, 286, "Auto (find out)") \
+    X(EchoOn, 287, "On (line echoes)") \
+    X(EchoOff, 288, "Off (no echo)") \
     X(EchoOfRequestsHint, 289, "Whether the adapter sends each request back before the device's answer, as two-wire RS-485 adapters without echo suppression do. Auto finds out from the answers.") \
     X(SearchProgress, 290, "Search progress") \
     X(RecognizedDevice, 291, "Recognized device") \
