@@ -60,6 +60,8 @@ QTreeWidget* TCategoryPanels::AddPanel(const QString& title, int screenCount) {
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setFrameShape(QFrame::NoFrame);
+    // The list of the category's screens goes by the category's name, as its header does.
+    tree->setAccessibleName(title);
     layout->addWidget(tree, 1);
 
     const int height = HeightPerScreen * screenCount + PanelExtraHeight;

@@ -24,6 +24,8 @@ namespace {
 constexpr int EightDataBitsIndex = 3;
 // The stop-bits items "1" and "2" at the stored values 0 (one) and 1 (two).
 constexpr int TwoStopBitsIndex = 1;
+// Room between the longest label and its field.
+constexpr int FieldSpacing = 12;
 
 QLineEdit* DigitsEdit(QWidget* parent, const QString& name) {
     auto* edit = new QLineEdit(parent);
@@ -48,6 +50,8 @@ QComboBox* AddRow(QFormLayout* form, QWidget* parent, const QString& name, QLabe
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("Combo") + name);
     combo->setMinimumWidth(160);
+    // The label names the field for a screen reader too; the group's title names none.
+    label->setBuddy(combo);
     form->addRow(label, combo);
     return combo;
 }
@@ -70,6 +74,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     GroupSerial->setObjectName(QStringLiteral("GroupSerial"));
     auto* serialForm = new QFormLayout(GroupSerial);
     serialForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    serialForm->setHorizontalSpacing(FieldSpacing);
     ComboPort = AddRow(serialForm, GroupSerial, QStringLiteral("Port"), LabelPort,
                        QStringLiteral("Porta:"));
     ComboSecondBits = AddRow(serialForm, GroupSerial, QStringLiteral("SecondBits"), LabelSecondBits,
@@ -89,16 +94,19 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     GroupModbus->setObjectName(QStringLiteral("GroupModbus"));
     auto* modbusForm = new QFormLayout(GroupModbus);
     modbusForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    modbusForm->setHorizontalSpacing(FieldSpacing);
     LabelAddress = new QLabel(QStringLiteral("Endereço do escravo:"), GroupModbus);
     LabelAddress->setObjectName(QStringLiteral("LabelAddress"));
     LabelAddress->setTextFormat(Qt::PlainText);
     EditAddress = DigitsEdit(GroupModbus, QStringLiteral("EditAddress"));
     EditAddress->setMaxLength(3);
+    LabelAddress->setBuddy(EditAddress);
     modbusForm->addRow(LabelAddress, EditAddress);
     LabelTimeout = new QLabel(QStringLiteral("Timeout (ms):"), GroupModbus);
     LabelTimeout->setTextFormat(Qt::PlainText);
     LabelTimeout->setObjectName(QStringLiteral("LabelTimeout"));
     EditTimeout = DigitsEdit(GroupModbus, QStringLiteral("EditTimeout"));
+    LabelTimeout->setBuddy(EditTimeout);
     modbusForm->addRow(LabelTimeout, EditTimeout);
     layout->addWidget(GroupModbus);
     AlignFields();

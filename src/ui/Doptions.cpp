@@ -74,6 +74,8 @@ TFormOptions::TFormOptions(QWidget* owner) : QDialog(owner) {
     // The names of the languages stay as they are whatever the active language.
     ComboLanguage->addItems({QStringLiteral("Português"), QStringLiteral("English"),
                              QStringLiteral("Español"), QStringLiteral("Deustch")});
+    // The label names the field for a screen reader, not only the group's title.
+    LabelLanguage->setBuddy(ComboLanguage);
     interfaceLayout->addRow(LabelLanguage, ComboLanguage);
     layout->addWidget(GroupInterface);
 
@@ -87,6 +89,7 @@ TFormOptions::TFormOptions(QWidget* owner) : QDialog(owner) {
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
     EditPassword->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), EditPassword));
+    LabelPassword->setBuddy(EditPassword);
     passwordLayout->addRow(LabelPassword, EditPassword);
     layout->addWidget(GroupBox1);
 

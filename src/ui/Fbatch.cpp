@@ -94,6 +94,9 @@ void TFrameBatch::TranslateCaptions() {
     GroupRelatedRegisters->setTitle(GetString(TextId::RelatedParameters));
     EditorRelated->SetTitles(GetString(TextId::ColumnParameter), GetString(TextId::ColumnValue));
     GroupDescription->setTitle(GetString(TextId::FeatureAbout));
+    // Qt's accessibility reads no group title for a grid: each is named as its group.
+    EditorScreen->setAccessibleName(GroupScreenRegisters->title());
+    EditorRelated->setAccessibleName(GroupRelatedRegisters->title());
     MemoLog->clear();
 }
 

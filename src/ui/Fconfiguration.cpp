@@ -323,6 +323,10 @@ void TFrameConfiguration::ApplyCaptions() {
     GroupDescription->setTitle(GetString(TextId::FeatureAbout));
     ShowDeviceDescription();
     GroupMonitoring->setTitle(GetString(TextId::Monitoring));
+    // Qt's accessibility reads no group title for a grid or list: each is named as its group.
+    EditorScreen->setAccessibleName(GroupScreenRegisters->title());
+    EditorRelated->setAccessibleName(GroupRelatedRegisters->title());
+    ListMonitoring->setAccessibleName(GroupMonitoring->title());
     MemoLog->clear();
     failure.Rethrow();
 }

@@ -145,12 +145,27 @@ QWidget* TFrameStart::MakeTask(const QString& name, QToolButton*& button, QLabel
 void TFrameStart::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
     LabelVersionCaption->setText(GetString(TextId::Version));
-    LabelCommButton->setText(GetString(TextId::StartCommunicationTitle));
-    MemoComm->setText(GetString(TextId::StartCommunicationText));
-    LabelConfigButton->setText(GetString(TextId::StartConfigureTitle));
-    MemoConfig->setText(GetString(TextId::StartConfigureText));
-    LabelBatchButton->setText(GetString(TextId::StartBatchTitle));
-    MemoBatch->setText(GetString(TextId::StartBatchText));
+    // The picture buttons show no text of their own: they take the title and text of their
+    // task as name and description, or a screen reader says only "button".
+    const struct {
+        QToolButton* button;
+        QLabel* title;
+        QLabel* memo;
+        StringsList::String titleText;
+        StringsList::String memoText;
+    } tasks[] = {
+        {ButtonComm, LabelCommButton, MemoComm, TextId::StartCommunicationTitle,
+         TextId::StartCommunicationText},
+        {ButtonConfig, LabelConfigButton, MemoConfig, TextId::StartConfigureTitle,
+         TextId::StartConfigureText},
+        {ButtonBatch, LabelBatchButton, MemoBatch, TextId::StartBatchTitle, TextId::StartBatchText},
+    };
+    for (const auto& task : tasks) {
+        task.title->setText(GetString(task.titleText));
+        task.memo->setText(GetString(task.memoText));
+        task.button->setAccessibleName(task.title->text());
+        task.button->setAccessibleDescription(task.memo->text());
+    }
 }
 
 void TFrameStart::LinkLabel1LinkClick(const QString& address) {

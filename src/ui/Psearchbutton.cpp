@@ -45,6 +45,8 @@ TContainerSearchButton::TContainerSearchButton(QWidget* parent) : QWidget(parent
 
 void TContainerSearchButton::SetCaption(const QString& text) {
     LabelSearch->setText(text);
+    // The picture button is named by the caption under it.
+    ButtonSearch->setAccessibleName(text);
 }
 
 void TContainerSearchButton::SetSearchEnabled(bool enabled) {

@@ -38,6 +38,7 @@ TContainerSearchDevice::TContainerSearchDevice(QWidget* parent) : QWidget(parent
     EditDevice = new QTextEdit(this);
     EditDevice->setObjectName(QStringLiteral("EditDevice"));
     EditDevice->setReadOnly(true);
+    EditDevice->setAccessibleName(Ctranslationcontroller::GetString(TextId::RecognizedDevice));
     EditDevice->setFrameShape(QFrame::NoFrame);
     EditDevice->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // In the page's colour, as if written on the page.

@@ -1,5 +1,8 @@
 #include "ui/Psearchprogress.h"
 
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
+
 #include <QCommandLinkButton>
 #include <QGridLayout>
 #include <QLabel>
@@ -78,6 +81,9 @@ int TContainerProgress::MaximumPosition() const {
 
 void TContainerProgress::Clear() {
     ProgressStatus->setValue(ProgressStatus->minimum());
+    // The bar shows no text of its own. Named here, as every search view starts (also after a
+    // change of language), so that a screen reader says what progresses.
+    ProgressStatus->setAccessibleName(Ctranslationcontroller::GetString(TextId::SearchProgress));
     LabelStatus->clear();
     ButtonConfigure->hide();
     ButtonRetry->hide();

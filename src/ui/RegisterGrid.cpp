@@ -36,7 +36,6 @@ public:
             layout->addWidget(MakeLabel(prefix));
         Text = new QLineEdit(this);
         Text->setFrame(false);
-        Text->setAccessibleName(QStringLiteral("EditorText"));
         layout->addWidget(Text, 1);
         if (!suffix.isEmpty())
             layout->addWidget(MakeLabel(suffix));
@@ -126,6 +125,19 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
+        QWidget* editor = CreateEditor(parent, option, index);
+        // An editor shows the value alone: it goes by the parameter of its row, as the cell does.
+        const QString key =
+            index.siblingAtColumn(TRegisterGrid::KeyColumn).data().toString().trimmed();
+        if (auto* affixed = dynamic_cast<AffixEditor*>(editor))
+            affixed->Text->setAccessibleName(key);
+        else if (editor)
+            editor->setAccessibleName(key);
+        return editor;
+    }
+
+    QWidget* CreateEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
         const QStringList choices = index.data(ChoicesRole).toStringList();
         const QString prefix = index.data(PrefixRole).toString();
         const QString suffix = index.data(SuffixRole).toString();
