@@ -71,10 +71,9 @@ public:
             return;
         active_ = true;
         clock_.start();
-        LinkTrace::SetSink([this](LinkTrace::Direction direction, const uint8_t* bytes,
-                                  size_t length) {
+        LinkTrace::SetSink([this](LinkTrace::Direction direction, const QString& hex) {
             lines_ << QStringLiteral("%1 ms ").arg(double(clock_.nsecsElapsed()) / 1e6, 0, 'f', 3) +
-                          LinkTrace::Text(direction, bytes, length);
+                          LinkTrace::Text(direction, hex);
         });
     }
     ~LogTrace() {
@@ -221,7 +220,12 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
         Clogcontroller::Log(Text(TextId::LogWritingRegister) + physical->GetMnemonic() +
                             Text(TextId::LogWithValue) + valueText);
         quint16 word = static_cast<quint16>(sent);
+        // Sent with an ordinary write code, the new password is still a password in the trace.
+        std::optional<LinkTrace::SecretValues> secret;
+        if (password)
+            secret.emplace();
         const bool done = Send(link, slave, command, physical->GetAddress(), &word);
+        secret.reset();
         Clogcontroller::Log(Text(TextId::LogValueSent) + sentText + QStringLiteral(". ") +
                             Text(TextId::LogWriteResult) + ResultText(link, slave, done));
         if (!done)

@@ -30,15 +30,10 @@ ErrorStreamLog errorStreamLog;
 void TraceToErrorStream() {
     static QElapsedTimer clock;
     clock.start();
-    LinkTrace::SetSink([](LinkTrace::Direction direction, const uint8_t* bytes, size_t length) {
-        const char* what = direction == LinkTrace::Direction::Sent   ? "sent"
-                           : direction == LinkTrace::Direction::Echo ? "echo"
-                                                                     : "recv";
-        const QByteArray hex =
-            QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)).toHex(' ');
+    LinkTrace::SetSink([](LinkTrace::Direction direction, const QString& hex) {
         CliSession::Err()
             << QString::number(double(clock.nsecsElapsed()) / 1e6, 'f', 3).rightJustified(10)
-            << " ms " << what << ' ' << QString::fromLatin1(hex).toUpper() << Qt::endl;
+            << " ms " << LinkTrace::Text(direction, hex) << Qt::endl;
     });
 }
 

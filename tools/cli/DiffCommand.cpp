@@ -8,6 +8,7 @@
 #include "RegisterRows.h"
 
 #include "communication/Cconfigurationfilecontroller.h"
+#include "communication/DevicePassword.h"
 #include "communication/ReadBackVerification.h"
 #include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -109,8 +110,11 @@ int Diff(const CommandLine& commandLine) {
         QJsonArray registers;
         const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
         for (const ReadBackVerification::Check& check : outcome.checks) {
-            const QString deviceText = RegisterRows::TextOf(check.identifier, check.actual);
-            const QString fileText = RegisterRows::TextOf(check.identifier, check.expected);
+            const bool password = DevicePassword::IsPasswordRegister(check.identifier);
+            const QString deviceText = RegisterRows::MaskedText(
+                check.identifier, RegisterRows::TextOf(check.identifier, check.actual));
+            const QString fileText = RegisterRows::MaskedText(
+                check.identifier, RegisterRows::TextOf(check.identifier, check.expected));
             QString result = Word(check.result);
             // apply gives every device its own address instead of the file's.
             if (writableOnly && check.identifier == addressRegister &&
@@ -120,11 +124,12 @@ int Diff(const CommandLine& commandLine) {
                      check.result == ReadBackVerification::Result::NotRead)
                 ++differences;
             QJsonObject row{{"identifier", check.identifier},
-                            {"file", check.expected},
+                            {"file", password ? QJsonValue() : QJsonValue(check.expected)},
                             {"fileText", fileText},
                             {"deviceText", deviceText},
                             {"result", result}};
-            row.insert("device", check.actual == NoValue ? QJsonValue() : QJsonValue(check.actual));
+            row.insert("device", check.actual == NoValue || password ? QJsonValue()
+                                                                     : QJsonValue(check.actual));
             registers.append(row);
             if (!options.json)
                 CliSession::Out() << check.identifier << '\t' << deviceText << '\t' << fileText

@@ -1,5 +1,6 @@
 #include "RegisterRows.h"
 
+#include "communication/DevicePassword.h"
 #include "description/RegisterInformation.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "logic/Cregisterslogiccontroller.h"
@@ -22,15 +23,36 @@ QString Name(const QString& identifier) {
                        : QString();
 }
 
+namespace {
+
+// The password register's value is the device password: it is shown masked, as everywhere
+// else, and its number is left out.
+ScreenReading::Row Shown(ScreenReading::Row row) {
+    if (DevicePassword::IsPasswordRegister(row.identifier)) {
+        row.text = MaskedText(row.identifier, row.text);
+        row.value = NoValue;
+    }
+    return row;
+}
+
+} // namespace
+
+QString MaskedText(const QString& identifier, const QString& text) {
+    return !text.isEmpty() && DevicePassword::IsPasswordRegister(identifier)
+               ? DevicePassword::Masked()
+               : text;
+}
+
 void Print(QTextStream& out, const std::vector<ScreenReading::Row>& rows) {
     for (const ScreenReading::Row& row : rows)
-        out << row.identifier << '\t' << row.text << '\n';
+        out << row.identifier << '\t' << Shown(row).text << '\n';
     out.flush();
 }
 
 QJsonArray Json(const std::vector<ScreenReading::Row>& rows) {
     QJsonArray array;
-    for (const ScreenReading::Row& row : rows) {
+    for (const ScreenReading::Row& shown : rows) {
+        const ScreenReading::Row row = Shown(shown);
         QJsonObject object{{"identifier", row.identifier},
                            {"mnemonic", Mnemonic(row.identifier)},
                            {"name", Name(row.identifier)},

@@ -72,6 +72,64 @@ TEST_F(ReadWriteTest, TheTraceSettingPutsTheFramesInTheLog) {
     EXPECT_EQ(log.lines.indexOf(S(107) + "42. " + S(108) + "0"), before + 3);
 }
 
+// The password travels in the frames of codes 70 and 71 and in the password register's own
+// write: the trace in the log shows those frames with the password, and the CRC that would
+// give a 16-bit password away, as "**", on a plain line, behind an echoing adapter and in
+// spoilt answers alike.
+TEST_F(ReadWriteTest, TheTraceNeverShowsThePassword) {
+    Cconfigurationcontroller::SetTraceInLog(true);
+    const QString read = "sent 01 46 01 59 00 01 98 2A";
+    const QString answer = "recv 01 46 02 ** ** ** **";
+    const QStringList change = {
+        "sent 01 47 01 58 ** ** ** **", "recv 01 47 01 58 ** ** ** **", // unlock, old password
+        "sent 01 47 01 59 ** ** ** **", "recv 01 47 01 59 ** ** ** **", // the new password
+        "sent 05 06 01 59 ** ** ** **", "recv 05 06 01 59 ** ** ** **"};
+    struct Case {
+        const char* line;
+        bool echo;
+        int corruptCrcEvery;
+        QStringList frames;
+    };
+    const Case cases[] = {
+        {"plain", false, 0, QStringList{read, answer} + change},
+        {"echoing", true, 0,
+         QStringList{read, "echo 01 46 01 59 00 01 98 2A", answer, change[0],
+                     "echo 01 47 01 58 ** ** ** **", change[1], change[2],
+                     "echo 01 47 01 59 ** ** ** **", change[3], change[4],
+                     "echo 05 06 01 59 ** ** ** **", change[5]}},
+        // Every answer spoilt: the read is tried three times and the change never starts.
+        {"spoilt CRC", false, 1, QStringList{read, answer, read, answer, read, answer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        device.SetRegister(345, 1234);
+        Cconfigurationcontroller::SetDevicePassword("1234");
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.echo = c.echo ? 1 : 2;
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        SimulatorFaults faults;
+        faults.echo = c.echo;
+        faults.corruptCrcEvery = c.corruptCrcEvery;
+        device.SetFaults(faults);
+        log.lines.clear();
+
+        const bool readable = Ccommunicationcontroller::TryReadDevicePassword().has_value();
+        EXPECT_EQ(readable, c.corruptCrcEvery == 0);
+        if (readable) {
+            ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
+                      ResultCode::Success);
+        }
+        QStringList frames;
+        for (const QString& line : log.lines)
+            if (line.contains(" ms "))
+                frames << line.mid(line.indexOf(" ms ") + 4);
+        EXPECT_EQ(frames, c.frames);
+        // 1234 and 4321 as the frames carry them.
+        for (const QString& line : log.lines)
+            EXPECT_FALSE(line.contains("04 D2") || line.contains("10 E1")) << line.toStdString();
+    }
+}
+
 TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 1;

@@ -275,8 +275,8 @@ TEST_F(LineScanTest, TheTraceShowsEveryFrameWithTheEchoApart) {
     request.limits.baudIndices = {7};
     request.limits.parityIndices = {2};
     QStringList traced;
-    LinkTrace::SetSink([&](LinkTrace::Direction direction, const uint8_t* bytes, size_t length) {
-        traced << LinkTrace::Text(direction, bytes, length);
+    LinkTrace::SetSink([&](LinkTrace::Direction direction, const QString& hex) {
+        traced << LinkTrace::Text(direction, hex);
     });
     const LineScan::Result result = Scan();
     LinkTrace::SetSink(nullptr);
