@@ -32,6 +32,8 @@ int Milliseconds(Clock::duration duration) {
 struct UnansweredRequest {
     std::vector<uint8_t> frame;
     size_t answerLength = 0;
+    Clock::time_point firstSent{};
+    Clock::time_point lastSent{};
 };
 
 // What the link has learnt about one port. Every operation opens the port anew, while an
@@ -41,15 +43,15 @@ struct UnansweredRequest {
 struct LineMemory {
     // Whether the line sends every request back.
     std::optional<bool> echoes;
-    // The longest a device on this line took to answer (ms), as far as seen.
+    // The longest a device on this line was shown to take to answer (ms).
     int turnaroundMs = 0;
-    // Requests given up on whose answers may still arrive, with the times the first and the
-    // last of them were sent; once one of their answers was seen, the learnt turnaround covers
-    // them all and a wait past it lets them pass.
+    // Requests given up on whose answers may still arrive. Once an answer of theirs was seen,
+    // the line is held until they are all due and then forgotten; a request never heard from
+    // stays suspect until its answer could no longer come.
     std::vector<UnansweredRequest> unanswered;
-    Clock::time_point firstUnanswered{};
-    Clock::time_point lastUnanswered{};
     bool unansweredHeardFrom = false;
+    // No request goes out before this: answers seen late tell how long the others may take.
+    Clock::time_point holdUntil{};
     // The line was found quiet for a whole wait after the last unanswered request.
     bool quietAfterUnanswered = false;
 };
@@ -148,6 +150,19 @@ int ModbusRTUPort::QuietMs() const {
     return std::max(BaseWaitMs(), shortestQuietMs);
 }
 
+// After a spoilt answer: the pause that ends a frame, but never less than 10 ms, as a USB
+// adapter hands bytes over in bursts.
+int ModbusRTUPort::ShortQuietMs() const {
+    return std::max(LinkTiming::ForBaudRate(baudRate_).interByteMs, 10);
+}
+
+bool ModbusRTUPort::HoldsIntactFrame(size_t from, size_t to) const {
+    for (size_t at = from; at + expectedLength_ <= to; ++at)
+        if (ModbusCrc::FrameIsIntact(response_.data() + at, expectedLength_))
+            return true;
+    return false;
+}
+
 void ModbusRTUPort::ApplyAnswerWait() {
     SerialReadTimeouts timeouts = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
     timeouts.constantMs = AnswerWaitMs();
@@ -175,8 +190,11 @@ ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t fun
     expectedLength_ = ModbusFrame::ExpectedResponseLength(functionCode, count);
     // A write's answer is a copy of the request, and so is the echo: which one the first copy
     // is must be known before the write goes out.
-    if (ModbusFrame::IsWriteFunction(functionCode) && !LineEchoes())
+    firstUnansweredAttempt_ = Clock::time_point::max();
+    if (ModbusFrame::IsWriteFunction(functionCode) && !LineEchoes()) {
         Probe();
+        firstUnansweredAttempt_ = Clock::time_point::max();
+    }
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         switch (Attempt()) {
         case AttemptResult::Answered:
@@ -218,20 +236,22 @@ bool ModbusRTUPort::EchoExpected() const {
 // one waits would be taken for the later one's. So before a request goes out, the answers to
 // requests given up on must have arrived or be past: the line is listened to until the last of
 // them is due (by what was learnt of the device) and then quiet for a whole wait. Whatever
-// arrives meanwhile is let pass; an intact frame among it shows how slow the device is.
+// arrives meanwhile is let pass; an intact answer of theirs among it shows how slow the device
+// is.
 void ModbusRTUPort::AwaitQuietLine() {
     LineMemory& line = Lines()[portName_];
+    ForgetExpiredRequests();
     if (line.unanswered.empty())
         return;
-    const auto expiry = std::chrono::milliseconds(std::max(LongestTurnaroundMs, BaseWaitMs()));
-    if (port_->Now() - line.lastUnanswered > expiry) {
-        line.unanswered.clear();
-        return;
-    }
-    auto due = [&] { return line.lastUnanswered + std::chrono::milliseconds(AnswerWaitMs()); };
+    auto due = [&] {
+        Clock::time_point last = line.unanswered.front().lastSent;
+        for (const UnansweredRequest& request : line.unanswered)
+            last = std::max(last, request.lastSent);
+        return std::max(last + std::chrono::milliseconds(AnswerWaitMs()), line.holdUntil);
+    };
     if (line.quietAfterUnanswered && port_->Now() >= due())
         return;
-    const auto giveUpAt = port_->Now() + expiry + std::chrono::milliseconds(QuietMs());
+    const auto giveUpAt = port_->Now() + std::chrono::milliseconds(ExpiryMs() + QuietMs());
     SerialReadTimeouts listen = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
     listen.perByteMs = 0;
     std::vector<uint8_t> stale(ListenCapacity);
@@ -242,25 +262,62 @@ void ModbusRTUPort::AwaitQuietLine() {
         const size_t count = port_->Read(stale.data() + kept, stale.size() - kept, nullptr);
         LinkTrace::Report(LinkTrace::Direction::Received, stale.data() + kept, count);
         kept += count;
-        for (const UnansweredRequest& request : line.unanswered)
-            for (size_t at = 0; at + request.answerLength <= kept; ++at)
-                if (ModbusCrc::FrameIsIntact(stale.data() + at, request.answerLength) &&
-                    Answers(request.frame, request.answerLength, stale.data() + at)) {
-                    LearnTurnaround(Milliseconds(port_->Now() - line.firstUnanswered));
-                    line.unansweredHeardFrom = true;
-                    kept = 0;
-                }
+        for (size_t at = 0; kept > 0 && at + 5 <= kept; ++at)
+            if (HeardLateAnswer(stale.data() + at, kept - at))
+                kept = 0;
         if (kept == stale.size())
             kept = 0;
         if (count == 0 || port_->Now() >= giveUpAt)
             break;
     }
-    // Silence past the learnt turnaround lets every answer pass that was seen to be coming; a
-    // request never heard from stays suspect until its answer could no longer come.
     if (line.unansweredHeardFrom)
         line.unanswered.clear();
     line.quietAfterUnanswered = true;
     ApplyAnswerWait();
+}
+
+int ModbusRTUPort::ExpiryMs() const {
+    return std::max(LongestTurnaroundMs, AnswerWaitMs());
+}
+
+void ModbusRTUPort::ForgetExpiredRequests() {
+    LineMemory& line = Lines()[portName_];
+    const auto now = port_->Now();
+    const auto expiry = std::chrono::milliseconds(ExpiryMs());
+    line.unanswered.erase(std::remove_if(line.unanswered.begin(), line.unanswered.end(),
+                                         [&](const UnansweredRequest& request) {
+                                             return now - request.lastSent > expiry;
+                                         }),
+                          line.unanswered.end());
+}
+
+// An intact answer at bytes to one of the requests given up on, arriving now: the device is at
+// least as slow as the time since that request was last sent, and the others may take as long
+// as the time since it was first sent. True when it was one.
+bool ModbusRTUPort::HeardLateAnswer(const uint8_t* bytes, size_t available) {
+    LineMemory& line = Lines()[portName_];
+    const auto now = port_->Now();
+    for (const UnansweredRequest& request : line.unanswered) {
+        if (available < request.answerLength ||
+            !ModbusCrc::FrameIsIntact(bytes, request.answerLength) ||
+            !Answers(request.frame, request.answerLength, bytes))
+            continue;
+        LearnTurnaround(Milliseconds(now - request.lastSent));
+        HoldLineFor(Milliseconds(now - request.firstSent));
+        line.unansweredHeardFrom = true;
+        return true;
+    }
+    return false;
+}
+
+// The answers still to come may take up to 1.5 times turnaroundMs (at most the longest a device
+// is believed to take) after their requests.
+void ModbusRTUPort::HoldLineFor(int turnaroundMs) {
+    LineMemory& line = Lines()[portName_];
+    const int holdMs = std::min(LongestTurnaroundMs, (turnaroundMs * 3 + 1) / 2);
+    for (const UnansweredRequest& request : line.unanswered)
+        line.holdUntil =
+            std::max(line.holdUntil, request.lastSent + std::chrono::milliseconds(holdMs));
 }
 
 ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
@@ -281,8 +338,13 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
     size_t received = 0;
     size_t traced = 0;
     Reception reception = ReceiveAnswer(received, traced);
+    // A whole answer's worth after the echo, none of it intact: the device did answer, and
+    // only the rest of its spoilt answer is let pass.
+    const bool spoilt = reception.state == Reception::Incomplete &&
+                        received - reception.answerFrom >= expectedLength_ &&
+                        !HoldsIntactFrame(reception.answerFrom, received);
     if (reception.state == Reception::Incomplete)
-        reception = ListenForLateAnswer(received, traced);
+        reception = ListenForLateAnswer(received, traced, spoilt ? ShortQuietMs() : QuietMs());
     LinkTrace::Report(LinkTrace::Direction::Received, response_.data() + traced, received - traced);
     Learn(reception, received);
     if (reception.state != Reception::Incomplete && EchoContradicted(reception)) {
@@ -305,15 +367,16 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
         return AttemptResult::Refused;
     }
     lastError_ = LastErrorCode::NoOrShortResponse;
-    const size_t tail = received - reception.answerFrom;
-    if (tail >= expectedLength_) {
-        lastError_ = LastErrorCode::CrcMismatch;
-        for (size_t at = reception.answerFrom; at + expectedLength_ <= received; ++at)
-            if (ModbusCrc::FrameIsIntact(response_.data() + at, expectedLength_))
-                lastError_ = LastErrorCode::AnswerToAnotherRequest;
-    }
+    if (received - reception.answerFrom >= expectedLength_)
+        lastError_ = HoldsIntactFrame(reception.answerFrom, received)
+                         ? LastErrorCode::AnswerToAnotherRequest
+                         : LastErrorCode::CrcMismatch;
     port_->ClearError();
-    NoteUnanswered(sentAt, listenEndedQuiet_);
+    // A spoilt answer was this attempt's; after anything else its answer may still come.
+    if (!spoilt) {
+        NoteUnanswered(sentAt, listenEndedQuiet_);
+        firstUnansweredAttempt_ = std::min(firstUnansweredAttempt_, sentAt);
+    }
     return AttemptResult::Failed;
 }
 
@@ -347,10 +410,11 @@ ModbusRTUPort::Reception ModbusRTUPort::ReceiveAnswer(size_t& received, size_t& 
 // After an attempt without an answer the line is listened to until it has been quiet for a
 // whole wait, so that nothing sent in answer to this attempt can arrive during the next
 // request's. This request's answer arriving meanwhile is taken: it is late, not wrong.
-ModbusRTUPort::Reception ModbusRTUPort::ListenForLateAnswer(size_t& received, size_t& traced) {
+ModbusRTUPort::Reception ModbusRTUPort::ListenForLateAnswer(size_t& received, size_t& traced,
+                                                            int quietMs) {
     SerialReadTimeouts listen = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
     listen.perByteMs = 0;
-    listen.constantMs = QuietMs();
+    listen.constantMs = quietMs;
     port_->SetReadTimeouts(listen);
     const auto giveUpAt =
         port_->Now() +
@@ -392,52 +456,64 @@ bool ModbusRTUPort::EchoContradicted(const Reception& reception) const {
 
 // Whether the answer found at answerAt may be taken as this request's. It may not while a
 // request of another frame that this answer would fit is still waiting for its own: the answer
-// could be that one's. Either way what the timing shows is learnt, counting from the earliest
-// request it can belong to, so that the wait never falls short of the device.
+// could be that one's. What the timing shows is learnt either way: the device takes at least as
+// long as the answer took after the latest request it can belong to, and the next request waits
+// for the answers still to come as long as it took after the earliest.
 bool ModbusRTUPort::TakeAnswerAt(Clock::time_point sentAt, size_t answerAt, bool exception) {
     LineMemory& line = Lines()[portName_];
+    ForgetExpiredRequests();
     const auto now = port_->Now();
     if (line.unanswered.empty()) {
         LearnTurnaround(Milliseconds(now - sentAt));
         return true;
     }
-    LearnTurnaround(Milliseconds(now - line.firstUnanswered));
-    line.unansweredHeardFrom = true;
     const uint8_t* answer = response_.data() + answerAt;
-    const bool another = std::any_of(
-        line.unanswered.begin(), line.unanswered.end(), [&](const UnansweredRequest& request) {
-            if (request.frame == request_)
-                return false;
-            if (exception)
-                return request.frame[0] == answer[0] && (request.frame[1] | 0x80) == answer[1];
-            return request.answerLength == expectedLength_ &&
-                   Answers(request.frame, request.answerLength, answer);
-        });
-    // An earlier attempt of this request may have been answered instead of this one: this
-    // one's answer may follow, and the next request waits for it as for any unanswered one.
-    line.unanswered.erase(std::remove_if(line.unanswered.begin(), line.unanswered.end(),
-                                         [this](const UnansweredRequest& request) {
-                                             return request.frame == request_;
-                                         }),
-                          line.unanswered.end());
-    NoteUnanswered(sentAt, false);
+    auto fits = [&](const UnansweredRequest& request) {
+        if (exception)
+            return request.frame[0] == answer[0] && (request.frame[1] | 0x80) == answer[1];
+        return request.answerLength == expectedLength_ &&
+               Answers(request.frame, request.answerLength, answer);
+    };
+    const auto same = std::find_if(
+        line.unanswered.begin(), line.unanswered.end(),
+        [this](const UnansweredRequest& request) { return request.frame == request_; });
+    const bool another = std::any_of(line.unanswered.begin(), line.unanswered.end(),
+                                     [&](const UnansweredRequest& request) {
+                                         return request.frame != request_ && fits(request);
+                                     });
     line.unansweredHeardFrom = true;
-    return !another;
+    if (another) {
+        LearnTurnaround(Milliseconds(now - sentAt));
+        Clock::time_point earliest = sentAt;
+        for (const UnansweredRequest& request : line.unanswered)
+            if (fits(request))
+                earliest = std::min(earliest, request.firstSent);
+        NoteUnanswered(sentAt, false);
+        HoldLineFor(Milliseconds(now - earliest));
+        return false;
+    }
+    // Only an earlier attempt of this very request can have been answered instead: the value
+    // is the same, and this call's attempts lie close together, so the time since the first of
+    // them is taken as the device's. This attempt's own answer may still follow.
+    const Clock::time_point first = std::min(sentAt, firstUnansweredAttempt_);
+    if (same != line.unanswered.end())
+        line.unanswered.erase(same);
+    LearnTurnaround(Milliseconds(now - first));
+    NoteUnanswered(sentAt, false);
+    return true;
 }
 
 void ModbusRTUPort::NoteUnanswered(Clock::time_point sentAt, bool lineQuietSince) {
     LineMemory& line = Lines()[portName_];
-    if (line.unanswered.empty()) {
-        line.firstUnanswered = sentAt;
+    if (line.unanswered.empty())
         line.unansweredHeardFrom = false;
-    }
-    line.lastUnanswered = sentAt;
     line.quietAfterUnanswered = lineQuietSince;
-    const bool known =
-        std::any_of(line.unanswered.begin(), line.unanswered.end(),
-                    [this](const UnansweredRequest& request) { return request.frame == request_; });
-    if (!known)
-        line.unanswered.push_back({request_, expectedLength_});
+    for (UnansweredRequest& request : line.unanswered)
+        if (request.frame == request_) {
+            request.lastSent = sentAt;
+            return;
+        }
+    line.unanswered.push_back({request_, expectedLength_, sentAt, sentAt});
 }
 
 void ModbusRTUPort::LearnTurnaround(int turnaroundMs) {

@@ -114,8 +114,14 @@ private:
     AttemptResult Attempt();
     void Probe();
     void AwaitQuietLine();
+    int ExpiryMs() const;
+    void ForgetExpiredRequests();
+    bool HeardLateAnswer(const uint8_t* bytes, size_t available);
+    void HoldLineFor(int turnaroundMs);
     Reception ReceiveAnswer(size_t& received, size_t& traced);
-    Reception ListenForLateAnswer(size_t& received, size_t& traced);
+    Reception ListenForLateAnswer(size_t& received, size_t& traced, int quietMs);
+    int ShortQuietMs() const;
+    bool HoldsIntactFrame(size_t from, size_t to) const;
     bool EchoContradicted(const Reception& reception) const;
     bool TakeAnswerAt(std::chrono::steady_clock::time_point sentAt, size_t answerAt,
                       bool exception);
@@ -145,6 +151,8 @@ private:
     EchoMode echoMode_ = EchoMode::Auto;
     bool echoWasSeen_ = false;
     bool listenEndedQuiet_ = false;
+    // The first attempt of this request that got no answer (max when none).
+    std::chrono::steady_clock::time_point firstUnansweredAttempt_{};
     std::optional<LateAnswer> lateAnswer_;
 
     uint16_t slaveAddress_ = 0;
