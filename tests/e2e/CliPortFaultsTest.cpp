@@ -1,8 +1,18 @@
 // What brevlo-cli says when the port is not there to be used: each cause is named, with the
-// port, and ends the command with status 2 before anything is sent.
+// port, and ends the command with status 2 before anything is sent. And what it says when the
+// line carries answers that cannot be taken: status 1, with the slave.
 #include "CliSimulatorFixture.h"
 
+#include "TestPaths.h"
+#include "communication/ModbusCrc.h"
+#include "sim/SimulatorServer.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +49,125 @@ TEST_F(CliPortFaultsTest, EachCauseIsNamed) {
     // The port is free again: the device answers.
     holder.Stop();
     EXPECT_EQ(Cli({"identify"}).status, 0);
+}
+
+// The user nobody, for a test run by root: root opens any port whatever its permissions.
+const QStringList AsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                              "--clear-groups"};
+
+// A terminal the user may not open, and line settings the port does not take (a hand-edited
+// default.ini whose data bits lie outside the table): both are named with the port, and the
+// same port answers once the cause is gone.
+TEST_F(CliPortFaultsTest, APortTheUserMayNotOpenAndSettingsItDoesNotTakeAreNamed) {
+    StartSimulator({});
+    const QString terminal = QFileInfo(link).symLinkTarget();
+    ASSERT_TRUE(terminal.startsWith("/dev/pts/")) << terminal.toStdString();
+    QStringList launcher;
+    if (geteuid() == 0) {
+        ChildProcess probe(AsNobody.first(), AsNobody.mid(1) + QStringList{"/bin/true"});
+        if (probe.Wait() != 0)
+            GTEST_SKIP() << "run as root, and setpriv cannot take another user here: root "
+                            "opens a port whatever its permissions";
+        launcher = AsNobody;
+    }
+    ASSERT_EQ(chmod(terminal.toLocal8Bit().constData(), 0), 0);
+
+    // A copy of the program beside a default.ini of its own.
+    const QString program = folder.filePath("brevlo-cli");
+    ASSERT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
+    for (const QString data : {"descriptors", "strings"})
+        ASSERT_TRUE(QFile::link(TestPaths::Bin(data), folder.filePath(data)));
+    QFile settings(folder.filePath("default.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    QTextStream(&settings) << "[COMMUNICATION]\nPORT=" << link
+                           << "\nBAUDRATE=7\nDATABITS=9\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n";
+    settings.close();
+
+    struct Case {
+        QStringList command;
+        QString expected;
+    };
+    const Case cases[] = {
+        {launcher +
+             QStringList{TestPaths::Bin("brevlo-cli"), "identify", "--json", "--port", terminal},
+         "You may not open the serial port " + terminal + ". Add your user to the dialout group"},
+        {{program, "identify", "--json"},
+         "The serial port " + link + " does not take these line settings."},
+    };
+    for (const Case& c : cases) {
+        ChildProcess cli(c.command.first(), c.command.mid(1));
+        Run run;
+        run.output = cli.ReadAll();
+        run.status = cli.Wait();
+        EXPECT_EQ(run.status, 2) << c.expected.toStdString();
+        const QJsonObject document = Json(run);
+        EXPECT_TRUE(document["error"].toString().contains(c.expected)) << run.output.toStdString();
+        EXPECT_FALSE(document["ok"].toBool());
+    }
+
+    ASSERT_EQ(chmod(terminal.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(Cli({"identify", "--port", terminal}, false).status, 0);
+    EXPECT_EQ(Cli({"identify"}).status, 0);
+}
+
+// Answers every read as slave 2, whatever slave was asked: whole frames with a good CRC, but
+// not the answers to the requests sent (a gateway that puts the wrong address on them).
+class OtherSlaveAnswers : public FrameHandler {
+public:
+    SimulatorAnswer Handle(const std::vector<uint8_t>& frame) override {
+        SimulatorAnswer answer;
+        if (frame.size() != 8 || frame[1] != 3)
+            return answer;
+        const size_t bytes = 2 * ((size_t(frame[4]) << 8) | frame[5]);
+        answer.reply.assign(3 + bytes + 2, 0);
+        answer.reply[0] = 2;
+        answer.reply[1] = frame[1];
+        answer.reply[2] = uint8_t(bytes);
+        ModbusCrc::Append(answer.reply.data(), answer.reply.size());
+        return answer;
+    }
+};
+
+// Answers that arrive but cannot be taken: after its attempts the command says what was wrong
+// with them, the slave asked and the line tried, with status 1.
+TEST_F(CliPortFaultsTest, SpoiltAnswersAndAnswersToAnotherRequestAreNamed) {
+    OtherSlaveAnswers otherSlave;
+    SimulatorServer gateway(otherSlave);
+    QString error;
+    ASSERT_TRUE(gateway.Open(&error)) << error.toStdString();
+    std::thread serving([&] { gateway.Serve(); });
+
+    struct Case {
+        const char* fault;
+        QStringList simulator; // empty: the gateway above
+        QString expected;
+    };
+    const Case cases[] = {
+        {"bad CRC", {"--corrupt-crc", "1"}, "The answers of slave 1 had a bad CRC."},
+        {"another request", {}, "Slave 1 answered, but not to the request sent."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QString port = gateway.PortPath();
+        if (!c.simulator.isEmpty()) {
+            StartSimulator(c.simulator);
+            port = link;
+        }
+        for (const QString command : {"identify", "read"}) {
+            const Run run = Cli({command, "--json", "--port", port, "--baud", "115200", "--parity",
+                                 "none", "--stop-bits", "2", "--timeout", "50"},
+                                false);
+            EXPECT_EQ(run.status, 1) << command.toStdString();
+            const QJsonObject document = Json(run);
+            EXPECT_TRUE(document["error"].toString().endsWith(c.expected))
+                << run.output.toStdString();
+            EXPECT_EQ(document["port"].toString(), port);
+            EXPECT_EQ(document["slaveAddress"].toInt(), 1);
+        }
+        simulator.reset();
+    }
+    gateway.Stop();
+    serving.join();
 }
 
 } // namespace

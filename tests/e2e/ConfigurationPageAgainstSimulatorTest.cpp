@@ -508,21 +508,39 @@ TEST_F(ConfigurationPageTest, AMonitoringTickDuringAnOperationOfThePageKeepsTheV
     EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QStringLiteral("222.2"));
 }
 
-TEST_F(ConfigurationPageTest, ASilentDeviceDuringAScreenReadReportsString67AndEmptyValues) {
-    SimulatorFaults faults;
-    faults.silent = true;
-    simulator.Device().SetFaults(faults);
+TEST_F(ConfigurationPageTest, AFailedScreenReadReportsString67WithTheCauseAndEmptyValues) {
     SetTimeout(20);
-    ChooseScreen(1, 0);
-    const QStringList messages = Messages();
-    ASSERT_FALSE(messages.isEmpty());
-    // The code's text, then what happened on the line, in the message and in the log.
-    const QString reported = GetString(67) + " No answer from slave 1 at 115200 bit/s.";
-    EXPECT_EQ(messages.constFirst(), reported);
-    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(reported));
-    ASSERT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount() > 0, true);
-    for (int row = 0; row < Child<TRegisterGrid>(*page, "EditorScreen").rowCount(); ++row)
-        EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Value(row), QString()) << row;
+    struct Case {
+        const char* fault;
+        bool silent;
+        int corruptCrcEvery;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"silent", true, 0, "No answer from slave 1 at 115200 bit/s."},
+        {"spoilt CRC", false, 1, "The answers of slave 1 had a bad CRC."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        SimulatorFaults faults;
+        faults.silent = c.silent;
+        faults.corruptCrcEvery = c.corruptCrcEvery;
+        simulator.Device().SetFaults(faults);
+        ChooseScreen(1, 0);
+        const QStringList messages = Messages();
+        ASSERT_FALSE(messages.isEmpty());
+        // The code's text, then what happened on the line, in the message and in the log.
+        const QString reported = GetString(67) + ' ' + c.cause;
+        EXPECT_EQ(messages.constFirst(), reported);
+        EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(reported));
+        ASSERT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount() > 0, true);
+        for (int row = 0; row < Child<TRegisterGrid>(*page, "EditorScreen").rowCount(); ++row)
+            EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Value(row), QString()) << row;
+        // Back to the first screen, so that the next choice is a change.
+        simulator.Device().SetFaults({});
+        ChooseScreen(0, 0);
+        Messages();
+    }
 }
 
 } // namespace

@@ -100,6 +100,19 @@ TEST_F(SearchOutcomesTest, ASilentLineReportsString82) {
     ExpectFailure(82);
 }
 
+// Answers whose CRC is spoilt: string 82, with that cause on the line below it.
+TEST_F(SearchOutcomesTest, SpoiltAnswersReportString82WithTheirCause) {
+    LoadModel(QStringLiteral("PT-300"));
+    SimulatorFaults faults;
+    faults.corruptCrcEvery = 1;
+    simulator.Device().SetFaults(faults);
+    OpenWindow();
+    SetTimeout(20);
+    ExpectFailure(82);
+    EXPECT_EQ(Ccommunicationcontroller::LastFailureText(),
+              QStringLiteral("The answers of slave 1 had a bad CRC."));
+}
+
 TEST_F(SearchOutcomesTest, VersionsThatDoNotFitReportString83) {
     // The identifier of the PT-300 with versions that differ in the compared bits.
     LoadModel(QStringLiteral("PT-300"));
