@@ -215,6 +215,32 @@ TEST_F(FailingDescriptionPagesTest, AFirstScreenDividingByZeroIsReportedAndTheDi
     ExpectPageSwitch();
 }
 
+// Qt's signal delivery must never see an exception: the window's slots report an error in
+// their work themselves, with the error box. The clicks and the choice of a screen come here
+// straight from the test, with no event around them that could catch what a slot lets out.
+TEST_F(FailingDescriptionPagesTest, TheSlotsOfUserActionsReportTheirErrorsAndRaiseNothing) {
+    UseModel("rules", "XR-7", {{DivisorRegister, 0}, {RatioRegister, 12}, {OffsetRegister, 1}});
+    FindDevice();
+    // The feature bar's Configurate: the page's first screen divides by zero.
+    EXPECT_NO_THROW(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").click());
+    Settle();
+    page = ConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    ExpectNames(Errors(), {"Division by zero", "VALUE/DIVISOR"});
+    ExpectWholePage(page);
+
+    // The category tree: another screen, then the failing one again.
+    QTreeWidget* tree = Child<TCategoryPanels>(*page, "PanelCategories").Tree(0);
+    EXPECT_NO_THROW(tree->setCurrentItem(tree->topLevelItem(1)));
+    Settle();
+    EXPECT_TRUE(Errors().isEmpty());
+    EXPECT_NO_THROW(tree->setCurrentItem(tree->topLevelItem(0)));
+    Settle();
+    ExpectNames(Errors(), {"Division by zero", "VALUE/DIVISOR"});
+    ExpectWholePage(page);
+    ExpectPageSwitch();
+}
+
 // A part that no read gives leaves the virtual register unread: an empty cell, as any
 // register that was not read, and no failure of the screen.
 TEST_F(FailingDescriptionPagesTest, AVirtualRegisterWithoutAPartShowsEmptyAndTheRestGoesOn) {

@@ -13,7 +13,6 @@
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Doptions.h"
-#include "ui/ErrorReport.h"
 #include "ui/Fbatch.h"
 #include "ui/Fconfiguration.h"
 #include "ui/Fcontainerfeatures.h"
@@ -455,20 +454,6 @@ TEST_F(MainWindowTest, AnErrorInAnEventHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(shown[0].text, QStringLiteral("broken handler"));
     EXPECT_EQ(shown[1].text, QString());
     EXPECT_NE(window->StartPage(), nullptr);
-}
-
-// The window's slots report their errors themselves, with the same box: nothing is thrown
-// through Qt's signal delivery.
-TEST_F(MainWindowTest, ASlotReportsItsErrorWithoutRaisingIt) {
-    const auto window = OpenWindow();
-    EXPECT_NO_THROW(ErrorReport::AtSlot(window.get(), [] { throw std::runtime_error("in slot"); }));
-    EXPECT_NO_THROW(ErrorReport::AtSlot(nullptr, [] { throw 7; }));
-    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
-    EXPECT_EQ(shown[0].text, QStringLiteral("in slot"));
-    EXPECT_EQ(shown[1].kind, UserPrompts::PromptKind::Error);
-    EXPECT_EQ(shown[1].text, QString());
 }
 
 // Without an identified device the save step writes no file (it would name device 0 and hold
