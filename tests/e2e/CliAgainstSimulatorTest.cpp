@@ -47,7 +47,8 @@ TEST_F(CliAgainstSimulatorTest, IdentifyAndReadTheSimulatedDevice) {
     const QString read =
         Cli({"read", "--port", link, "DEVICE_ID", "SERIAL_NUMBER", "PASSWORD"}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(read, "DEVICE_ID\t0x0300\nSERIAL_NUMBER\tSN 125678\nPASSWORD\t1234\n");
+    // The password register's value is the device password: never shown.
+    EXPECT_EQ(read, "DEVICE_ID\t0x0300\nSERIAL_NUMBER\tSN 125678\nPASSWORD\t****\n");
 
     Cli({"read", "--port", link, "NO_SUCH_REGISTER"}, &status);
     EXPECT_EQ(status, 2);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 
 namespace {
 
@@ -13,6 +14,24 @@ class CliDeviceWorkTest : public CliSimulatorFixture {
 protected:
     void SetUp() override {
         StartSimulator({"--values", TestPaths::Source("tools/sim/samples/PT-300.cfg")});
+    }
+
+    // With the fixture's line options, standard output and standard error apart.
+    struct Outcome {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    Outcome CliWithErrors(const QStringList& arguments) {
+        QProcess cli;
+        cli.start(TestPaths::Bin("brevlo-cli"),
+                  arguments + QStringList{"--port", link, "--baud", "115200", "--parity", "none",
+                                          "--stop-bits", "2", "--timeout", "300"});
+        cli.closeWriteChannel();
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+                QString::fromUtf8(cli.readAllStandardOutput()),
+                QString::fromUtf8(cli.readAllStandardError())};
     }
 };
 
@@ -102,6 +121,58 @@ TEST_F(CliDeviceWorkTest, DiffComparesTheDeviceWithASavedFile) {
 
     const QJsonObject document = Json(Cli({"diff", "--json", file}));
     EXPECT_EQ(document["differences"].toInt(), 2);
+}
+
+// The device password (1234 here, 4321 once changed) shows nowhere: not in the trace of the
+// frames that carry it, not in what read, write and diff print.
+TEST_F(CliDeviceWorkTest, ThePasswordShowsInNoOutputAndNoTrace) {
+    const Outcome written = CliWithErrors({"write", "--trace", "--yes", "PASSWORD=4321"});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, "PASSWORD\t****\n");
+    QStringList frames;
+    for (const QString& line : written.err.split('\n'))
+        if (line.contains(" ms "))
+            frames << line.mid(line.indexOf(" ms ") + 4);
+    // The password check, then the unlock with the old password, the new one, and the
+    // register's own write: slave, code and register stay readable, the rest is hidden.
+    for (const char* frame : {"sent 01 46 01 59 00 01 98 2A", "recv 01 46 02 ** ** ** **",
+                              "sent 01 47 01 58 ** ** ** **", "recv 01 47 01 58 ** ** ** **",
+                              "sent 01 47 01 59 ** ** ** **", "recv 01 47 01 59 ** ** ** **",
+                              "sent 01 06 01 59 ** ** ** **", "recv 01 06 01 59 ** ** ** **"})
+        EXPECT_TRUE(frames.contains(QString::fromLatin1(frame))) << frame << " not in\n"
+                                                                 << written.err.toStdString();
+    EXPECT_FALSE(written.err.contains("04 D2") || written.err.contains("10 E1"))
+        << written.err.toStdString();
+    // Ordinary frames keep every byte.
+    EXPECT_TRUE(frames.contains("recv 01 03 02 03 00 B8 B4")) << written.err.toStdString();
+
+    const Outcome read = CliWithErrors({"read", "--password", "4321", "PASSWORD", "DAMPING"});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_EQ(read.out, "PASSWORD\t****\nDAMPING\t2.0 s\n");
+    const QJsonObject document = Json(Cli({"read", "--json", "--password", "4321", "PASSWORD"}));
+    const QJsonObject password = document["registers"].toArray()[0].toObject();
+    EXPECT_EQ(password["text"].toString(), "****");
+    EXPECT_TRUE(password["value"].isNull());
+    // The screen that holds it, as the configuration page lists it.
+    EXPECT_TRUE(Cli({"read", "--password", "4321"})
+                    .output.contains("[Device / Password]\nPASSWORD\t****\n"));
+
+    const QString file = folder.filePath("saved.cfg");
+    ASSERT_EQ(Cli({"save", "--password", "4321", file}).status, 0);
+    const Outcome diff = CliWithErrors({"diff", "--password", "4321", file});
+    EXPECT_EQ(diff.status, 0) << diff.out.toStdString();
+    // Neither the device's password nor the file's is compared or shown.
+    EXPECT_TRUE(diff.out.contains("PASSWORD\t\t\tpassword\n")) << diff.out.toStdString();
+    for (const QJsonValue row :
+         Json(Cli({"diff", "--json", "--password", "4321", file}))["registers"].toArray())
+        if (row["identifier"].toString() == "PASSWORD") {
+            EXPECT_EQ(row["fileText"].toString(), "");
+            EXPECT_TRUE(row["device"].isNull());
+            EXPECT_TRUE(row["file"].isNull());
+        }
+    for (const Outcome& outcome : {read, diff})
+        EXPECT_FALSE((outcome.out + outcome.err).contains("4321"))
+            << (outcome.out + outcome.err).toStdString();
 }
 
 } // namespace
