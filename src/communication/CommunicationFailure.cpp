@@ -74,6 +74,20 @@ CommunicationFailure CommunicationFailure::OfRequest(const ModbusRTUPort& link, 
     return failure;
 }
 
+bool CommunicationFailure::IsPortTrouble() const {
+    switch (kind) {
+    case Kind::PortMissing:
+    case Kind::PermissionDenied:
+    case Kind::PortHeld:
+    case Kind::NotSerial:
+    case Kind::SettingsRefused:
+    case Kind::PortNotOpened:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString CommunicationFailure::Text() const {
     const QString slaveText = QString::number(slave);
     switch (kind) {

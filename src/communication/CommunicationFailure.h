@@ -37,6 +37,10 @@ struct CommunicationFailure {
     // Why the last request of link to slave failed.
     static CommunicationFailure OfRequest(const ModbusRTUPort& link, int slave);
 
+    // The port itself is the trouble (missing, held, refused...): no setting of the line or the
+    // device can help.
+    bool IsPortTrouble() const;
+
     // The reason in the active language; empty for None.
     QString Text() const;
     // "slave 1 answered after 180 ms; TIMEOUT is 100 ms", in the active language.

@@ -310,21 +310,6 @@ bool HoldsAnswer(const std::vector<uint8_t>& received, const Probe& probe, int a
     return false;
 }
 
-bool PortIsTheTrouble(const CommunicationFailure& failure) {
-    using Kind = CommunicationFailure::Kind;
-    switch (failure.kind) {
-    case Kind::PortMissing:
-    case Kind::PermissionDenied:
-    case Kind::PortHeld:
-    case Kind::NotSerial:
-    case Kind::SettingsRefused:
-    case Kind::PortNotOpened:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Result Run(const Request& request, SerialPort& port, const Callbacks& callbacks) {
     return Scanner(request, port, callbacks).Run();
 }

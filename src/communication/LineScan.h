@@ -68,10 +68,6 @@ struct Callbacks {
     std::function<bool()> keepGoing;
 };
 
-// Whether the failure lies with the port itself (missing, held, not permitted, no serial port,
-// settings refused): no other rate or address can help then.
-bool PortIsTheTrouble(const CommunicationFailure& failure);
-
 // Opens the port, scans and closes it again on every outcome.
 Result Run(const Request& request, SerialPort& port, const Callbacks& callbacks);
 

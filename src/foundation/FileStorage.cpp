@@ -1,5 +1,7 @@
 #include "foundation/FileStorage.h"
 
+#include "foundation/FileDescriptor.h"
+
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "foundation/TextPlaces.h"
@@ -31,52 +33,6 @@ void SetError(QString* error, const QString& text) {
         *error = text;
 }
 
-// Closes the descriptor it holds when it goes out of scope, unless Release took it back.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void Close() {
-        if (fd_ >= 0)
-            ::close(Release());
-    }
-
-private:
-    int fd_;
-};
-
-bool WriteAll(int fd, const QByteArray& data, int* code) {
-    const char* next = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return false;
-        }
-        if (written == 0) {
-            *code = EIO;
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
-}
-
 // A new file in folder whose name no other file has; -1 with errno set when none can be made.
 int CreateTemporary(const QString& folder, const QString& name, mode_t mode, QString* temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -99,7 +55,7 @@ namespace FileStorage {
 ReadOutcome ReadRegularFile(const QString& path, qint64 limit) {
     ReadOutcome outcome;
     // Not blocking: opening a pipe that nobody writes to would otherwise wait for ever.
-    Descriptor fd(
+    FileDescriptor fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
         outcome.missing = errno == ENOENT;
@@ -170,15 +126,15 @@ bool ReplaceFile(const QString& path, const QByteArray& data, QString* error) {
     QString temporary;
     // A new file gets the usual permissions less the user's mask; a replacement those of the
     // file it replaces.
-    Descriptor fd(CreateTemporary(targetInfo.absolutePath(), targetInfo.fileName(),
-                                  existed ? 0600 : 0666, &temporary));
+    FileDescriptor fd(CreateTemporary(targetInfo.absolutePath(), targetInfo.fileName(),
+                                      existed ? 0600 : 0666, &temporary));
     if (fd.Get() < 0) {
         SetError(error, Reason(TextId::FileCannotBeWritten, SystemError(errno)));
         return false;
     }
     const QByteArray temporaryName = QFile::encodeName(temporary);
     int code = 0;
-    bool written = WriteAll(fd.Get(), data, &code);
+    bool written = FileDescriptor::WriteAll(fd.Get(), data, &code);
     if (written && existed) {
         if (::fchmod(fd.Get(), status.st_mode & 07777) != 0) {
             code = errno;
@@ -212,8 +168,8 @@ bool ReplaceFile(const QString& path, const QByteArray& data, QString* error) {
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    Descriptor folder(::open(QFile::encodeName(targetInfo.absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(::open(QFile::encodeName(targetInfo.absolutePath()).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0)
         ::fsync(folder.Get());
     return true;

@@ -166,6 +166,16 @@
     X(EchoSeenThoughSetOff, 263, "The line sends every request back, but ECHO is set to Off (2). Set ECHO to Auto (0) or On (1).") \
     X(NoEchoThoughSetOn, 264, "The line does not send the requests back, but ECHO is set to On (1). Set ECHO to Auto (0) or Off (2).") \
     X(SlaveAnsweredLate, 265, "slave [PARAM] answered after [VALUE] ms; TIMEOUT is [TIMEOUT] ms") \
+    X(CompareWithFileButton, 303, "Compare with file…") \
+    X(AuditNotRecorded, 304, "The audit trail [PARAM] could not record this write: [VALUE]. What was sent to the device stays as it is.") \
+    X(AuditNotWritable, 305, "The audit trail [PARAM] cannot be written: [VALUE]. No device was touched.") \
+    X(CompareTitle, 306, "Device and file compared") \
+    X(CompareDeviceColumn, 307, "In the device") \
+    X(CompareFileColumn, 308, "In the file") \
+    X(CompareNoDifference, 309, "Every register read holds the value of the file [PARAM].") \
+    X(CompareDifferences, 310, "[VALUE] registers differ from the file [PARAM]:") \
+    X(CompareWroteNothing, 311, "Nothing was written to the device.") \
+    X(CompareTableName, 312, "Differences between device and file") \
     X(TypedForRegister, 293, "typed: [TYPED] for [PARAM]") \
     X(NoSlaveAddress, 294, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
     X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.")

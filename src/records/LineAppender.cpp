@@ -1,5 +1,7 @@
 #include "records/LineAppender.h"
 
+#include "foundation/FileDescriptor.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -16,49 +18,6 @@ QString SystemError(int code) {
 
 LineAppender::Outcome Failed(const QString& reason) {
     return {false, reason};
-}
-
-// Closes the descriptor when it goes out of scope, unless Close already did.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // The result of close(), which is the last place a write failure can show.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd);
-    }
-
-private:
-    int fd_;
-};
-
-// Writes data whole. A short write on a regular file means the disk or the file size limit was
-// reached; the next write() then fails and tells which. errno is kept in *code on failure.
-bool WriteAll(int fd, const QByteArray& data, int* code) {
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return false;
-        }
-        if (written == 0) {
-            *code = EIO;
-            return false;
-        }
-        done += written;
-    }
-    return true;
 }
 
 int Open(const QByteArray& name, bool* canRead) {
@@ -84,7 +43,7 @@ Outcome Append(const QString& path, const QByteArray& lines, const QByteArray& h
         block += '\n';
 
     bool canRead = false;
-    Descriptor fd(Open(QFile::encodeName(path), &canRead));
+    FileDescriptor fd(Open(QFile::encodeName(path), &canRead));
     if (fd.Get() < 0)
         return Failed(SystemError(errno));
     struct stat status {};
@@ -114,7 +73,7 @@ Outcome Append(const QString& path, const QByteArray& lines, const QByteArray& h
     data += block;
 
     int code = 0;
-    bool written = WriteAll(fd.Get(), data, &code);
+    bool written = FileDescriptor::WriteAll(fd.Get(), data, &code);
     // Some file systems report a full disk only here. One that cannot sync (EINVAL) has still
     // taken the data.
     if (written && ::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS) {

@@ -183,7 +183,7 @@ void TFrameSearch::Search(const StarterSwitch& starter) {
                                               reason);
             // A scan tries other rates and addresses on the same port: it cannot mend a port
             // that does not open, so the page says so instead of offering it.
-            if (LineScan::PortIsTheTrouble(Ccommunicationcontroller::LastFailure()))
+            if (Ccommunicationcontroller::LastFailure().IsPortTrouble())
                 ContainerProgress1->SetStatus(
                     ContainerProgress1->Status() + QLatin1Char('\n') +
                     Ctranslationcontroller::GetString(TextId::ScanCannotHelpPort));

@@ -13,16 +13,10 @@ using CliIdentifyTest = CliSimulatorFixture;
 // address come from there when the command line does not give them.
 TEST_F(CliIdentifyTest, TheSettingsBesideTheProgramNameThePort) {
     StartSimulator({"--slave", "7"});
-    const QString program = folder.filePath("brevlo-cli");
-    ASSERT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
-    for (const QString data : {"descriptors", "strings"})
-        ASSERT_TRUE(QFile::link(TestPaths::Bin(data), folder.filePath(data)));
-    QFile settings(folder.filePath("default.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    QTextStream(&settings) << "[INTERFACE]\nLANGUAGE=1\n[COMMUNICATION]\nPORT=" << link
-                           << "\nBAUDRATE=7\nDATABITS=3\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n"
-                           << "ADDRESS=7\n";
-    settings.close();
+    const QString program =
+        ProgramWithSettings("[INTERFACE]\nLANGUAGE=1\n[COMMUNICATION]\nPORT=" + link +
+                            "\nBAUDRATE=7\nDATABITS=3\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n"
+                            "ADDRESS=7\n");
 
     ChildProcess found(program, {"identify"});
     const QString output = found.ReadAll();

@@ -72,16 +72,9 @@ TEST_F(CliPortFaultsTest, APortTheUserMayNotOpenAndSettingsItDoesNotTakeAreNamed
     }
     ASSERT_EQ(chmod(terminal.toLocal8Bit().constData(), 0), 0);
 
-    // A copy of the program beside a default.ini of its own.
-    const QString program = folder.filePath("brevlo-cli");
-    ASSERT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
-    for (const QString data : {"descriptors", "strings"})
-        ASSERT_TRUE(QFile::link(TestPaths::Bin(data), folder.filePath(data)));
-    QFile settings(folder.filePath("default.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    QTextStream(&settings) << "[COMMUNICATION]\nPORT=" << link
-                           << "\nBAUDRATE=7\nDATABITS=9\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n";
-    settings.close();
+    const QString program =
+        ProgramWithSettings("[COMMUNICATION]\nPORT=" + link +
+                            "\nBAUDRATE=7\nDATABITS=9\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n");
 
     struct Case {
         QStringList command;

@@ -33,6 +33,19 @@ CliSimulatorFixture::Run CliSimulatorFixture::Cli(const QStringList& arguments, 
     return run;
 }
 
+QString CliSimulatorFixture::ProgramWithSettings(const QString& settingsText) {
+    const QString program = folder.filePath("brevlo-cli");
+    if (!QFile::exists(program)) {
+        EXPECT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
+        for (const QString data : {"descriptors", "strings"})
+            EXPECT_TRUE(QFile::link(TestPaths::Bin(data), folder.filePath(data)));
+    }
+    QFile settings(folder.filePath("default.ini"));
+    EXPECT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(settingsText.toUtf8());
+    return program;
+}
+
 QJsonObject CliSimulatorFixture::Json(const Run& run) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(run.output.toUtf8(), &error);

@@ -22,6 +22,9 @@ protected:
     void StartSimulator(const QStringList& options, const QString& description = "PT-300.dsx");
     // brevlo-cli with arguments, then --port and the line options unless lineOptions is false.
     Run Cli(const QStringList& arguments, bool lineOptions = true);
+    // A copy of brevlo-cli in the temporary folder, beside the shipped descriptions and
+    // languages and a default.ini of its own holding settingsText; returns its path.
+    QString ProgramWithSettings(const QString& settingsText);
     // The JSON document a --json run printed.
     static QJsonObject Json(const Run& run);
 

@@ -387,20 +387,14 @@ TEST_F(CliScanTest, APortThatAnotherProgramHoldsFailsAtOnceNamingIt) {
 // scan's port reasons come in the language of the settings.
 TEST_F(CliScanTest, StoreWritesTheSettingsFoundBesideTheProgram) {
     StartSimulator({"--slave", "37", "--rate", "19200", "--parity", "even"});
-    const QString program = folder.filePath("brevlo-cli");
-    ASSERT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
-    for (const QString data : {"descriptors", "strings"})
-        ASSERT_TRUE(QFile::link(TestPaths::Bin(data), folder.filePath(data)));
     const QString ini = folder.filePath("default.ini");
     auto writeSettings = [&](int language) {
-        QFile settings(ini);
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QTextStream(&settings) << "[INTERFACE]\nLANGUAGE=" << language
-                               << "\n[COMMUNICATION]\nPORT=" << link
-                               << "\nBAUDRATE=7\nDATABITS=3\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n"
-                               << "ADDRESS=1\n[MINE]\nkept=yes\n";
+        return ProgramWithSettings("[INTERFACE]\nLANGUAGE=" + QString::number(language) +
+                                   "\n[COMMUNICATION]\nPORT=" + link +
+                                   "\nBAUDRATE=7\nDATABITS=3\nPARITY=2\nSTOPBITS=1\nTIMEOUT=300\n"
+                                   "ADDRESS=1\n[MINE]\nkept=yes\n");
     };
-    writeSettings(1);
+    const QString program = writeSettings(1);
 
     ChildProcess scan(program, {"scan", "--store", "--rates", "19200,115200", "--parities",
                                 "even,none", "--addresses", "30-40"});

@@ -28,18 +28,7 @@ QString Identify(const CliOptions::LineOptions& options) {
 }
 
 int FailureStatus() {
-    using Kind = CommunicationFailure::Kind;
-    switch (Ccommunicationcontroller::LastFailure().kind) {
-    case Kind::PortMissing:
-    case Kind::PermissionDenied:
-    case Kind::PortHeld:
-    case Kind::NotSerial:
-    case Kind::SettingsRefused:
-    case Kind::PortNotOpened:
-        return 2;
-    default:
-        return 1;
-    }
+    return Ccommunicationcontroller::LastFailure().IsPortTrouble() ? 2 : 1;
 }
 
 } // namespace DeviceConnection

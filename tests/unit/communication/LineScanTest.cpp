@@ -313,11 +313,11 @@ TEST(LineScanPortTest, APortThatDoesNotOpenFailsAtOnceWithTheLinksReason) {
         EXPECT_EQ(result.portFailure.port, c.port);
         EXPECT_TRUE(result.settingsTried.empty());
         EXPECT_FALSE(port.IsOpen());
-        EXPECT_TRUE(LineScan::PortIsTheTrouble(result.portFailure));
+        EXPECT_TRUE(result.portFailure.IsPortTrouble());
     }
     CommunicationFailure lineFailure;
     lineFailure.kind = CommunicationFailure::Kind::NoAnswer;
-    EXPECT_FALSE(LineScan::PortIsTheTrouble(lineFailure));
+    EXPECT_FALSE(lineFailure.IsPortTrouble());
 }
 
 } // namespace
