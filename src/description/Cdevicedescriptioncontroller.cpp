@@ -55,11 +55,11 @@ Device ReadDescriptionFile(const QString& path) {
     try {
         const std::int32_t version =
             DescriptionReaderCommon::ReadIntegerAttribute(root, QStringLiteral("version"));
-        if (version == 1)
-            return Cdevicedescriptionv1parser::ReadDevice(root);
-        if (version == 5)
-            return Cdevicedescriptionv5parser::ReadDevice(root);
-        return Cdevicedescriptionv6parser::ReadDevice(root);
+        Device device = version == 1   ? Cdevicedescriptionv1parser::ReadDevice(root)
+                        : version == 5 ? Cdevicedescriptionv5parser::ReadDevice(root)
+                                       : Cdevicedescriptionv6parser::ReadDevice(root);
+        device.SetSourceFile(path);
+        return device;
     } catch (const DescriptionError& error) {
         // The readers know the element, only the loader knows the file.
         throw DescriptionError(path + QStringLiteral(": ") + error.Message());

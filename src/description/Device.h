@@ -33,6 +33,10 @@ public:
     const QString& GetDefaultPassword() const { return defaultPassword; }
     const DeviceRegisters& GetRegisters() const { return registers; }
     const Communication& GetCommunication() const { return communication; }
+    // The file the description was read from (empty for one built in code): reports name it
+    // by its digest, so that they say which description interpreted the numbers.
+    const QString& GetSourceFile() const { return sourceFile; }
+    void SetSourceFile(QString path) { sourceFile = std::move(path); }
 
     // Never null: a blank Register (GetInformation() null) when nothing matches.
     RegisterPtr FindRegister(const QString& uniqueIdentifier) const {
@@ -48,4 +52,5 @@ private:
     QString defaultPassword;
     DeviceRegisters registers;
     Communication communication;
+    QString sourceFile;
 };

@@ -166,6 +166,26 @@
     X(EchoSeenThoughSetOff, 263, "The line sends every request back, but ECHO is set to Off (2). Set ECHO to Auto (0) or On (1).") \
     X(NoEchoThoughSetOn, 264, "The line does not send the requests back, but ECHO is set to On (1). Set ECHO to Auto (0) or Off (2).") \
     X(SlaveAnsweredLate, 265, "slave [PARAM] answered after [VALUE] ms; TIMEOUT is [TIMEOUT] ms") \
+    X(ReportButton, 323, "Report...") \
+    X(ReportTitle, 324, "Configuration report") \
+    X(ReportProgram, 325, "Program") \
+    X(ReportDateTime, 326, "Date and time") \
+    X(ReportOperator, 327, "Operator") \
+    X(ReportLine, 328, "Port and line settings") \
+    X(ReportModel, 329, "Model") \
+    X(ReportIdentification, 330, "Identifier, version, hardware, firmware") \
+    X(ReportDescriptionSha, 331, "Device description (SHA-256)") \
+    X(ReportConfigurationSha, 332, "Configuration file (SHA-256)") \
+    X(ReportMnemonic, 333, "Mnemonic") \
+    X(ReportNotRead, 334, "not read") \
+    X(ReportReadBack, 335, "Read back after writing") \
+    X(ReportExpected, 336, "Expected") \
+    X(ReportReadValue, 337, "Read") \
+    X(ReportResult, 338, "Result") \
+    X(ReportSavedTo, 339, "Report saved to the file [PARAM]") \
+    X(ReportNotWritten, 340, "The report could not be written to the file [PARAM]") \
+    X(ReportIncomplete, 341, "Not every value could be read: the report marks them as not read.") \
+    X(BatchReportFolder, 342, "One report per unit into the folder:") \
     X(CompareWithFileButton, 303, "Compare with file…") \
     X(AuditNotRecorded, 304, "The audit trail [PARAM] could not record this write: [VALUE]. What was sent to the device stays as it is.") \
     X(AuditNotWritable, 305, "The audit trail [PARAM] cannot be written: [VALUE]. No device was touched.") \

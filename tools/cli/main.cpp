@@ -2,11 +2,14 @@
 #include "CliSession.h"
 
 #include "BrevloVersion.h"
+#include "records/AuditTrail.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
+#include <memory>
 
 std::vector<CliCommand>& CliCommands() {
     static std::vector<CliCommand> commands;
@@ -63,10 +66,25 @@ int PrintHelp(const CliCommand& command) {
     return 0;
 }
 
+// The commands that lay out reports need fonts, that is a QGuiApplication; on Qt's offscreen
+// platform it needs no display, so they run over ssh and in scripts as every other command.
+bool DrawsReports(int argc, char** argv) {
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    return name == QLatin1String("report") || name == QLatin1String("apply");
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+    if (!DrawsReports(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> owned = MakeApplication(argc, argv);
+    QCoreApplication& application = *owned;
     // A file-size limit makes a write fail (and the file stay as it was) instead of ending
     // the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -104,5 +122,12 @@ int main(int argc, char** argv) {
     command->declare(commandLine);
     if (const auto status = commandLine.Parse(arguments))
         return *status;
-    return command->run(commandLine);
+    int status = command->run(commandLine);
+    // A write the audit trail could not record stands, but the caller must hear of it.
+    if (const QString failure = AuditTrail::TakeFailure(); !failure.isEmpty()) {
+        CliSession::Err() << "brevlo-cli " << name << ": " << failure << Qt::endl;
+        if (status == 0)
+            status = 1;
+    }
+    return status;
 }

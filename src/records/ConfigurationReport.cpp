@@ -1,0 +1,309 @@
+#include "records/ConfigurationReport.h"
+
+#include "BrevloVersion.h"
+#include "communication/DevicePassword.h"
+#include "communication/LineSettingTables.h"
+#include "communication/ScreenReading.h"
+#include "description/RegisterInformation.h"
+#include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/FileStorage.h"
+#include "foundation/TextId.h"
+#include "interface/Cdescriptionscontroller.h"
+#include "records/Operator.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <exception>
+
+namespace ConfigurationReport {
+
+namespace {
+
+using Ctranslationcontroller::GetString;
+namespace Logic = Cregisterslogiccontroller;
+
+QString Hex(quint16 value) {
+    return QStringLiteral("0x") +
+           QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString DateTimeText(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return QStringLiteral("%1 %2 (UTC%3%4:%5)")
+        .arg(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), time.timeZoneAbbreviation(),
+             offset < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+             QStringLiteral("%1").arg(minutes / 60, 2, 10, QLatin1Char('0')),
+             QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0')));
+}
+
+// "/dev/ttyUSB0, 115200 bit/s, 8E1, slave 1": the framing in the notation of device manuals,
+// which needs no translation.
+QString LineText(const ConnectionSettings& settings) {
+    const auto rate = LineSettingTables::BaudRateForIndex(settings.baudIndex);
+    const auto bits = LineSettingTables::DataBitsForIndex(settings.dataBitsIndex);
+    static const QString parities = QStringLiteral("EONMS");
+    const QChar parity = parities.at(qBound(0, settings.parityIndex, 4));
+    return QStringLiteral("%1, %2 bit/s, %3%4%5, slave %6")
+        .arg(settings.portName, rate ? QString::number(*rate) : QStringLiteral("?"),
+             bits ? QString::number(*bits) : QStringLiteral("?"), parity,
+             settings.stopBits == 0 ? QStringLiteral("1") : QStringLiteral("2"),
+             QString::number(settings.slaveAddress));
+}
+
+Parameter ParameterOf(const RegisterIdentification& item) {
+    const QString& identifier = item.GetUniqueIdentifier();
+    Parameter parameter;
+    parameter.identifier = identifier;
+    if (const RegisterInformation* information = Cconfigurationcontroller::GetCurrentDevice()
+                                                     .FindRegister(identifier)
+                                                     ->GetInformation()) {
+        parameter.name = Ctranslationcontroller::TranslateText(information->GetExpandedName());
+        parameter.mnemonic = information->GetMnemonic();
+    }
+    // One register at a time, so that a rule that cannot be evaluated costs its own row only.
+    try {
+        const ScreenReading::Row row = ScreenReading::DisplayRows({item}).front();
+        parameter.read = row.value != Logic::NoValue;
+        parameter.text = DevicePassword::IsPasswordRegister(identifier) && !row.text.isEmpty()
+                             ? DevicePassword::Masked()
+                             : row.text;
+    } catch (const std::exception&) {
+        parameter.read = false;
+    }
+    if (!parameter.read)
+        parameter.text = GetString(TextId::ReportNotRead);
+    return parameter;
+}
+
+QString ValueText(Logic::RawValue value, const QString& text) {
+    if (value == Logic::NoValue)
+        return QString();
+    const QString number = QString::number(value);
+    return text.isEmpty() || text == number ? number : number + QStringLiteral(" (") + text + ')';
+}
+
+Verdict VerdictOf(const BatchPass& pass, std::size_t index) {
+    using ReadBackVerification::Result;
+    const ReadBackVerification::Check& check = pass.checks[index];
+    const int i = static_cast<int>(index);
+    Verdict verdict;
+    verdict.identifier = check.identifier;
+    verdict.result = ReadBackVerification::ResultText(check.result);
+    // The password register's check holds no values, and its texts are not shown either.
+    if (check.result == Result::NotReadBack || DevicePassword::IsPasswordRegister(check.identifier))
+        return verdict;
+    verdict.expected = ValueText(check.expected, pass.expectedTexts.value(i));
+    verdict.read = ValueText(check.actual, pass.readTexts.value(i));
+    if (check.result == Result::NotRead) {
+        verdict.wasRead = false;
+        verdict.read = GetString(TextId::ReportNotRead);
+    }
+    return verdict;
+}
+
+QString Escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString InfoRow(StringsList::String label, const QString& value) {
+    return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
+        .arg(Escaped(GetString(label)), Escaped(value));
+}
+
+QString HeaderRow(const QStringList& titles) {
+    QString row = QStringLiteral("<thead><tr>");
+    for (const QString& title : titles)
+        row += QStringLiteral("<th>") + Escaped(title) + QStringLiteral("</th>");
+    return row + QStringLiteral("</tr></thead>\n");
+}
+
+QString Cells(const QStringList& cells, bool missing) {
+    QString row = missing ? QStringLiteral("<tr class=\"missing\">") : QStringLiteral("<tr>");
+    for (const QString& cell : cells)
+        row += QStringLiteral("<td>") + Escaped(cell) + QStringLiteral("</td>");
+    return row + QStringLiteral("</tr>\n");
+}
+
+// One document for both forms; QTextDocument takes this subset of HTML and CSS, and its tables
+// repeat their <thead> row on every page a table spans.
+QString Body(const Document& document) {
+    QString html;
+    html += QStringLiteral("<h1>") + Escaped(GetString(TextId::ReportTitle)) +
+            QStringLiteral("</h1>\n");
+    html +=
+        QStringLiteral("<table class=\"info\" cellspacing=\"0\" cellpadding=\"3\" border=\"0\">\n");
+    html += InfoRow(TextId::ReportModel, document.model);
+    html += InfoRow(TextId::ReportIdentification, document.identification);
+    html += InfoRow(TextId::ReportDateTime, document.dateTime);
+    html += InfoRow(TextId::ReportOperator, document.operatorName);
+    html += InfoRow(TextId::ReportLine, document.line);
+    html += InfoRow(TextId::ReportProgram, document.program + QLatin1Char(' ') + document.version);
+    html += InfoRow(TextId::ReportDescriptionSha, document.descriptionSha);
+    if (!document.configurationFile.isEmpty())
+        html += QStringLiteral("<tr><th>%1</th><td>%2<br>%3</td></tr>\n")
+                    .arg(Escaped(GetString(TextId::ReportConfigurationSha)),
+                         Escaped(document.configurationFile), Escaped(document.configurationSha));
+    html += QStringLiteral("</table>\n");
+    if (!document.Complete())
+        html += QStringLiteral("<p class=\"warning\">") +
+                Escaped(GetString(TextId::ReportIncomplete)) + QStringLiteral("</p>\n");
+
+    const QStringList titles{GetString(TextId::ColumnParameter), GetString(TextId::ReportMnemonic),
+                             GetString(TextId::ColumnValue)};
+    QString category;
+    for (const Screen& screen : document.screens) {
+        if (screen.category != category || category.isNull()) {
+            category = screen.category;
+            html += QStringLiteral("<h2>") + Escaped(category) + QStringLiteral("</h2>\n");
+        }
+        html += QStringLiteral("<h3>") + Escaped(screen.screen) + QStringLiteral("</h3>\n");
+        html += QStringLiteral("<table class=\"values\" width=\"100%\" cellspacing=\"0\" "
+                               "cellpadding=\"3\" border=\"1\">\n") +
+                HeaderRow(titles);
+        for (const Parameter& parameter : screen.parameters)
+            html += Cells({parameter.name, parameter.mnemonic, parameter.text}, !parameter.read);
+        html += QStringLiteral("</table>\n");
+    }
+    if (!document.verdicts.empty()) {
+        html += QStringLiteral("<h2>") + Escaped(GetString(TextId::ReportReadBack)) +
+                QStringLiteral("</h2>\n");
+        html += QStringLiteral("<table class=\"values\" width=\"100%\" cellspacing=\"0\" "
+                               "cellpadding=\"3\" border=\"1\">\n") +
+                HeaderRow({GetString(TextId::ColumnParameter), GetString(TextId::ReportExpected),
+                           GetString(TextId::ReportReadValue), GetString(TextId::ReportResult)});
+        for (const Verdict& verdict : document.verdicts)
+            html += Cells({verdict.identifier, verdict.expected, verdict.read, verdict.result},
+                          !verdict.wasRead);
+        html += QStringLiteral("</table>\n");
+    }
+    return html;
+}
+
+const char* const Style = "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }\n"
+                          "h1 { font-size: 15pt; }\n"
+                          "h2 { font-size: 12pt; margin-top: 12px; }\n"
+                          "h3 { font-size: 10pt; margin-top: 6px; margin-bottom: 3px; }\n"
+                          "table.info th { text-align: left; padding-right: 12px; }\n"
+                          "table.values { border-collapse: collapse; border-color: #999; }\n"
+                          "table.values th { background-color: #e4e8ee; text-align: left; }\n"
+                          "tr.missing td { color: #b00000; font-weight: bold; }\n"
+                          ".warning { color: #b00000; font-weight: bold; }\n";
+
+} // namespace
+
+Document Build(const BatchPass* pass) {
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    Document document;
+    document.program = QStringLiteral("Brevlo");
+    document.version = QStringLiteral(BREVLO_VERSION);
+    document.dateTime = DateTimeText(QDateTime::currentDateTime());
+    document.operatorName = Operator::Name();
+    document.line = LineText(Cconfigurationcontroller::GetConnectionSettings());
+    document.model = device.GetAbout().GetProductName() + QStringLiteral(" — ") +
+                     Ctranslationcontroller::TranslateText(device.GetAbout().GetComercialName());
+    const DeviceIdentification& id = device.GetIdentification();
+    document.identification =
+        QStringLiteral("%1, %2, %3, %4")
+            .arg(Hex(id.GetDeviceIdentifier()), QString::number(id.GetVersion()),
+                 QString::number(id.GetHardwareVersion()), Hex(id.GetFirmwareVersion()));
+    document.descriptionSha = FileSha256(device.GetSourceFile());
+    if (pass) {
+        document.configurationFile = pass->configurationFile;
+        document.configurationSha = FileSha256(pass->configurationFile);
+    }
+
+    const InterfaceStructure interface = Cdescriptionscontroller::SelectInterface(device);
+    for (const Category& category : interface.GetCategories()) {
+        const QString categoryName =
+            Ctranslationcontroller::TranslateText(category.GetInformation().GetExpandedName());
+        for (const InterfaceScreen& interfaceScreen : category.GetScreens()) {
+            Screen screen;
+            screen.category = categoryName;
+            screen.screen = Ctranslationcontroller::TranslateText(
+                interfaceScreen.GetInformation().GetExpandedName());
+            const ScreenReading::Screen shown =
+                ScreenReading::ReadScreen(interfaceScreen.GetRegisters());
+            if (document.readCode == Ccommunicationcontroller::ResultCode::Success)
+                document.readCode = shown.code;
+            for (const RegisterIdentification& item : shown.shown) {
+                screen.parameters.push_back(ParameterOf(item));
+                if (!screen.parameters.back().read)
+                    ++document.notRead;
+            }
+            document.screens.push_back(std::move(screen));
+        }
+    }
+    if (pass)
+        for (std::size_t i = 0; i < pass->checks.size(); ++i) {
+            document.verdicts.push_back(VerdictOf(*pass, i));
+            if (!document.verdicts.back().wasRead)
+                ++document.notRead;
+        }
+    return document;
+}
+
+QString FileSha256(const QString& path) {
+    if (path.isEmpty())
+        return QString();
+    const FileStorage::ReadOutcome file = FileStorage::ReadRegularFile(path);
+    if (!file.ok)
+        return QString();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.data, QCryptographicHash::Sha256).toHex());
+}
+
+QString Html(const Document& document) {
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>") +
+           Escaped(GetString(TextId::ReportTitle) + QStringLiteral(" — ") + document.model) +
+           QStringLiteral("</title>\n<style>\n") + QString::fromLatin1(Style) +
+           QStringLiteral("</style>\n</head><body>\n") + Body(document) +
+           QStringLiteral("</body></html>\n");
+}
+
+QByteArray Pdf(const Document& document) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        writer.setTitle(GetString(TextId::ReportTitle) + QStringLiteral(" — ") + document.model);
+        writer.setCreator(document.program + QLatin1Char(' ') + document.version);
+        QTextDocument text;
+        text.setDefaultStyleSheet(QString::fromLatin1(Style));
+        text.setHtml(Body(document));
+        text.print(&writer);
+    }
+    return bytes;
+}
+
+Form FormFor(const QString& path) {
+    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? Form::Pdf : Form::Html;
+}
+
+bool Write(const Document& document, const QString& path, Form form, QString* error) {
+    const QByteArray data = form == Form::Pdf ? Pdf(document) : Html(document).toUtf8();
+    return FileStorage::ReplaceFile(path, data, error);
+}
+
+QString UnitFileName(const QString& model, int address, const QString& serial,
+                     const QDateTime& time) {
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
+    QString name = QString(model).replace(unsafe, QStringLiteral("-")) + QStringLiteral("_a") +
+                   QString::number(address);
+    if (!serial.trimmed().isEmpty())
+        name += QLatin1Char('_') + serial.trimmed().replace(unsafe, QStringLiteral("-"));
+    return name + QLatin1Char('_') + time.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           QStringLiteral(".pdf");
+}
+
+} // namespace ConfigurationReport
