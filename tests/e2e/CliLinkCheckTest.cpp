@@ -50,6 +50,46 @@ TEST_F(CliLinkCheckTest, ASlowDeviceGetsATimeoutThatCoversItsAnswers) {
     EXPECT_EQ(report["suggestedTimeoutMs"].toInt() % 10, 0);
 }
 
+// What the line did beside what the user set: the echo against ECHO, the device's answer
+// against TIMEOUT.
+TEST_F(CliLinkCheckTest, TheSettingsAreNamedBesideWhatTheLineDid) {
+    const struct {
+        QStringList simulator;
+        QStringList options;
+        QString said;
+    } cases[] = {
+        {{"--echo"},
+         {"--echo", "off"},
+         "adapter echoes requests: yes; ECHO is Off (2)\n"
+         "The line sends every request back, but ECHO is set to "
+         "Off (2)."},
+        {{},
+         {"--echo", "on"},
+         "adapter echoes requests: no; ECHO is On (1)\nThe line does "
+         "not send the requests back, but ECHO is set to On (1)."},
+        {{}, {}, "adapter echoes requests: no; ECHO is Auto (0)\nturnaround"},
+        {{"--delay", "180"},
+         {"--timeout", "100"},
+         "slave 1 answered after 18"}, // 180 ms and the answer's time on the wire
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        StartSimulator(c.simulator);
+        QStringList options = c.options;
+        if (!options.contains("--timeout"))
+            options << "--timeout"
+                    << "300";
+        const Run run = Cli(QStringList{"link-check", "--requests", "2", "--port", link, "--baud",
+                                        "115200", "--parity", "none", "--stop-bits", "2"} +
+                                options,
+                            false);
+        EXPECT_TRUE(run.output.contains(c.said))
+            << options.join(' ').toStdString() << "\n"
+            << run.output.toStdString();
+        simulator.reset();
+    }
+}
+
 TEST_F(CliLinkCheckTest, ASilentLineEndsAfterTheFirstRequest) {
     StartSimulator({"--silent"});
     const Run run = Cli({"link-check", "--listen", "0", "--timeout", "0"});

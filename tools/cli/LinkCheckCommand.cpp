@@ -28,6 +28,12 @@
 
 namespace {
 
+// After an attempt without an answer the link waits for the line to be quiet for a whole wait,
+// so that a late answer cannot be taken for the next request's.
+int SilentLineMs(const LinkTiming::Row& row, int timeoutMs) {
+    return std::max(row.constantMs + timeoutMs, 10);
+}
+
 QString EchoSettingName(int setting) {
     switch (setting) {
     case 1:
@@ -347,7 +353,8 @@ int Check(const CommandLine& commandLine) {
         << settings.timeout << " ms)" << Qt::endl;
     out << "TIMEOUT needed: at least " << neededMs << " ms; suggested: " << suggestedMs
         << " ms (twice the slowest turnaround and answer); a silent device then costs "
-        << ModbusRTUPort::Attempts * (linkWaitMs + suggestedMs) << " ms per request" << Qt::endl;
+        << ModbusRTUPort::Attempts * (linkWaitMs + suggestedMs + SilentLineMs(row, suggestedMs))
+        << " ms per request" << Qt::endl;
     if (settings.timeout < neededMs) {
         ModbusRTUPort::LateAnswer late;
         late.slave = settings.slaveAddress;
