@@ -36,11 +36,17 @@ QString Hex(quint16 value) {
 QString DateTimeText(const QDateTime& time) {
     const int offset = time.offsetFromUtc();
     const int minutes = qAbs(offset) / 60;
-    return QStringLiteral("%1 %2 (UTC%3%4:%5)")
-        .arg(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), time.timeZoneAbbreviation(),
-             offset < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-             QStringLiteral("%1").arg(minutes / 60, 2, 10, QLatin1Char('0')),
-             QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0')));
+    QString text = QStringLiteral("%1 UTC%2%3:%4")
+                       .arg(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                            offset < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                            QStringLiteral("%1").arg(minutes / 60, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0')));
+    // The zone's own name where it has one ("CET"), not a repetition of the offset.
+    const QString zone = time.timeZoneAbbreviation();
+    if (!zone.isEmpty() && zone.at(0).isLetter() && !zone.startsWith(QLatin1String("UTC")) &&
+        !zone.startsWith(QLatin1String("GMT")))
+        text += QStringLiteral(" (") + zone + QLatin1Char(')');
+    return text;
 }
 
 // "/dev/ttyUSB0, 115200 bit/s, 8E1, slave 1": the framing in the notation of device manuals,
@@ -113,15 +119,19 @@ QString Escaped(const QString& text) {
 }
 
 QString InfoRow(StringsList::String label, const QString& value) {
-    return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
+    return QStringLiteral("<tr><th width=\"38%\">%1</th><td>%2</td></tr>\n")
         .arg(Escaped(GetString(label)), Escaped(value));
 }
 
-QString HeaderRow(const QStringList& titles) {
-    QString row = QStringLiteral("<thead><tr>");
-    for (const QString& title : titles)
-        row += QStringLiteral("<th>") + Escaped(title) + QStringLiteral("</th>");
-    return row + QStringLiteral("</tr></thead>\n");
+// The table's title and column titles: both repeat on every page the table spans, so that a
+// page that starts inside a screen still says which screen it is.
+QString HeaderRows(const QString& title, const QStringList& titles, const QStringList& widths) {
+    QString rows = QStringLiteral("<thead><tr><th class=\"title\" colspan=\"%1\">%2</th></tr><tr>")
+                       .arg(titles.size())
+                       .arg(Escaped(title));
+    for (int i = 0; i < titles.size(); ++i)
+        rows += QStringLiteral("<th width=\"%1\">%2</th>").arg(widths.value(i), Escaped(titles[i]));
+    return rows + QStringLiteral("</tr></thead>\n");
 }
 
 QString Cells(const QStringList& cells, bool missing) {
@@ -157,16 +167,15 @@ QString Body(const Document& document) {
 
     const QStringList titles{GetString(TextId::ColumnParameter), GetString(TextId::ReportMnemonic),
                              GetString(TextId::ColumnValue)};
+    const QString table = QStringLiteral("<table class=\"values\" width=\"100%\" cellspacing=\"0\" "
+                                         "cellpadding=\"3\" border=\"1\">\n");
     QString category;
     for (const Screen& screen : document.screens) {
         if (screen.category != category || category.isNull()) {
             category = screen.category;
             html += QStringLiteral("<h2>") + Escaped(category) + QStringLiteral("</h2>\n");
         }
-        html += QStringLiteral("<h3>") + Escaped(screen.screen) + QStringLiteral("</h3>\n");
-        html += QStringLiteral("<table class=\"values\" width=\"100%\" cellspacing=\"0\" "
-                               "cellpadding=\"3\" border=\"1\">\n") +
-                HeaderRow(titles);
+        html += table + HeaderRows(screen.screen, titles, {"45%", "20%", "35%"});
         for (const Parameter& parameter : screen.parameters)
             html += Cells({parameter.name, parameter.mnemonic, parameter.text}, !parameter.read);
         html += QStringLiteral("</table>\n");
@@ -174,10 +183,11 @@ QString Body(const Document& document) {
     if (!document.verdicts.empty()) {
         html += QStringLiteral("<h2>") + Escaped(GetString(TextId::ReportReadBack)) +
                 QStringLiteral("</h2>\n");
-        html += QStringLiteral("<table class=\"values\" width=\"100%\" cellspacing=\"0\" "
-                               "cellpadding=\"3\" border=\"1\">\n") +
-                HeaderRow({GetString(TextId::ColumnParameter), GetString(TextId::ReportExpected),
-                           GetString(TextId::ReportReadValue), GetString(TextId::ReportResult)});
+        html += table +
+                HeaderRows(document.configurationFile,
+                           {GetString(TextId::ColumnParameter), GetString(TextId::ReportExpected),
+                            GetString(TextId::ReportReadValue), GetString(TextId::ReportResult)},
+                           {"31%", "27%", "27%", "15%"});
         for (const Verdict& verdict : document.verdicts)
             html += Cells({verdict.identifier, verdict.expected, verdict.read, verdict.result},
                           !verdict.wasRead);
@@ -188,8 +198,8 @@ QString Body(const Document& document) {
 
 const char* const Style = "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }\n"
                           "h1 { font-size: 15pt; }\n"
-                          "h2 { font-size: 12pt; margin-top: 12px; }\n"
-                          "h3 { font-size: 10pt; margin-top: 6px; margin-bottom: 3px; }\n"
+                          "h2 { font-size: 12pt; margin-top: 14px; margin-bottom: 4px; }\n"
+                          "th.title { font-size: 10pt; background-color: #ffffff; }\n"
                           "table.info th { text-align: left; padding-right: 12px; }\n"
                           "table.values { border-collapse: collapse; border-color: #999; }\n"
                           "table.values th { background-color: #e4e8ee; text-align: left; }\n"

@@ -37,7 +37,10 @@ int MakeReport(const CommandLine& commandLine) {
         files.emplace_back(*html, Report::Form::Html);
     if (files.empty())
         return commandLine.UsageError(QStringLiteral("give --pdf FILE, --html FILE or both"));
-    // A report that cannot be written is found before the device is read.
+    if (const int status = DeviceConnection::Prepare(Command, options))
+        return status;
+    // A report that cannot be written is found before the device is read (the texts
+    // are loaded by then).
     for (const auto& file : files) {
         QString reason;
         if (!WriteCheck::CanWriteInto(QFileInfo(file.first).absolutePath(), &reason))
@@ -47,8 +50,6 @@ int MakeReport(const CommandLine& commandLine) {
                     QStringLiteral(": ") + reason,
                 2);
     }
-    if (const int status = DeviceConnection::Prepare(Command, options))
-        return status;
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
         return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
