@@ -40,6 +40,7 @@ std::vector<Row> DisplayRows(const RegisterIdentifications& list, bool keepDynam
         rows.push_back({identifier,
                         GetCachedValue(identifier),
                         Ctranslationcontroller::TranslateText(DisplayText(identifier)),
+                        DisplayNumber(identifier),
                         {},
                         false});
     }

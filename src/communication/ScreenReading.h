@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The steps of showing registers without the grids that show them, shared by the window's
@@ -31,8 +32,9 @@ Screen ReadScreen(const RegisterIdentifications& registers);
 struct Row {
     QString identifier;
     Cregisterslogiccontroller::RawValue value = Cregisterslogiccontroller::NoValue; // shown
-    QString text;        // the display text, translated
-    QStringList choices; // the translated texts of an enumeration; empty without one
+    QString text;                 // the display text, translated
+    std::optional<double> number; // what the text stands for, where it is a number
+    QStringList choices;          // the translated texts of an enumeration; empty without one
     bool writable = false;
 };
 

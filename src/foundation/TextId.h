@@ -198,7 +198,10 @@
     X(CompareTableName, 312, "Differences between device and file") \
     X(TypedForRegister, 293, "typed: [TYPED] for [PARAM]") \
     X(NoSlaveAddress, 294, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
-    X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.")
+    X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.") \
+    X(SampleTickLate, 343, "Not read: the tick before took longer than the interval.") \
+    X(SamplePortBusy, 344, "Not read: the port was busy with another operation.") \
+    X(RecordingEnded, 345, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.")
 // clang-format on
 
 namespace TextId {

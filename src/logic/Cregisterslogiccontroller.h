@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // The register logic: the last known raw value of every register of the current device,
@@ -75,6 +76,10 @@ RegisterIdentifications CollectDependencies(const RegisterIdentifications& list,
 // The empty text when the store has no value; an enumeration without a matching value shows
 // as the empty text.
 QString DisplayText(const QString& identifier);
+// The number that display text stands for (transformation, decimal scaling and sign applied:
+// a value shown as 25.3 gives 25.3); nothing without a value, for an enumeration's text and
+// for hexadecimal or binary digits.
+std::optional<double> DisplayNumber(const QString& identifier);
 // The raw value that an edited text stands for: NoValue for the empty text. Raises for a text
 // that cannot be read (the pages then take NoValue, which validation reports).
 RawValue ParseText(const QString& identifier, const QString& text);

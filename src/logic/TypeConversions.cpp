@@ -151,6 +151,14 @@ QString ToText(const TypeConversion& conversion, RawValue value) {
     return QString::number(value);
 }
 
+bool ShowsDecimalNumber(const TypeConversion& conversion) {
+    const QString& source = conversion.GetSourceType();
+    if (!Is(source, "int") && !Is(source, "integer"))
+        return true;
+    const TypeWord word = WordOf(conversion.GetTargetType());
+    return word != TypeWord::Hexadecimal && word != TypeWord::Binary;
+}
+
 RawValue FromText(const TypeConversion& conversion, const QString& text) {
     switch (WordOf(conversion.GetTargetType())) {
     case TypeWord::Decimal:

@@ -64,29 +64,55 @@ RawValue ConvertFromText(const Register& reg, const QString& text) {
     return TypeConversions::FromText(reg.GetVisualFormatting().GetTypeConversion(), text);
 }
 
-QString DisplayText(const QString& identifier) {
-    RawValue value = GetCachedValue(identifier);
-    if (value == NoValue)
-        return QString();
-    const RegisterPtr reg = FindRegister(identifier);
-    const VisualFormatting& formatting = reg->GetVisualFormatting();
+namespace {
+
+// The stored value as the display shows it, without prefix and suffix, and whether that text
+// stands for a number (not an enumeration's text, nor hexadecimal or binary digits).
+struct ShownValue {
+    QString text;
+    bool number = false;
+};
+
+ShownValue Shown(const Register& reg, RawValue value) {
+    const VisualFormatting& formatting = reg.GetVisualFormatting();
     const StatementPtr& transformation =
         formatting.GetValueTransformation().GetTransformationFormulae();
     if (IsStatementSet(transformation))
         value = EvaluateStatement(transformation, value);
-    QString text = ConvertToText(*reg, value);
-    if (const Enumeration* enumeration = EnumerationOf(*reg)) {
+    QString text = ConvertToText(reg, value);
+    if (const Enumeration* enumeration = EnumerationOf(reg)) {
         QString shown;
         for (const Association& association : enumeration->GetAssociations())
             if (association.GetValue() == text) {
                 shown = association.GetRepresentation();
                 break;
             }
-        text = shown;
-    } else if (const DecimalFormatting* decimals = DecimalFormattingOf(*reg)) {
-        text = ScaledForDisplay(text, *decimals);
+        return {shown, false};
     }
-    return formatting.GetAffixAppend().GetPrefix() + text + formatting.GetAffixAppend().GetSuffix();
+    if (const DecimalFormatting* decimals = DecimalFormattingOf(reg))
+        text = ScaledForDisplay(text, *decimals);
+    return {text, TypeConversions::ShowsDecimalNumber(formatting.GetTypeConversion())};
+}
+
+} // namespace
+
+QString DisplayText(const QString& identifier) {
+    const RawValue value = GetCachedValue(identifier);
+    if (value == NoValue)
+        return QString();
+    const RegisterPtr reg = FindRegister(identifier);
+    const AffixAppend& affixes = reg->GetVisualFormatting().GetAffixAppend();
+    return affixes.GetPrefix() + Shown(*reg, value).text + affixes.GetSuffix();
+}
+
+std::optional<double> DisplayNumber(const QString& identifier) {
+    const RawValue value = GetCachedValue(identifier);
+    if (value == NoValue)
+        return std::nullopt;
+    const ShownValue shown = Shown(*FindRegister(identifier), value);
+    if (!shown.number)
+        return std::nullopt;
+    return NumberTexts::ReadFloat(shown.text);
 }
 
 RawValue ParseText(const QString& identifier, const QString& entered) {

@@ -4,6 +4,7 @@
 #include "SimulatedBus.h"
 #include "SimulatedDevice.h"
 #include "SimulatorServer.h"
+#include "Wave.h"
 #include "description/Cdevicedescriptioncontroller.h"
 
 #include <QCommandLineParser>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,7 +103,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption stopBits("stop-bits", "The device's own stop bits: 1 or 2.", "N");
     const QCommandLineOption garbage(
         "garbage", "Answer a master with other line settings with noise instead of silence.");
-    parser.addOptions({alsoSlave, rate, parity, stopBits, garbage});
+    const QCommandLineOption wave(
+        "wave",
+        "Move register ADDR over time between LOW and HIGH (raw values): KIND sine, ramp or "
+        "step, repeating every PERIOD_S seconds (repeatable).",
+        "ADDR=KIND:PERIOD_S:LOW:HIGH");
+    parser.addOptions({alsoSlave, rate, parity, stopBits, garbage, wave});
     parser.process(application);
 
     int number = 0;
@@ -173,6 +180,15 @@ int main(int argc, char** argv) {
         numberedRegister = static_cast<uint16_t>(number);
     }
 
+    std::vector<Wave> waves;
+    for (const QString& text : parser.values(wave)) {
+        QString error;
+        const std::optional<Wave> parsed = Wave::Parse(text, &error);
+        if (!parsed)
+            return Fail(error);
+        waves.push_back(*parsed);
+    }
+
     for (int unit = 1; unit <= units; ++unit) {
         SimulatedDevice& device = bus.Add();
         if (model) {
@@ -189,6 +205,11 @@ int main(int argc, char** argv) {
             device.SetRegister(
                 *numberedRegister,
                 static_cast<uint16_t>(device.Register(*numberedRegister) + unit - 1));
+        for (const Wave& moving : waves)
+            device.SetMovingRegister(
+                moving.address, [moving](std::chrono::steady_clock::duration age) {
+                    return moving.ValueAt(std::chrono::duration<double>(age).count());
+                });
         SimulatorFaults unitFaults = faults;
         if (stuckUnit == 0 || stuckUnit == unit)
             unitFaults.stuckRegisters = stuckRegisters;

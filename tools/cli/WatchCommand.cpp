@@ -1,0 +1,287 @@
+// brevlo-cli watch [ID...]: live values on a fixed tick grid, a line per tick on standard
+// output and, with --csv, a recording that a crash cannot spoil.
+
+#include "CliCommand.h"
+#include "CliSession.h"
+#include "DeviceConnection.h"
+#include "DeviceReport.h"
+#include "RegisterRows.h"
+
+#include "foundation/Cconfigurationcontroller.h"
+#include "interface/MonitoringScreen.h"
+#include "monitoring/Recording.h"
+#include "monitoring/Sampler.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+#include <csignal>
+#include <exception>
+#include <memory>
+#include <time.h>
+
+namespace {
+
+const QString Command = QStringLiteral("watch");
+
+// Without an interval of its own and none in the description.
+constexpr qint64 DefaultIntervalMs = 1000;
+// A sleep is cut into steps of this length, so a signal that arrives between the check and the
+// sleep delays the end by no more.
+constexpr qint64 SleepStepMs = 100;
+
+// Ctrl-C and SIGTERM end the watch after the tick that runs; the recording is then closed whole.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) {
+    stopRequested = 1;
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = RequestStop;
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: a sleep or a wait on the line ends at once.
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+void SleepUntil(Monitoring::Clock::time_point due) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(due - Monitoring::Clock::now());
+    if (left.count() <= 0)
+        return;
+    const qint64 step = std::min<qint64>(left.count(), SleepStepMs * 1000000);
+    const timespec pause{static_cast<time_t>(step / 1000000000),
+                         static_cast<long>(step % 1000000000)};
+    nanosleep(&pause, nullptr);
+}
+
+QString TableLine(const Monitoring::Sample& sample) {
+    QStringList fields{sample.timeUtc.toString(Qt::ISODateWithMs)};
+    for (const Monitoring::Cell& cell : sample.cells)
+        fields << (cell.text.isEmpty() ? QStringLiteral("-") : cell.text);
+    fields << sample.Reasons().join(QStringLiteral("; "));
+    return fields.join(QLatin1Char('\t'));
+}
+
+QByteArray JsonLine(const Monitoring::Sample& sample, const RegisterIdentifications& registers) {
+    QJsonArray values;
+    for (size_t i = 0; i < sample.cells.size(); ++i) {
+        const Monitoring::Cell& cell = sample.cells[i];
+        QJsonObject value{{"identifier", registers[i].GetUniqueIdentifier()},
+                          {"text", cell.text.isEmpty() ? QJsonValue() : QJsonValue(cell.text)},
+                          {"number", cell.number ? QJsonValue(*cell.number) : QJsonValue()}};
+        if (!cell.failure.isEmpty())
+            value.insert("failure", cell.failure);
+        values.append(value);
+    }
+    QJsonObject line{{"time_utc", sample.timeUtc.toString(Qt::ISODateWithMs)},
+                     {"elapsed_ms", sample.elapsedMs},
+                     {"tick", sample.tick},
+                     {"gap", sample.gap},
+                     {"values", values}};
+    line.insert("status", sample.Reasons().join(QStringLiteral("; ")));
+    return QJsonDocument(line).toJson(QJsonDocument::Compact);
+}
+
+struct WatchOptions {
+    std::optional<qint64> intervalMs;
+    Monitoring::RunLimits limits;
+    QString csv;
+};
+
+// The usage error's text, or nothing when the options fit.
+std::optional<QString> ReadOptions(const CommandLine& commandLine, WatchOptions* options) {
+    if (const auto text = commandLine.Value("interval")) {
+        const auto number = CliOptions::Number(*text, 0, 86400000);
+        if (!number)
+            return QStringLiteral("--interval takes milliseconds, 0 to 86400000");
+        options->intervalMs = *number;
+    }
+    const auto samples = commandLine.Value("samples");
+    const auto duration = commandLine.Value("duration");
+    if (samples && duration)
+        return QStringLiteral("--samples and --duration exclude each other");
+    if (samples) {
+        const auto number = CliOptions::Number(*samples, 1, 2147483647);
+        if (!number)
+            return QStringLiteral("--samples takes a count from 1");
+        options->limits.samples = *number;
+    }
+    if (duration) {
+        bool ok = false;
+        const double seconds = duration->toDouble(&ok);
+        if (!ok || !(seconds > 0) || seconds > 31536000)
+            return QStringLiteral("--duration takes seconds, more than 0");
+        options->limits.durationMs = static_cast<qint64>(std::llround(seconds * 1000));
+    }
+    options->csv = commandLine.Value("csv").value_or(QString());
+    return std::nullopt;
+}
+
+Monitoring::RecordingFacts Facts(const Monitoring::Sampler& sampler) {
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    Monitoring::RecordingFacts facts;
+    facts.model = device.GetAbout().GetProductName();
+    facts.identification = DeviceReport::IdentificationText(device);
+    facts.port = settings.portName;
+    facts.settings = CliOptions::LineText(settings);
+    facts.intervalMs = sampler.IntervalMs();
+    for (const RegisterIdentification& item : sampler.Registers())
+        facts.registers << item.GetUniqueIdentifier();
+    facts.startUtc = sampler.StartUtc();
+    facts.counts = sampler.Totals();
+    return facts;
+}
+
+int Watch(const CommandLine& commandLine) {
+    CliOptions::LineOptions line = commandLine.Line();
+    WatchOptions options;
+    if (const auto error = ReadOptions(commandLine, &options))
+        return commandLine.UsageError(*error);
+    if (const int status = DeviceConnection::Prepare(Command, line))
+        return status;
+    const QString failure = DeviceConnection::Identify(line);
+    if (!failure.isNull())
+        return CliSession::FailOnLine(Command, line, failure, DeviceConnection::FailureStatus());
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+
+    RegisterIdentifications registers;
+    for (const QString& identifier : commandLine.Operands()) {
+        if (!device.FindRegister(identifier)->GetInformation())
+            return CliSession::Fail(Command, line,
+                                    QStringLiteral("%1 has no register %2")
+                                        .arg(device.GetAbout().GetProductName(), identifier),
+                                    2);
+        registers.emplace_back(identifier);
+    }
+    qint64 interval = options.intervalMs.value_or(DefaultIntervalMs);
+    try {
+        if (registers.empty())
+            registers = Monitoring::Sampler::MonitoringList();
+        if (!options.intervalMs) {
+            const qint64 described = Monitoring::Sampler::MonitoringInterval();
+            if (described != MonitoringScreen::NoRefreshInterval)
+                interval = described;
+        }
+    } catch (const std::exception& error) {
+        return CliSession::Fail(Command, line,
+                                QStringLiteral("the monitoring list: ") +
+                                    QString::fromUtf8(error.what()));
+    }
+    if (registers.empty())
+        return CliSession::Fail(
+            Command, line,
+            QStringLiteral("%1 has no monitoring list to watch: name the registers")
+                .arg(device.GetAbout().GetProductName()),
+            2);
+
+    Monitoring::Sampler sampler(registers, interval);
+    std::unique_ptr<Monitoring::Recording> recording;
+    if (!options.csv.isEmpty()) {
+        recording = std::make_unique<Monitoring::Recording>(options.csv);
+        if (!recording->Open(registers))
+            return CliSession::Fail(Command, line, recording->Error(), 2);
+    }
+    if (!line.json) {
+        QStringList heads{QStringLiteral("time_utc")};
+        for (const RegisterIdentification& item : registers)
+            heads << Monitoring::ColumnHead(item.GetUniqueIdentifier());
+        heads << QStringLiteral("status");
+        CliSession::Out() << heads.join(QLatin1Char('\t')) << Qt::endl;
+    }
+    QString recordingError;
+    bool factsWritten = false;
+    sampler.SetTickHandler([&](const Monitoring::Sample& sample) {
+        if (line.json)
+            CliSession::Out() << QString::fromUtf8(JsonLine(sample, registers)) << Qt::endl;
+        else
+            CliSession::Out() << TableLine(sample) << Qt::endl;
+        if (recording && recording->IsOpen() && !recording->Append(sample))
+            recordingError = recording->Error();
+        if (recording && !factsWritten) {
+            // Once the start is known: the description then holds it even after a kill.
+            QString error;
+            factsWritten = Monitoring::WriteFacts(options.csv, Facts(sampler), &error);
+            if (!factsWritten)
+                CliSession::Err() << "brevlo-cli watch: " << Monitoring::FactsPath(options.csv)
+                                  << ": " << error << Qt::endl;
+        }
+    });
+
+    {
+        StopSignals stopSignals;
+        try {
+            Monitoring::Run(
+                sampler, options.limits,
+                [&] { return stopRequested != 0 || !recordingError.isEmpty(); }, SleepUntil);
+        } catch (const std::exception& error) {
+            recordingError = QString::fromUtf8(error.what());
+        }
+    }
+
+    if (recording && recording->IsOpen() && !recording->Close())
+        recordingError = recording->Error();
+    if (recording && factsWritten) {
+        Monitoring::RecordingFacts facts = Facts(sampler);
+        facts.endUtc = QDateTime::currentDateTimeUtc();
+        QString error;
+        if (!Monitoring::WriteFacts(options.csv, facts, &error))
+            CliSession::Err() << "brevlo-cli watch: " << Monitoring::FactsPath(options.csv) << ": "
+                              << error << Qt::endl;
+    }
+    const Monitoring::Counts& counts = sampler.Totals();
+    CliSession::Err() << "brevlo-cli watch: " << counts.ticks << " ticks, " << counts.gaps
+                      << " gaps, " << counts.failedReads << " failed reads";
+    if (recording)
+        CliSession::Err() << "; " << recording->Rows() << " rows in " << options.csv;
+    CliSession::Err() << Qt::endl;
+    if (!recordingError.isEmpty()) {
+        CliSession::Err() << "brevlo-cli watch: " << recordingError << Qt::endl;
+        return 1;
+    }
+    return counts.ticks > 0 && counts.ticksWithValues == 0 ? 1 : 0;
+}
+
+const CliCommandRegistration registration({
+    Command,
+    QStringLiteral("[OPTIONS] [ID...]"),
+    QStringLiteral("identify the device on the line and read the registers ID... (without IDs "
+                   "the monitoring list) on a fixed tick grid: a line per tick, gaps and failed "
+                   "reads with their reasons; --csv records the ticks in a file that a crash "
+                   "cannot spoil. Ctrl-C ends it with a summary on standard error"),
+    [](CommandLine& commandLine) {
+        commandLine.AddLineOptions();
+        commandLine.AddValue({"interval"}, "MS",
+                             "Milliseconds from tick to tick; 0 reads as fast as the line "
+                             "allows (default: the description's refresh interval).");
+        commandLine.AddValue({"samples"}, "N", "End after N ticks, gaps included.");
+        commandLine.AddValue({"duration"}, "S", "End after S seconds.");
+        commandLine.AddValue({"csv"}, "FILE",
+                             "Record the ticks in FILE (replaced), described in FILE.ini.");
+        commandLine.AddOperand("ID", "A register of the device's description.", "[ID...]");
+        commandLine.SetExitStatus(
+            QStringLiteral("Exit status: 0 when it ran, 1 when every tick failed or the recording "
+                           "could not be written, 2 for a usage error or a port that could not "
+                           "be opened."));
+    },
+    Watch,
+});
+
+} // namespace
