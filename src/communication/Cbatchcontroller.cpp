@@ -94,6 +94,9 @@ WriteOutcome BatchWrite(const RawValues& editedValues) {
     outcome.written.insert(outcome.written.end(), parts.begin(), parts.end());
     outcome.writtenValues = listValues;
     outcome.writtenValues.insert(outcome.writtenValues.end(), partValues.begin(), partValues.end());
+    // The unit on the line now was not read: what the last unit at this address held is not
+    // its old value.
+    Ccommunicationcontroller::ForgetKnownValues(outcome.written);
     outcome.code = Ccommunicationcontroller::WriteRegisters(outcome.written, outcome.writtenValues);
     return outcome;
 }
@@ -101,6 +104,7 @@ WriteOutcome BatchWrite(const RawValues& editedValues) {
 Ccommunicationcontroller::ResultCode WriteAddress(int address) {
     const QString addressRegister =
         Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();
+    Ccommunicationcontroller::ForgetKnownValues({RegisterIdentification(addressRegister)});
     return Ccommunicationcontroller::WriteRegisters({RegisterIdentification(addressRegister)},
                                                     {address});
 }

@@ -3,6 +3,7 @@
 #include "communication/DevicePassword.h"
 #include "communication/LinkTrace.h"
 #include "communication/PosixSerialPort.h"
+#include "communication/ScreenReading.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -11,9 +12,11 @@
 #include "foundation/ProcessState.h"
 #include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
+#include "records/AuditTrail.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -23,6 +26,23 @@ using Cregisterslogiccontroller::RawValue;
 
 Ccommunicationcontroller::SerialPortFactory portFactory;
 CommunicationFailure lastFailure;
+
+// What the device on the line is known to hold: the values read from it or written to it since
+// the current device or the line (port, slave address) last changed. The audit trail's old
+// values come from here, so that a value the store holds for another reason (a file's, the
+// user's) is never taken for the device's.
+struct KnownValues {
+    QString port;
+    int slave = 0;
+    std::map<QString, RawValue> values;
+};
+KnownValues known;
+
+std::map<QString, RawValue>& KnownOn(const ConnectionSettings& settings) {
+    if (settings.portName != known.port || settings.slaveAddress != known.slave)
+        known = {settings.portName, settings.slaveAddress, {}};
+    return known.values;
+}
 
 std::unique_ptr<ModbusRTUPort> NewLink() {
     if (portFactory)
@@ -201,18 +221,112 @@ bool ReadLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 
     return true;
 }
 
+// The audit trail's side of one write operation: a line per register once its result is known,
+// with the value the device was known to hold before.
+class WriteAudit {
+public:
+    WriteAudit(const Device& device, const ConnectionSettings& settings)
+        : device_(device), known_(KnownOn(settings)) {
+        entry_.port = settings.portName;
+        entry_.slave = settings.slaveAddress;
+        entry_.model = device.GetAbout().GetProductName();
+        entry_.serial = SerialText();
+    }
+
+    // After the register's request (or the password change) is over; done tells its result,
+    // lastFailure why it failed.
+    void Record(const QString& identifier, bool password, qint64 value, bool done) {
+        AuditTrail::Entry entry = entry_;
+        entry.time = QDateTime::currentDateTimeUtc();
+        entry.identifier = identifier;
+        if (password) {
+            // Neither the password presented nor the new one is written in clear.
+            entry.oldText = entry.oldRaw = entry.newText = entry.newRaw = DevicePassword::Masked();
+        } else {
+            if (const auto old = Old(identifier)) {
+                entry.oldRaw = QString::number(*old);
+                entry.oldText = ScreenReading::TextOf(identifier, *old);
+            }
+            entry.newRaw = QString::number(value);
+            entry.newText = ScreenReading::TextOf(identifier, value);
+        }
+        entry.result = Result(done);
+        entry.exceptionCode = done ? 0 : lastFailure.exceptionCode;
+        AuditTrail::Record(entry);
+        if (done && !password)
+            known_[identifier] = value;
+        else
+            known_.erase(identifier);
+    }
+
+private:
+    // The value read (or written) before, when the store still holds it: a value the store
+    // lost (an after-write rule) or holds for the user is not the device's.
+    std::optional<RawValue> Old(const QString& identifier) const {
+        const auto found = known_.find(identifier);
+        if (found == known_.end() ||
+            Cregisterslogiccontroller::GetCachedValue(identifier) != found->second)
+            return std::nullopt;
+        return found->second;
+    }
+
+    static AuditTrail::Result Result(bool done) {
+        if (done)
+            return AuditTrail::Result::Done;
+        switch (lastFailure.kind) {
+        case CommunicationFailure::Kind::Exception:
+            return AuditTrail::Result::Refused;
+        case CommunicationFailure::Kind::NoAnswer:
+            return AuditTrail::Result::NoAnswer;
+        default:
+            return AuditTrail::Result::NotVerified;
+        }
+    }
+
+    // The display text of the register named as the unit's serial, when it was read before.
+    QString SerialText() const {
+        const QString identifier = AuditTrail::SerialRegister();
+        if (identifier.isEmpty())
+            return QString();
+        const RegisterPtr reg = device_.FindRegister(identifier);
+        if (!reg->GetInformation())
+            return QString();
+        RegisterIdentifications parts{RegisterIdentification(identifier)};
+        if (!Physical(reg))
+            parts = Cregisterslogiccontroller::ExpandCompositions(parts);
+        for (const RegisterIdentification& part : parts)
+            if (!Old(part.GetUniqueIdentifier()))
+                return QString();
+        const RawValue value = Cregisterslogiccontroller::GetCachedValue(identifier);
+        return value == Cregisterslogiccontroller::NoValue
+                   ? QString()
+                   : ScreenReading::TextOf(identifier, value);
+    }
+
+    const Device& device_;
+    std::map<QString, RawValue>& known_;
+    AuditTrail::Entry entry_;
+};
+
 bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16 command,
-               const RegisterIdentifications& registers, const std::vector<qint64>& values) {
+               const RegisterIdentifications& registers, const std::vector<qint64>& values,
+               WriteAudit& audit) {
     for (size_t i = 0; i < registers.size(); ++i) {
         const RegisterPtr reg = device.FindRegister(registers[i].GetUniqueIdentifier());
         const qint64 value = values[i];
         const bool password = IsPasswordRegister(device, reg);
-        if (password && !Ccommunicationcontroller::ChangeDevicePassword(
-                            static_cast<quint16>(value & 0xFFFF), link))
-            return false;
         const PhysicalInformation* physical = Physical(reg);
-        if (!physical)
+        const QString& identifier = registers[i].GetUniqueIdentifier();
+        if (password && !Ccommunicationcontroller::ChangeDevicePassword(
+                            static_cast<quint16>(value & 0xFFFF), link)) {
+            audit.Record(identifier, true, value, false);
+            return false;
+        }
+        if (!physical) {
+            if (password)
+                audit.Record(identifier, true, value, true);
             continue;
+        }
         // The log never shows the password, not even the new one.
         const qint32 sent = static_cast<qint32>(value);
         const QString valueText = password ? DevicePassword::Masked() : QString::number(value);
@@ -228,6 +342,7 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
         secret.reset();
         Clogcontroller::Log(Text(TextId::LogValueSent) + sentText + QStringLiteral(". ") +
                             Text(TextId::LogWriteResult) + ResultText(link, slave, done));
+        audit.Record(identifier, password, value, done);
         if (!done)
             return false;
     }
@@ -282,9 +397,14 @@ ResultCode ReadRegisters(const RegisterIdentifications& registers) {
     std::vector<std::pair<QString, RawValue>> values;
     const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
                                Commands(device).first, registers, values);
-    if (read)
-        for (const auto& [identifier, value] : values)
+    if (read) {
+        std::map<QString, RawValue>& onDevice = KnownOn(settings);
+        for (const auto& [identifier, value] : values) {
             Cregisterslogiccontroller::SetCachedValue(identifier, value);
+            if (!IsPasswordRegister(device, device.FindRegister(identifier)))
+                onDevice[identifier] = value;
+        }
+    }
     return CloseLogged(*link, read, ResultCode::RegisterNotRead, TextId::LogReadingDone);
 }
 
@@ -305,8 +425,9 @@ ResultCode WriteRegisters(const RegisterIdentifications& registers,
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
     if (!OpenLogged(*link, settings))
         return ResultCode::PortNotOpened;
+    WriteAudit audit(device, settings);
     const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
-                                   Commands(device).second, registers, values);
+                                   Commands(device).second, registers, values, audit);
     if (written)
         for (size_t i = 0; i < registers.size(); ++i)
             Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
@@ -356,6 +477,11 @@ bool ChangeDevicePassword(quint16 newPassword, ModbusRTUPort& port) {
     return true;
 }
 
+void ForgetKnownValues(const RegisterIdentifications& registers) {
+    for (const RegisterIdentification& item : registers)
+        known.values.erase(item.GetUniqueIdentifier());
+}
+
 void SetSerialPortFactory(SerialPortFactory factory) {
     portFactory = std::move(factory);
 }
@@ -363,6 +489,7 @@ void SetSerialPortFactory(SerialPortFactory factory) {
 void ResetForTests() {
     portFactory = nullptr;
     lastFailure = {};
+    known = {};
     ModbusRTUPort::ForgetLearntLines();
 }
 
@@ -371,4 +498,9 @@ void ResetForTests() {
 namespace {
 const bool resetInstalled =
     ProcessState::AddResetForTests(&Ccommunicationcontroller::ResetForTests);
+// Another device, even on the same line, holds nothing we know of.
+const bool observerInstalled = [] {
+    Cconfigurationcontroller::AddCurrentDeviceObserver([] { known = {}; });
+    return true;
+}();
 } // namespace

@@ -60,6 +60,10 @@ using ProgressSink = std::function<void(StringsList::String text, int position)>
 // but Found the current device is an empty Device afterwards.
 IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressMaximum);
 
+// Forgets what the device was known to hold in these registers: a batch pass writes a unit of
+// which nothing was read, although the last unit at the same address may have been.
+void ForgetKnownValues(const RegisterIdentifications& registers);
+
 // --- Tests ---------------------------------------------------------------------------------
 
 // Where each operation's link gets its serial port; the default is the system's port.

@@ -12,6 +12,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "foundation/TextPlaces.h"
+#include "records/AuditTrail.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
@@ -126,6 +127,7 @@ Logic::RawValues TFrameBatch::EditedValues() const {
 
 bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteOutcome* written) {
     Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+    RegisterPageSteps::ReportAuditFailure(LogPage::Batch);
     if (!outcome.invalidEntry.isEmpty()) {
         // The texts as the rows show them, so that the message names the entry it came from.
         QStringList texts;
@@ -247,6 +249,12 @@ void TFrameBatch::WriteCommand() {
     if (Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier() == 0)
         return;
     PageBusyScope busy(*this);
+    // Every write of the run is to be recorded: a trail that cannot take lines stops the run
+    // before the first device is touched.
+    if (const QString unwritable = AuditTrail::CheckWritable(); !unwritable.isEmpty()) {
+        RegisterPageSteps::Report(LogPage::Batch, unwritable);
+        return;
+    }
     Cbatchcontroller::RestoreValues();
     int next = 0;
     for (;;) {
@@ -258,6 +266,7 @@ void TFrameBatch::WriteCommand() {
         // Whatever came of the configuration, the device gets its new address.
         const Ccommunicationcontroller::ResultCode addressCode =
             Cbatchcontroller::WriteAddress(*address);
+        RegisterPageSteps::ReportAuditFailure(LogPage::Batch);
         const bool addressed = !RegisterPageSteps::ReportCode(LogPage::Batch, addressCode);
         QString failure;
         if (!written.invalidEntry.isEmpty())

@@ -75,10 +75,12 @@ bool TFrameConfiguration::WriteChangesNow(const RegisterIdentifications& list) {
         return false;
     case ConfigurationWrite::Outcome::NotWritten:
         RegisterPageSteps::ReportCode(LogPage::Configuration, result.code);
+        RegisterPageSteps::ReportAuditFailure(LogPage::Configuration);
         return false;
     case ConfigurationWrite::Outcome::Written:
         break;
     }
+    RegisterPageSteps::ReportAuditFailure(LogPage::Configuration);
     ShowScreen();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
+#include "records/AuditTrail.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/FirstError.h"
 #include "ui/LcdFont.h"
@@ -50,6 +51,14 @@ bool ReportCode(LogPage page, Ccommunicationcontroller::ResultCode code) {
         return false;
     // What went wrong, after the code's own text: the port, the line or the device.
     Report(page, ResultCodeTexts::Explained(code));
+    return true;
+}
+
+bool ReportAuditFailure(LogPage page) {
+    const QString failure = AuditTrail::TakeFailure();
+    if (failure.isEmpty())
+        return false;
+    Report(page, failure);
     return true;
 }
 

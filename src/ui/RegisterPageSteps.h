@@ -27,6 +27,10 @@ void Report(LogPage page, const QString& text);
 // the reason of the last failure when one is known; Success reports nothing. True when
 // something was reported.
 bool ReportCode(LogPage page, Ccommunicationcontroller::ResultCode code);
+// Lines of the audit trail that could not be appended since the last call: the message (string
+// 304, with the file and the system's reason). The writes they record stand. True when
+// something was reported.
+bool ReportAuditFailure(LogPage page);
 // Reads the registers of the list that have no stored value and reports the result.
 void ReadMissing(LogPage page, const RegisterIdentifications& list);
 // The registers of the list whose Displayable condition holds now, in list order.

@@ -17,6 +17,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
+#include "records/AuditTrail.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -264,6 +265,10 @@ int Apply(const CommandLine& commandLine) {
                 Command, options,
                 QStringLiteral("the report %1 %2").arg(request.reportPath, problem), 2);
     }
+    // So is an audit trail that cannot take the lines of the writes.
+    if (const QString unwritable = AuditTrail::CheckWritable(); !unwritable.isEmpty())
+        return CliSession::Fail(Command, options, unwritable, 2);
+    AuditTrail::SetSerialRegister(request.serialRegister);
     const Files::SavedConfiguration saved = Files::ReadConfiguration(request.file);
     // A value that no register could take is refused before the line is opened.
     const QString malformed = Files::ValueProblem(saved, Device());
