@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -63,6 +64,11 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     GroupCategories = RegisterPageLayout::MakeGroup(QStringLiteral("GroupCategories"), QString(),
                                                     PanelCategories, Splitter1);
     Splitter1->addWidget(GroupCategories);
+    ButtonReport = new QPushButton(QStringLiteral("Relatório..."), GroupCategories);
+    ButtonReport->setObjectName(QStringLiteral("ButtonReport"));
+    GroupCategories->layout()->addWidget(ButtonReport);
+    connect(ButtonReport, &QPushButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ReportCommand(); }); });
 
     Splitter5 = RegisterPageLayout::Build(*this, Splitter1,
                                           RegisterPageLayout::DescriptionColumn::Splitter);
@@ -139,6 +145,8 @@ void TFrameConfiguration::BuildCategories(const InterfaceStructure& structure) {
     PanelCategories->RemovePanels();
     GroupCategories->setTitle(
         TranslateText(Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetComercialName()));
+    // Its group holds the report button too, so the panel is no longer named by the group alone.
+    PanelCategories->setAccessibleName(GroupCategories->title());
     QTreeWidgetItem* first = nullptr;
     const std::vector<Category>& categories = shownStructure.GetCategories();
     for (int c = 0; c < static_cast<int>(categories.size()); ++c) {
@@ -323,6 +331,7 @@ void TFrameConfiguration::ApplyCaptions() {
     GroupDescription->setTitle(GetString(TextId::FeatureAbout));
     ShowDeviceDescription();
     GroupMonitoring->setTitle(GetString(TextId::Monitoring));
+    ButtonReport->setText(GetString(TextId::ReportButton));
     // Qt's accessibility reads no group title for a grid or list: each is named as its group.
     EditorScreen->setAccessibleName(GroupScreenRegisters->title());
     EditorRelated->setAccessibleName(GroupRelatedRegisters->title());

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QGroupBox;
+class QPushButton;
 class QPlainTextEdit;
 class QTextEdit;
 class QTimer;
@@ -47,6 +48,9 @@ public:
     // The feature bar's Write button: the device password check, then the write step for the
     // displayable registers of the current screen.
     void WriteCommand() override;
+    // "Report...": where to save, then the configuration report of every screen (PDF or HTML
+    // by the suffix chosen), reading what is not read yet. In FconfigurationReport.cpp.
+    void ReportCommand();
     void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override;
 
@@ -79,6 +83,7 @@ public:
 
 private:
     QGroupBox* GroupCategories;
+    QPushButton* ButtonReport;
     TCategoryPanels* PanelCategories;
     // Categories | the rest.
     FixedPaneSplitter* Splitter1;

@@ -137,8 +137,8 @@ TEST_F(CliReportTest, AReportNamesItsLanguageOperatorAndTheDescriptionsDigest) {
         QStringList texts;
     };
     for (const Case& c :
-         {Case{1, "english", {"Configuration report", "Operator Ana Lima", "Date and time"}},
-          Case{3, "german", {"Konfigurationsbericht", "Bediener Ana Lima", "Datum und Uhrzeit"}}}) {
+         {Case{1, "en", {"Configuration report", "Operator Ana Lima", "Date and time"}},
+          Case{3, "de", {"Konfigurationsbericht", "Bediener Ana Lima", "Datum und Uhrzeit"}}}) {
         SCOPED_TRACE(c.name.toStdString());
         const QString pdf = File("report-" + c.name + ".pdf");
         const Run run =
@@ -154,7 +154,7 @@ TEST_F(CliReportTest, AReportNamesItsLanguageOperatorAndTheDescriptionsDigest) {
         // The first page, for people to look at.
         QProcess render;
         render.start("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf,
-                                  screenshots + "/report-" + c.name});
+                                  screenshots + "/" + c.name + "-report"});
         EXPECT_TRUE(render.waitForFinished(60000));
         EXPECT_EQ(render.exitCode(), 0);
     }
