@@ -169,13 +169,11 @@ QString Body(const Document& document) {
                              GetString(TextId::ColumnValue)};
     const QString table = QStringLiteral("<table class=\"values\" width=\"100%\" cellspacing=\"0\" "
                                          "cellpadding=\"3\" border=\"1\">\n");
-    QString category;
+    // The category and screen head each table, above its column titles, and both rows repeat
+    // on every page the table spans: no heading is left alone at the foot of a page.
     for (const Screen& screen : document.screens) {
-        if (screen.category != category || category.isNull()) {
-            category = screen.category;
-            html += QStringLiteral("<h2>") + Escaped(category) + QStringLiteral("</h2>\n");
-        }
-        html += table + HeaderRows(screen.screen, titles, {"45%", "20%", "35%"});
+        html += table + HeaderRows(screen.category + QStringLiteral(" / ") + screen.screen, titles,
+                                   {"45%", "20%", "35%"});
         for (const Parameter& parameter : screen.parameters)
             html += Cells({parameter.name, parameter.mnemonic, parameter.text}, !parameter.read);
         html += QStringLiteral("</table>\n");
@@ -196,15 +194,18 @@ QString Body(const Document& document) {
     return html;
 }
 
-const char* const Style = "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }\n"
-                          "h1 { font-size: 15pt; }\n"
-                          "h2 { font-size: 12pt; margin-top: 14px; margin-bottom: 4px; }\n"
-                          "th.title { font-size: 10pt; background-color: #ffffff; }\n"
-                          "table.info th { text-align: left; padding-right: 12px; }\n"
-                          "table.values { border-collapse: collapse; border-color: #999; }\n"
-                          "table.values th { background-color: #e4e8ee; text-align: left; }\n"
-                          "tr.missing td { color: #b00000; font-weight: bold; }\n"
-                          ".warning { color: #b00000; font-weight: bold; }\n";
+// No border-collapse: Qt lays out collapsed table borders about three times slower, which a
+// report of thousands of rows feels.
+const char* const Style =
+    "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }\n"
+    "h1 { font-size: 15pt; }\n"
+    "h2 { font-size: 12pt; margin-top: 14px; margin-bottom: 4px; }\n"
+    "th.title { font-size: 10pt; background-color: #ffffff; }\n"
+    "table.info th { text-align: left; padding-right: 12px; }\n"
+    "table.values { border-color: #999; border-style: solid; margin-top: 10px; }\n"
+    "table.values th { background-color: #e4e8ee; text-align: left; }\n"
+    "tr.missing td { color: #b00000; font-weight: bold; }\n"
+    ".warning { color: #b00000; font-weight: bold; }\n";
 
 } // namespace
 
