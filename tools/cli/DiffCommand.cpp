@@ -5,10 +5,9 @@
 #include "CliSession.h"
 #include "DeviceConnection.h"
 #include "DeviceReport.h"
-#include "RegisterRows.h"
 
 #include "communication/Cconfigurationfilecontroller.h"
-#include "communication/DevicePassword.h"
+#include "communication/ConfigurationComparison.h"
 #include "communication/ReadBackVerification.h"
 #include "communication/ResultCodeTexts.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -73,67 +72,29 @@ int Diff(const CommandLine& commandLine) {
     if (!unfit.isEmpty())
         return CliSession::Fail(Command, options, unfit);
 
-    // The file's registers that this description has, with the file's values.
-    RegisterIdentifications list;
-    RawValues values;
-    QStringList unknownKeys;
-    for (size_t i = 0; i < saved.registers.size(); ++i) {
-        if (!device.FindRegister(saved.registers[i].GetUniqueIdentifier())->GetInformation()) {
-            unknownKeys << saved.registers[i].GetUniqueIdentifier();
-            continue;
-        }
-        list.push_back(saved.registers[i]);
-        values.push_back(saved.values[i]);
-    }
     try {
-        if (writableOnly) {
-            // Only what applying the file would write: the displayable, writable registers
-            // under the file's values.
-            for (size_t i = 0; i < list.size(); ++i)
-                SetCachedValue(list[i].GetUniqueIdentifier(), values[i]);
-            RegisterIdentifications kept;
-            RawValues keptValues;
-            for (size_t i = 0; i < list.size(); ++i)
-                if (IsDisplayable(list[i].GetUniqueIdentifier()) &&
-                    IsWritable(list[i].GetUniqueIdentifier())) {
-                    kept.push_back(list[i]);
-                    keptValues.push_back(values[i]);
-                }
-            list = kept;
-            values = keptValues;
-        }
-        const ReadBackVerification::Outcome outcome = ReadBackVerification::Verify(list, values);
+        const ConfigurationComparison::Outcome outcome =
+            ConfigurationComparison::Compare(saved, writableOnly);
         if (outcome.code != Ccommunicationcontroller::ResultCode::Success)
             CliSession::Err() << "brevlo-cli diff: " << ResultCodeTexts::Explained(outcome.code)
                               << Qt::endl;
-        int differences = 0;
+        const int differences = outcome.Differences();
+        const QStringList& unknownKeys = outcome.unknown;
         QJsonArray registers;
-        const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
-        for (const ReadBackVerification::Check& check : outcome.checks) {
-            const bool password = DevicePassword::IsPasswordRegister(check.identifier);
-            const QString deviceText = RegisterRows::MaskedText(
-                check.identifier, RegisterRows::TextOf(check.identifier, check.actual));
-            const QString fileText = RegisterRows::MaskedText(
-                check.identifier, RegisterRows::TextOf(check.identifier, check.expected));
-            QString result = Word(check.result);
+        for (const ConfigurationComparison::Row& check : outcome.rows) {
             // apply gives every device its own address instead of the file's.
-            if (writableOnly && check.identifier == addressRegister &&
-                check.result == ReadBackVerification::Result::Mismatch)
-                result = QStringLiteral("own address");
-            else if (check.result == ReadBackVerification::Result::Mismatch ||
-                     check.result == ReadBackVerification::Result::NotRead)
-                ++differences;
+            const QString result =
+                check.ownAddress ? QStringLiteral("own address") : Word(check.result);
             QJsonObject row{{"identifier", check.identifier},
-                            {"file", password ? QJsonValue() : QJsonValue(check.expected)},
-                            {"fileText", fileText},
-                            {"deviceText", deviceText},
+                            {"file", check.file == NoValue ? QJsonValue() : QJsonValue(check.file)},
+                            {"fileText", check.fileText},
+                            {"deviceText", check.deviceText},
                             {"result", result}};
-            row.insert("device", check.actual == NoValue || password ? QJsonValue()
-                                                                     : QJsonValue(check.actual));
+            row.insert("device", check.device == NoValue ? QJsonValue() : QJsonValue(check.device));
             registers.append(row);
             if (!options.json)
-                CliSession::Out() << check.identifier << '\t' << deviceText << '\t' << fileText
-                                  << '\t' << result << '\n';
+                CliSession::Out() << check.identifier << '\t' << check.deviceText << '\t'
+                                  << check.fileText << '\t' << result << '\n';
         }
         if (options.json) {
             QJsonObject document{{"ok", differences == 0},
