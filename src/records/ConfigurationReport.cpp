@@ -95,19 +95,16 @@ QString ValueText(Logic::RawValue value, const QString& text) {
     return text.isEmpty() || text == number ? number : number + QStringLiteral(" (") + text + ')';
 }
 
-Verdict VerdictOf(const BatchPass& pass, std::size_t index) {
-    using ReadBackVerification::Result;
-    const ReadBackVerification::Check& check = pass.checks[index];
-    const int i = static_cast<int>(index);
+Verdict VerdictOf(const PassRow& row) {
     Verdict verdict;
-    verdict.identifier = check.identifier;
-    verdict.result = ReadBackVerification::ResultText(check.result);
-    // The password register's check holds no values, and its texts are not shown either.
-    if (check.result == Result::NotReadBack || DevicePassword::IsPasswordRegister(check.identifier))
+    verdict.identifier = row.identifier;
+    verdict.result = row.result;
+    // The password register's values are not shown, whatever the pass held.
+    if (DevicePassword::IsPasswordRegister(row.identifier))
         return verdict;
-    verdict.expected = ValueText(check.expected, pass.expectedTexts.value(i));
-    verdict.read = ValueText(check.actual, pass.readTexts.value(i));
-    if (check.result == Result::NotRead) {
+    verdict.expected = ValueText(row.expected, row.expectedText);
+    verdict.read = ValueText(row.read, row.readText);
+    if (row.notRead) {
         verdict.wasRead = false;
         verdict.read = GetString(TextId::ReportNotRead);
     }
@@ -179,10 +176,8 @@ QString Body(const Document& document) {
         html += QStringLiteral("</table>\n");
     }
     if (!document.verdicts.empty()) {
-        html += QStringLiteral("<h2>") + Escaped(GetString(TextId::ReportReadBack)) +
-                QStringLiteral("</h2>\n");
         html += table +
-                HeaderRows(document.configurationFile,
+                HeaderRows(GetString(TextId::ReportReadBack),
                            {GetString(TextId::ColumnParameter), GetString(TextId::ReportExpected),
                             GetString(TextId::ReportReadValue), GetString(TextId::ReportResult)},
                            {"31%", "27%", "27%", "15%"});
@@ -199,7 +194,6 @@ QString Body(const Document& document) {
 const char* const Style =
     "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }\n"
     "h1 { font-size: 15pt; }\n"
-    "h2 { font-size: 12pt; margin-top: 14px; margin-bottom: 4px; }\n"
     "th.title { font-size: 10pt; background-color: #ffffff; }\n"
     "table.info th { text-align: left; padding-right: 12px; }\n"
     "table.values { border-color: #999; border-style: solid; margin-top: 10px; }\n"
@@ -252,12 +246,26 @@ Document Build(const BatchPass* pass) {
         }
     }
     if (pass)
-        for (std::size_t i = 0; i < pass->checks.size(); ++i) {
-            document.verdicts.push_back(VerdictOf(*pass, i));
+        for (const PassRow& row : pass->rows) {
+            document.verdicts.push_back(VerdictOf(row));
             if (!document.verdicts.back().wasRead)
                 ++document.notRead;
         }
     return document;
+}
+
+std::vector<PassRow> RowsOf(const std::vector<ReadBackVerification::Check>& checks,
+                            const QStringList& expectedTexts, const QStringList& readTexts) {
+    using ReadBackVerification::Result;
+    std::vector<PassRow> rows;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const ReadBackVerification::Check& check = checks[i];
+        const int index = static_cast<int>(i);
+        rows.push_back({check.identifier, check.expected, expectedTexts.value(index), check.actual,
+                        readTexts.value(index), ReadBackVerification::ResultText(check.result),
+                        check.result == Result::NotRead});
+    }
+    return rows;
 }
 
 QString FileSha256(const QString& path) {

@@ -38,13 +38,26 @@ struct Verdict {
     bool wasRead = true;
 };
 
+// One register of a batch pass as the batch records hold it.
+struct PassRow {
+    QString identifier;
+    Cregisterslogiccontroller::RawValue expected = Cregisterslogiccontroller::NoValue;
+    QString expectedText;
+    Cregisterslogiccontroller::RawValue read = Cregisterslogiccontroller::NoValue;
+    QString readText;
+    QString result;       // "match", "mismatch", "not read", ...
+    bool notRead = false; // the device did not give the value back
+};
+
+// The rows of a read-back, with the display texts of the expected and the read values in the
+// order of the checks.
+std::vector<PassRow> RowsOf(const std::vector<ReadBackVerification::Check>& checks,
+                            const QStringList& expectedTexts, const QStringList& readTexts);
+
 // What a batch pass adds to the report: the configuration file it applied and its read-back.
 struct BatchPass {
     QString configurationFile;
-    std::vector<ReadBackVerification::Check> checks;
-    // The display texts of the expected and the read values, in the order of the checks.
-    QStringList expectedTexts;
-    QStringList readTexts;
+    std::vector<PassRow> rows;
 };
 
 struct Document {
