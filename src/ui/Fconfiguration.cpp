@@ -69,6 +69,11 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     GroupCategories->layout()->addWidget(ButtonReport);
     connect(ButtonReport, &QPushButton::clicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ReportCommand(); }); });
+    ButtonCompare = new QPushButton(QStringLiteral("Comparar com arquivo..."), GroupCategories);
+    ButtonCompare->setObjectName(QStringLiteral("ButtonCompare"));
+    GroupCategories->layout()->addWidget(ButtonCompare);
+    connect(ButtonCompare, &QPushButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { CompareCommand(); }); });
 
     Splitter5 = RegisterPageLayout::Build(*this, Splitter1,
                                           RegisterPageLayout::DescriptionColumn::Splitter);
@@ -332,6 +337,7 @@ void TFrameConfiguration::ApplyCaptions() {
     ShowDeviceDescription();
     GroupMonitoring->setTitle(GetString(TextId::Monitoring));
     ButtonReport->setText(GetString(TextId::ReportButton));
+    ButtonCompare->setText(GetString(TextId::CompareWithFileButton));
     // Qt's accessibility reads no group title for a grid or list: each is named as its group.
     EditorScreen->setAccessibleName(GroupScreenRegisters->title());
     EditorRelated->setAccessibleName(GroupRelatedRegisters->title());

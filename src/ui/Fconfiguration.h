@@ -51,6 +51,10 @@ public:
     // "Report...": where to save, then the configuration report of every screen (PDF or HTML
     // by the suffix chosen), reading what is not read yet. In FconfigurationReport.cpp.
     void ReportCommand();
+    // "Compare with file...": a saved configuration of this model against what the device
+    // holds now, register by register; the registers that differ are shown, nothing is
+    // written. In FconfigurationCompare.cpp.
+    void CompareCommand();
     void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override;
 
@@ -84,6 +88,7 @@ public:
 private:
     QGroupBox* GroupCategories;
     QPushButton* ButtonReport;
+    QPushButton* ButtonCompare;
     TCategoryPanels* PanelCategories;
     // Categories | the rest.
     FixedPaneSplitter* Splitter1;
