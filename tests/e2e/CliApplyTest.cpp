@@ -1,6 +1,12 @@
 #include "CliSimulatorFixture.h"
 
+#include "TestFiles.h"
 #include "TestPaths.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
 
 #include <QFile>
 #include <QJsonArray>
@@ -25,9 +31,9 @@ protected:
         EXPECT_FALSE(lines.isEmpty());
         if (lines.isEmpty())
             return rows;
-        EXPECT_EQ(lines.first(), "device,address,product,identifier,version,hardware,firmware,"
-                                 "serial,register,expected,expected text,read,read text,result,"
-                                 "time,port,file");
+        EXPECT_EQ(lines.first(), "time,port,file,file sha256,model,identifier,version,hardware,"
+                                 "firmware,address,serial,register,expected,expected text,read,"
+                                 "read text,result");
         for (const QString& line : lines.mid(1))
             rows << line.split(',');
         return rows;
@@ -45,31 +51,45 @@ TEST_F(CliApplyTest, ThreeDevicesAreConfiguredOneAfterAnotherAndReadBack) {
 
     const QList<QStringList> rows = ReportRows(report);
     std::map<QString, int> rowsPerDevice;
+    std::map<QString, QSet<QString>> serials;
+    const QString sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(TestFiles::Read(SampleFile()), QCryptographicHash::Sha256)
+            .toHex());
     for (const QStringList& row : rows) {
         ASSERT_EQ(row.size(), 17) << row.join(',').toStdString();
-        ++rowsPerDevice[row[0]];
-        EXPECT_EQ(row[1].toInt(), 9 + row[0].toInt()) << "device N gets address 9 + N";
-        EXPECT_EQ(row[2], "PT-300");
-        EXPECT_EQ(row[3], "0x0300");
+        EXPECT_TRUE(row[0].endsWith('Z') && QDateTime::fromString(row[0], Qt::ISODate).isValid())
+            << "UTC: " << row[0].toStdString();
+        EXPECT_EQ(row[1], link);
+        EXPECT_EQ(row[2], QFileInfo(SampleFile()).absoluteFilePath());
+        EXPECT_EQ(row[3], sha256);
+        EXPECT_EQ(row[4], "PT-300");
+        EXPECT_EQ(row[5], "0x0300");
+        ++rowsPerDevice[row[9]];
+        serials[row[9]] << row[10];
         // The device never gives its password back: that row says so instead of matching.
-        EXPECT_EQ(row[13], row[8] == "PASSWORD" ? "not readable (password)" : "match")
+        EXPECT_EQ(row[16], row[11] == "PASSWORD" ? "not readable (password)" : "match")
             << row.join(',').toStdString();
     }
     ASSERT_EQ(rowsPerDevice.size(), 3u);
-    EXPECT_EQ(rowsPerDevice["1"], rowsPerDevice["3"]);
+    EXPECT_EQ(rowsPerDevice["10"], rowsPerDevice["12"]);
+    // The unit's serial, read at its new address, on every one of its lines.
+    for (const auto& [address, texts] : serials) {
+        ASSERT_EQ(texts.size(), 1) << address.toStdString();
+        EXPECT_TRUE(texts.begin()->startsWith("SN ")) << texts.begin()->toStdString();
+    }
     // The address register holds the new address, not the file's.
     const auto address = std::find_if(rows.begin(), rows.end(), [](const QStringList& row) {
-        return row[0] == "2" && row[8] == "SLAVE_ADDRESS";
+        return row[9] == "11" && row[11] == "SLAVE_ADDRESS";
     });
     ASSERT_NE(address, rows.end());
-    EXPECT_EQ((*address)[9], "11");
-    EXPECT_EQ((*address)[11], "11");
+    EXPECT_EQ((*address)[12], "11");
+    EXPECT_EQ((*address)[14], "11");
     const auto damping = std::find_if(rows.begin(), rows.end(), [](const QStringList& row) {
-        return row[0] == "3" && row[8] == "DAMPING";
+        return row[9] == "12" && row[11] == "DAMPING";
     });
     ASSERT_NE(damping, rows.end());
-    EXPECT_EQ((*damping)[10], "2.0 s");
-    EXPECT_EQ((*damping)[12], "2.0 s");
+    EXPECT_EQ((*damping)[13], "2.0 s");
+    EXPECT_EQ((*damping)[15], "2.0 s");
 
     // Each device answers at its own address with the file's values; nobody is left at 1.
     for (const char* address : {"10", "11", "12"})
@@ -94,14 +114,15 @@ TEST_F(CliApplyTest, ADeviceThatDoesNotKeepAValueFailsTheReadBack) {
 
     int mismatches = 0;
     for (const QStringList& row : ReportRows(report)) {
-        if (row[13] == "match" || row[8] == "PASSWORD")
+        if (row[16] == "match" || row[11] == "PASSWORD")
             continue;
         ++mismatches;
-        EXPECT_EQ(row[0], "2");
-        EXPECT_EQ(row[8], "DAMPING");
-        EXPECT_EQ(row[9], "20");
-        EXPECT_EQ(row[11], "0");
-        EXPECT_EQ(row[13], "mismatch");
+        EXPECT_EQ(row[9], "21");
+        EXPECT_EQ(row[10], "") << "no serial asked for";
+        EXPECT_EQ(row[11], "DAMPING");
+        EXPECT_EQ(row[12], "20");
+        EXPECT_EQ(row[14], "0");
+        EXPECT_EQ(row[16], "mismatch");
     }
     EXPECT_EQ(mismatches, 1);
 

@@ -213,17 +213,17 @@ TEST_F(CliApplyAddressesTest, TheReportGrowsWithEveryBatchUnderOneHeader) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().endsWith(",result,time,port,file"));
-    EXPECT_EQ(lines.filter(QRegularExpression("^device,")).size(), 1);
+    EXPECT_TRUE(lines.first().startsWith("time,port,file,file sha256,"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^time,")).size(), 1);
     QSet<QString> addresses;
     for (const QString& line : lines.mid(1)) {
         const QStringList fields = line.split(',');
         ASSERT_EQ(fields.size(), 17) << line.toStdString();
-        addresses << fields[1];
-        EXPECT_TRUE(QDateTime::fromString(fields[14], Qt::ISODate).isValid())
-            << fields[14].toStdString();
-        EXPECT_EQ(fields[15], link);
-        EXPECT_EQ(fields[16], QFileInfo(SampleFile()).absoluteFilePath());
+        addresses << fields[9];
+        EXPECT_TRUE(QDateTime::fromString(fields[0], Qt::ISODate).isValid())
+            << fields[0].toStdString();
+        EXPECT_EQ(fields[1], link);
+        EXPECT_EQ(fields[2], QFileInfo(SampleFile()).absoluteFilePath());
     }
     EXPECT_EQ(addresses, (QSet<QString>{"5", "6"}));
 

@@ -30,10 +30,10 @@ TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) 
     const QString report = folder.filePath("batch.csv");
     const QByteArray old = "[NOTES]\nkept=yes\n";
     // A report of earlier batches: its lines are kept when the new ones do not fit.
-    const QByteArray oldReport = "device,address,product,identifier,version,hardware,firmware,"
-                                 "serial,register,expected,expected text,read,read text,result,"
-                                 "time,port,file\n1,7,PT-300" +
-                                 QByteArray(14, ',') + "\n";
+    const QByteArray oldReport = "time,port,file,file sha256,model,identifier,version,hardware,"
+                                 "firmware,address,serial,register,expected,expected text,read,"
+                                 "read text,result\n2026-12-13T08:42:46Z" +
+                                 QByteArray(16, ',') + "\n";
     WriteFile(golden, old);
     WriteFile(report, oldReport);
     WriteFile(folder.filePath("sample.cfg"), Sample());
@@ -51,6 +51,11 @@ TEST_F(CliFileFaultsTest, ASaveOrAReportThatDoesNotFitFailsAndLeavesTheOldFile) 
         }
         EXPECT_EQ(run.status, 1) << run.output.toStdString();
         EXPECT_FALSE(Json(run)["ok"].toBool()) << run.output.toStdString();
+        // The system's reason, not a success with the lines missing.
+        if (command.first() == "apply") {
+            EXPECT_EQ(Json(run)["error"].toString(),
+                      "the report could not be written: File too large");
+        }
     }
     // The old files as they were, byte for byte (looked at before anything else writes them).
     EXPECT_EQ(ReadFile(golden), old);

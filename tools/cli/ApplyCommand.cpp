@@ -18,6 +18,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "records/AuditTrail.h"
+#include "records/BatchReport.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -259,11 +260,12 @@ int Apply(const CommandLine& commandLine) {
                                 QStringLiteral("no configuration file %1").arg(request.file), 2);
     // A report that could never be written is found out before any device is touched.
     if (!request.reportPath.isEmpty()) {
-        const QString problem = ApplyReport::FileProblem(request.reportPath);
+        const QString problem = BatchReport::FileProblem(request.reportPath);
         if (!problem.isEmpty())
-            return CliSession::Fail(
-                Command, options,
-                QStringLiteral("the report %1 %2").arg(request.reportPath, problem), 2);
+            return CliSession::Fail(Command, options,
+                                    QStringLiteral("the report %1 cannot be written: %2")
+                                        .arg(request.reportPath, problem),
+                                    2);
     }
     // So is an audit trail that cannot take the lines of the writes.
     if (const QString unwritable = AuditTrail::CheckWritable(); !unwritable.isEmpty())
@@ -276,6 +278,10 @@ int Apply(const CommandLine& commandLine) {
         return CliSession::Fail(Command, options, malformed);
 
     ApplyReport report;
+    const ApplyReport::Origin origin{Cconfigurationcontroller::GetConnectionSettings().portName,
+                                     QFileInfo(request.file).absoluteFilePath(),
+                                     BatchReport::FileSha256(request.file)};
+    QString reportError;
     RawValues batchValues;
     int done = 0;
     for (int number = 1; number <= request.count; ++number) {
@@ -293,22 +299,22 @@ int Apply(const CommandLine& commandLine) {
             report.Add(unit);
         }
         ++done;
+        // The unit's lines are in the report before its verdict is printed: a run killed
+        // after that keeps them.
+        if (!request.reportPath.isEmpty() &&
+            !ApplyReport::AppendUnit(request.reportPath, origin, report.Units().back(),
+                                     &reportError)) {
+            CliSession::Err() << "brevlo-cli apply: the report could not be written to "
+                              << request.reportPath << ": " << reportError
+                              << "; no further device is configured" << Qt::endl;
+            goOn = false;
+        }
         if (!options.json)
             ApplyReport::Print(CliSession::Out(), report.Units().back(), request.count);
         if (!goOn)
             break;
     }
-    bool complete = done == request.count && report.Succeeded();
-    QString reportError;
-    if (!request.reportPath.isEmpty() &&
-        !report.AppendCsv(request.reportPath,
-                          {Cconfigurationcontroller::GetConnectionSettings().portName,
-                           QFileInfo(request.file).absoluteFilePath()},
-                          &reportError)) {
-        CliSession::Err() << "brevlo-cli apply: the report could not be written to "
-                          << request.reportPath << ": " << reportError << Qt::endl;
-        complete = false;
-    }
+    const bool complete = done == request.count && report.Succeeded() && reportError.isEmpty();
     if (options.json) {
         QJsonObject document{{"ok", complete},
                              {"file", QFileInfo(request.file).absoluteFilePath()},

@@ -2,64 +2,14 @@
 
 #include "DeviceReport.h"
 
-#include "communication/BatchRecord.h"
-#include "foundation/FileStorage.h"
 #include "logic/Cregisterslogiccontroller.h"
+#include "records/BatchReport.h"
 
 #include <QJsonObject>
 
 namespace {
 
 using Cregisterslogiccontroller::NoValue;
-
-using BatchRecord::CsvLine;
-
-QString Raw(qint64 value) {
-    return value == NoValue ? QString() : QString::number(value);
-}
-
-QStringList UnitFields(const ApplyReport::Unit& unit) {
-    const DeviceIdentification& id = unit.model.GetIdentification();
-    const bool identified = id.GetDeviceIdentifier() != 0;
-    return {QString::number(unit.number),
-            QString::number(unit.address),
-            unit.model.GetAbout().GetProductName(),
-            identified ? DeviceReport::Hex(id.GetDeviceIdentifier()) : QString(),
-            identified ? QString::number(id.GetVersion()) : QString(),
-            identified ? QString::number(id.GetHardwareVersion()) : QString(),
-            identified ? DeviceReport::Hex(id.GetFirmwareVersion()) : QString(),
-            unit.serial};
-}
-
-QString Header() {
-    return CsvLine({"device", "address", "product", "identifier", "version", "hardware", "firmware",
-                    "serial", "register", "expected", "expected text", "read", "read text",
-                    "result", "time", "port", "file"});
-}
-
-// Local time with its offset from UTC, so that reports from several benches sort together.
-QString Time(const QDateTime& time) {
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
-}
-
-struct Old {
-    QByteArray data;
-    QString problem;
-};
-
-// The lines of an earlier report at path (none when there is no file), or why this batch's
-// lines cannot be added to it.
-Old OldReport(const QString& path) {
-    const FileStorage::ReadOutcome old = FileStorage::ReadRegularFile(path);
-    if (!old.ok)
-        return {QByteArray(), old.missing ? QString() : old.error};
-    // A spreadsheet may have saved it with CR LF.
-    const QByteArray firstLine = old.data.left(old.data.indexOf('\n')).trimmed();
-    if (!old.data.isEmpty() && firstLine != Header().toUtf8().chopped(1))
-        return {QByteArray(), QStringLiteral("has other columns than a report of this version; "
-                                             "give a new file")};
-    return {old.data, QString()};
-}
 
 } // namespace
 
@@ -98,43 +48,30 @@ QString ApplyReport::FirstProblem(int count) const {
     return QString();
 }
 
-QString ApplyReport::FileProblem(const QString& path) {
-    return OldReport(path).problem;
-}
-
 void ApplyReport::Add(const Unit& unit) {
     units_.push_back(unit);
-    units_.back().finished = QDateTime::currentDateTime();
+    units_.back().finished = QDateTime::currentDateTimeUtc();
 }
 
-bool ApplyReport::AppendCsv(const QString& path, const Origin& origin, QString* error) const {
-    // The old lines are read and written again with the new ones through the checked
-    // replacement, so a full disk leaves the report as it was instead of cut short.
-    const Old old = OldReport(path);
-    if (!old.problem.isEmpty()) {
-        if (error)
-            *error = old.problem;
-        return false;
-    }
-    QByteArray data = old.data;
-    if (!data.isEmpty() && !data.endsWith('\n'))
-        data += '\n';
-    QString text = data.isEmpty() ? Header() : QString();
-    for (const Unit& unit : units_) {
-        const QStringList fields = UnitFields(unit);
-        const QStringList where{Time(unit.finished), origin.port, origin.file};
-        for (const QString& failure : unit.failures)
-            text += CsvLine(
-                fields +
-                QStringList{QString(), QString(), QString(), QString(), QString(), failure} +
-                where);
-        for (const Row& row : unit.rows)
-            text += CsvLine(fields +
-                            QStringList{row.identifier, Raw(row.expected), row.expectedText,
-                                        Raw(row.actual), row.actualText, row.result} +
-                            where);
-    }
-    return FileStorage::ReplaceFile(path, data + text.toUtf8(), error);
+bool ApplyReport::AppendUnit(const QString& path, const Origin& origin, const Unit& unit,
+                             QString* error) {
+    BatchReport::Unit lines;
+    lines.time = unit.finished;
+    lines.port = origin.port;
+    lines.file = origin.file;
+    lines.fileSha256 = origin.fileSha256;
+    lines.model = unit.model.GetAbout().GetProductName();
+    lines.identification = unit.model.GetIdentification();
+    lines.address = unit.address;
+    lines.serial = unit.serial;
+    lines.failures = unit.failures;
+    for (const Row& row : unit.rows)
+        lines.rows.push_back({row.identifier, row.expected, row.expectedText, row.actual,
+                              row.actualText, row.result});
+    const LineAppender::Outcome outcome = BatchReport::Append(path, lines);
+    if (!outcome.ok && error)
+        *error = outcome.error;
+    return outcome.ok;
 }
 
 QJsonArray ApplyReport::Json() const {

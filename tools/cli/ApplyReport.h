@@ -46,20 +46,18 @@ public:
     // document's error; empty when nothing did.
     QString FirstProblem(int count) const;
 
-    // Where the batch ran, for the report's last columns.
+    // Where the batch ran, for the report's columns.
     struct Origin {
         QString port;
-        QString file; // the configuration file applied
+        QString file;       // the configuration file applied
+        QString fileSha256; // its digest, taken once before the first unit
     };
 
-    // Why the report at path could not take this batch's lines ("is not a regular file", "has
-    // other columns than ..."), or an empty string.
-    static QString FileProblem(const QString& path);
-    // Adds one line per device and register to the report at path, after a header line when
-    // the file is new or empty; failures of a device that are not about one register get a
-    // line of their own. False, with the reason in error, when the lines could not be added;
-    // the report is then left as it was.
-    bool AppendCsv(const QString& path, const Origin& origin, QString* error = nullptr) const;
+    // Appends the unit's lines to the report at path at once (BatchReport): a run killed later
+    // keeps them. False, with the reason in error, when they could not be added; the report is
+    // then left as it was.
+    static bool AppendUnit(const QString& path, const Origin& origin, const Unit& unit,
+                           QString* error = nullptr);
     QJsonArray Json() const;
     // The lines the terminal shows for one device.
     static void Print(QTextStream& out, const Unit& unit, int count);
