@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <map>
 
 namespace {
@@ -28,12 +29,11 @@ int Milliseconds(Clock::duration duration) {
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(duration).count());
 }
 
-// A request whose attempts got no answer: its answer may still be on its way.
-struct UnansweredRequest {
+// An attempt whose answer has not come yet.
+struct PendingAttempt {
     std::vector<uint8_t> frame;
     size_t answerLength = 0;
-    Clock::time_point firstSent{};
-    Clock::time_point lastSent{};
+    Clock::time_point sentAt{};
 };
 
 // What the link has learnt about one port. Every operation opens the port anew, while an
@@ -45,20 +45,28 @@ struct LineMemory {
     std::optional<bool> echoes;
     // The longest a device on this line was shown to take to answer (ms).
     int turnaroundMs = 0;
-    // Requests given up on whose answers may still arrive. Once an answer of theirs was seen,
-    // the line is held until they are all due and then forgotten; a request never heard from
-    // stays suspect until its answer could no longer come.
-    std::vector<UnansweredRequest> unanswered;
-    bool unansweredHeardFrom = false;
-    // No request goes out before this: answers seen late tell how long the others may take.
-    Clock::time_point holdUntil{};
-    // The line was found quiet for a whole wait after the last unanswered request.
-    bool quietAfterUnanswered = false;
+    // Attempts whose answers have not come, oldest first. A device answers in the order it was
+    // asked, so an answer belongs to the oldest attempt it fits: a read's answer names no
+    // register, and this is what keeps one register's late answer from being taken for
+    // another's. An attempt whose answer was lost is forgotten when a later answer shows it,
+    // or once its answer could no longer come.
+    std::deque<PendingAttempt> pending;
+    // When the device was last heard answering: while it answers, the attempts queued behind
+    // are not given up, however long a device taking one request at a time makes them wait.
+    Clock::time_point lastAnswerAt{};
 };
 
 std::map<QString, LineMemory>& Lines() {
     static std::map<QString, LineMemory> lines;
     return lines;
+}
+
+bool FitsAttempt(const PendingAttempt& attempt, const uint8_t* frame, size_t length) {
+    if (length == ModbusFrame::ExceptionLength)
+        return (frame[1] & 0x80) != 0 && frame[0] == attempt.frame[0] &&
+               frame[1] == (attempt.frame[1] | 0x80);
+    return length == attempt.answerLength &&
+           ModbusRTUPort::Answers(attempt.frame, attempt.answerLength, frame);
 }
 
 // Bytes kept while listening for a late answer; a chattering line beyond this is let pass.
@@ -190,11 +198,8 @@ ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t fun
     expectedLength_ = ModbusFrame::ExpectedResponseLength(functionCode, count);
     // A write's answer is a copy of the request, and so is the echo: which one the first copy
     // is must be known before the write goes out.
-    firstUnansweredAttempt_ = Clock::time_point::max();
-    if (ModbusFrame::IsWriteFunction(functionCode) && !LineEchoes()) {
+    if (ModbusFrame::IsWriteFunction(functionCode) && !LineEchoes())
         Probe();
-        firstUnansweredAttempt_ = Clock::time_point::max();
-    }
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         switch (Attempt()) {
         case AttemptResult::Answered:
@@ -232,96 +237,24 @@ bool ModbusRTUPort::EchoExpected() const {
     return LineEchoes().value_or(false);
 }
 
-// A read answer names no register: an answer to an earlier request that arrives while a later
-// one waits would be taken for the later one's. So before a request goes out, the answers to
-// requests given up on must have arrived or be past: the line is listened to until the last of
-// them is due (by what was learnt of the device) and then quiet for a whole wait. Whatever
-// arrives meanwhile is let pass; an intact answer of theirs among it shows how slow the device
-// is.
-void ModbusRTUPort::AwaitQuietLine() {
-    LineMemory& line = Lines()[portName_];
-    ForgetExpiredRequests();
-    if (line.unanswered.empty())
-        return;
-    auto due = [&] {
-        Clock::time_point last = line.unanswered.front().lastSent;
-        for (const UnansweredRequest& request : line.unanswered)
-            last = std::max(last, request.lastSent);
-        return std::max(last + std::chrono::milliseconds(AnswerWaitMs()), line.holdUntil);
-    };
-    if (line.quietAfterUnanswered && port_->Now() >= due())
-        return;
-    const auto giveUpAt = port_->Now() + std::chrono::milliseconds(ExpiryMs() + QuietMs());
-    SerialReadTimeouts listen = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
-    listen.perByteMs = 0;
-    std::vector<uint8_t> stale(ListenCapacity);
-    size_t kept = 0;
-    for (;;) {
-        listen.constantMs = std::max(QuietMs(), Milliseconds(due() - port_->Now()));
-        port_->SetReadTimeouts(listen);
-        const size_t count = port_->Read(stale.data() + kept, stale.size() - kept, nullptr);
-        LinkTrace::Report(LinkTrace::Direction::Received, stale.data() + kept, count);
-        kept += count;
-        for (size_t at = 0; kept > 0 && at + 5 <= kept; ++at)
-            if (HeardLateAnswer(stale.data() + at, kept - at))
-                kept = 0;
-        if (kept == stale.size())
-            kept = 0;
-        if (count == 0 || port_->Now() >= giveUpAt)
-            break;
-    }
-    if (line.unansweredHeardFrom)
-        line.unanswered.clear();
-    line.quietAfterUnanswered = true;
-    ApplyAnswerWait();
-}
-
-int ModbusRTUPort::ExpiryMs() const {
-    return std::max(LongestTurnaroundMs, AnswerWaitMs());
-}
-
-void ModbusRTUPort::ForgetExpiredRequests() {
+void ModbusRTUPort::ForgetPastAttempts() {
     LineMemory& line = Lines()[portName_];
     const auto now = port_->Now();
     const auto expiry = std::chrono::milliseconds(ExpiryMs());
-    line.unanswered.erase(std::remove_if(line.unanswered.begin(), line.unanswered.end(),
-                                         [&](const UnansweredRequest& request) {
-                                             return now - request.lastSent > expiry;
-                                         }),
-                          line.unanswered.end());
+    line.pending.erase(std::remove_if(line.pending.begin(), line.pending.end(),
+                                      [&](const PendingAttempt& attempt) {
+                                          return now - std::max(attempt.sentAt, line.lastAnswerAt) >
+                                                 expiry;
+                                      }),
+                       line.pending.end());
 }
 
-// An intact answer at bytes to one of the requests given up on, arriving now: the device is at
-// least as slow as the time since that request was last sent, and the others may take as long
-// as the time since it was first sent. True when it was one.
-bool ModbusRTUPort::HeardLateAnswer(const uint8_t* bytes, size_t available) {
-    LineMemory& line = Lines()[portName_];
-    const auto now = port_->Now();
-    for (const UnansweredRequest& request : line.unanswered) {
-        if (available < request.answerLength ||
-            !ModbusCrc::FrameIsIntact(bytes, request.answerLength) ||
-            !Answers(request.frame, request.answerLength, bytes))
-            continue;
-        LearnTurnaround(Milliseconds(now - request.lastSent));
-        HoldLineFor(Milliseconds(now - request.firstSent));
-        line.unansweredHeardFrom = true;
-        return true;
-    }
-    return false;
-}
-
-// The answers still to come may take up to 1.5 times turnaroundMs (at most the longest a device
-// is believed to take) after their requests.
-void ModbusRTUPort::HoldLineFor(int turnaroundMs) {
-    LineMemory& line = Lines()[portName_];
-    const int holdMs = std::min(LongestTurnaroundMs, (turnaroundMs * 3 + 1) / 2);
-    for (const UnansweredRequest& request : line.unanswered)
-        line.holdUntil =
-            std::max(line.holdUntil, request.lastSent + std::chrono::milliseconds(holdMs));
+int ModbusRTUPort::ExpiryMs() const {
+    return std::max(LongestTurnaroundMs, AnswerWaitMs()) + QuietMs();
 }
 
 ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
-    AwaitQuietLine();
+    ForgetPastAttempts();
     port_->Purge();
     const bool write = ModbusFrame::IsWriteFunction(functionCode_);
     const uint16_t countOrValue = write ? (data_ ? data_[0] : 0) : count_;
@@ -330,32 +263,33 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
     request_.assign(frame.begin(), frame.end());
     Transmit();
     const auto sentAt = port_->Now();
+    Lines()[portName_].pending.push_back({request_, expectedLength_, sentAt});
     LinkTrace::Report(LinkTrace::Direction::Sent, request_.data(), request_.size());
 
     response_.assign(expectedLength_ + EchoAllowance, 0);
+    readTimes_.clear();
     lastError_ = LastErrorCode::NoError;
     echoWasSeen_ = false;
     size_t received = 0;
     size_t traced = 0;
     Reception reception = ReceiveAnswer(received, traced);
-    // A whole answer's worth after the echo, none of it intact: the device did answer, and
-    // only the rest of its spoilt answer is let pass.
+    // A whole answer's worth after the echo and after what other attempts were answered, none
+    // of it intact: the device did answer, and only the rest of its spoilt answer is let pass.
+    const size_t unclaimed = std::max(reception.answerFrom, reception.claimedTo);
     const bool spoilt = reception.state == Reception::Incomplete &&
-                        received - reception.answerFrom >= expectedLength_ &&
-                        !HoldsIntactFrame(reception.answerFrom, received);
+                        received - unclaimed >= expectedLength_ &&
+                        !HoldsIntactFrame(unclaimed, received);
     if (reception.state == Reception::Incomplete)
         reception = ListenForLateAnswer(received, traced, spoilt ? ShortQuietMs() : QuietMs());
+    if (reception.state == Reception::Incomplete && reception.candidateAt)
+        reception = SettleCandidate(reception, received, traced, sentAt);
     LinkTrace::Report(LinkTrace::Direction::Received, response_.data() + traced, received - traced);
     Learn(reception, received);
+    Settle(reception, spoilt);
     if (reception.state != Reception::Incomplete && EchoContradicted(reception)) {
         lastError_ = LastErrorCode::EchoContradictsSetting;
         echoWasSeen_ = reception.echoSeen;
         return AttemptResult::Refused; // the next attempt would meet the same line
-    }
-    if (reception.state != Reception::Incomplete &&
-        !TakeAnswerAt(sentAt, reception.answerAt, reception.state == Reception::Exception)) {
-        lastError_ = LastErrorCode::AnswerToAnotherRequest;
-        return AttemptResult::Failed;
     }
     if (reception.state == Reception::Answer) {
         StoreAnswer(response_.data() + reception.answerAt);
@@ -367,41 +301,43 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
         return AttemptResult::Refused;
     }
     lastError_ = LastErrorCode::NoOrShortResponse;
-    if (received - reception.answerFrom >= expectedLength_)
+    if (!reception.claims.empty())
+        lastError_ = LastErrorCode::AnswerToAnotherRequest;
+    else if (received - reception.answerFrom >= expectedLength_)
         lastError_ = HoldsIntactFrame(reception.answerFrom, received)
                          ? LastErrorCode::AnswerToAnotherRequest
                          : LastErrorCode::CrcMismatch;
     port_->ClearError();
-    // A spoilt answer was this attempt's; after anything else its answer may still come.
-    if (!spoilt) {
-        NoteUnanswered(sentAt, listenEndedQuiet_);
-        firstUnansweredAttempt_ = std::min(firstUnansweredAttempt_, sentAt);
-    }
     return AttemptResult::Failed;
 }
 
-// Room for an echo and the answer. Each read ends at its timeouts, when the answer is whole,
-// or when the echo has just ended: the answer's own timeout then counts from there, since the
-// device only starts to turn round once the request (and its echo) is over.
+// Room for an echo and the answer, and for the late answers to other attempts that may come
+// first. Each read ends at its timeouts, when the answer is whole, or when the echo has just
+// ended: the answer's own timeout then counts from there, since the device only starts to
+// turn round once the request (and its echo) is over.
 ModbusRTUPort::Reception ModbusRTUPort::ReceiveAnswer(size_t& received, size_t& traced) {
     Reception reception;
-    while (received < response_.size()) {
+    while (received < ListenCapacity) {
+        if (received == response_.size())
+            response_.resize(received + expectedLength_ + EchoAllowance);
         const size_t before = received;
         const size_t count =
             port_->Read(response_.data() + before, response_.size() - before,
                         [this, before](const uint8_t*, size_t n) {
                             const Reception seen = Examine(response_.data(), before + n);
                             return seen.state != Reception::Incomplete ||
-                                   (seen.echoSeen && seen.answerFrom == before + n);
+                                   (seen.echoSeen && seen.answerFrom == before + n) ||
+                                   seen.claimedTo == before + n;
                         });
         received += count;
+        NoteReadTime(received);
         reception = Examine(response_.data(), received);
         if (reception.echoSeen && traced <= reception.echoAt)
             traced = TraceEcho(reception);
         if (reception.state != Reception::Incomplete || count == 0)
             break;
-        // A whole answer's worth after the echo that is not an answer: spoilt, no use waiting.
-        if (received - reception.answerFrom >= expectedLength_)
+        // A whole answer's worth that is no one's answer: spoilt, no use waiting.
+        if (received - std::max(reception.answerFrom, reception.claimedTo) >= expectedLength_)
             break;
     }
     return reception;
@@ -412,16 +348,19 @@ ModbusRTUPort::Reception ModbusRTUPort::ReceiveAnswer(size_t& received, size_t& 
 // request's. This request's answer arriving meanwhile is taken: it is late, not wrong.
 ModbusRTUPort::Reception ModbusRTUPort::ListenForLateAnswer(size_t& received, size_t& traced,
                                                             int quietMs) {
+    return Listen(received, traced, quietMs, port_->Now() + std::chrono::milliseconds(ExpiryMs()));
+}
+
+// Reads on until this request's answer is found, the line has been quiet for quietMs, or
+// giveUpAt (a chattering line cannot hold the link for ever).
+ModbusRTUPort::Reception ModbusRTUPort::Listen(size_t& received, size_t& traced, int quietMs,
+                                               Clock::time_point giveUpAt) {
     SerialReadTimeouts listen = LinkTiming::ReadTimeouts(baudRate_, timeoutMs_);
     listen.perByteMs = 0;
     listen.constantMs = quietMs;
     port_->SetReadTimeouts(listen);
-    const auto giveUpAt =
-        port_->Now() +
-        std::chrono::milliseconds(std::max(LongestTurnaroundMs, BaseWaitMs()) + QuietMs());
     Reception reception = Examine(response_.data(), received);
-    listenEndedQuiet_ = false;
-    while (received < ListenCapacity) {
+    while (received < ListenCapacity && reception.state == Reception::Incomplete) {
         response_.resize(std::max(response_.size(), received + expectedLength_ + EchoAllowance));
         const size_t before = received;
         const size_t count = port_->Read(response_.data() + before, response_.size() - before,
@@ -430,15 +369,109 @@ ModbusRTUPort::Reception ModbusRTUPort::ListenForLateAnswer(size_t& received, si
                                                     Reception::Incomplete;
                                          });
         received += count;
+        NoteReadTime(received);
         reception = Examine(response_.data(), received);
         if (reception.echoSeen && traced <= reception.echoAt)
             traced = TraceEcho(reception);
-        listenEndedQuiet_ = count == 0;
-        if (reception.state != Reception::Incomplete || count == 0 || port_->Now() >= giveUpAt)
+        if (count == 0 || port_->Now() >= giveUpAt)
             break;
     }
     ApplyAnswerWait();
     return reception;
+}
+
+// An answer that fits this request was given to an older attempt of another request, as the
+// order of answers says, and nothing came for this one. Either the device is slow and that
+// really was the older attempt's answer (then more answers follow, about as far apart as that
+// one took), or the older attempt was lost on the way and the answer is this one's. Waiting
+// for that long tells which.
+ModbusRTUPort::Reception ModbusRTUPort::SettleCandidate(const Reception& reception,
+                                                        size_t& received, size_t& traced,
+                                                        Clock::time_point sentAt) {
+    const auto& pending = Lines()[portName_].pending;
+    const Clock::time_point olderSent = pending[reception.candidateAttempt].sentAt;
+    const Clock::time_point heardAt = TimeOf(reception.candidateEnd);
+    const auto longest = std::chrono::milliseconds(LongestTurnaroundMs);
+    const auto took = std::min<Clock::duration>(heardAt - olderSent, longest);
+    // A device that answers in turn sends its next answer about as long after the last one; one
+    // that answers each request on its own time, about as long after this attempt.
+    const auto giveUpAt =
+        std::max(sentAt, heardAt) + took + took / 2 + std::chrono::milliseconds(QuietMs());
+    Reception settled = reception;
+    while (port_->Now() < giveUpAt && settled.state == Reception::Incomplete) {
+        const size_t before = received;
+        settled = Listen(received, traced,
+                         std::max(QuietMs(), Milliseconds(giveUpAt - port_->Now())), giveUpAt);
+        if (received == before)
+            break;
+    }
+    // Anything more, answered or not: the device is slow and answers in turn, so the answer
+    // was the older attempt's after all, and this one's own may still come.
+    if (settled.state != Reception::Incomplete || received != reception.claimedTo ||
+        settled.claims.size() != reception.claims.size() ||
+        settled.claims.back().attempt != settled.candidateAttempt)
+        return settled;
+    // Quiet all the way: the older attempt's answer was lost, and this one was this request's.
+    settled.state =
+        response_[*settled.candidateAt + 1] & 0x80 ? Reception::Exception : Reception::Answer;
+    settled.answerAt = *settled.candidateAt;
+    settled.lostAttempt = settled.candidateAttempt;
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (pending[i].frame == request_) {
+            settled.answerAttempt = i;
+            break;
+        }
+    settled.claims.erase(std::remove_if(settled.claims.begin(), settled.claims.end(),
+                                        [&](const Reception::Claim& claim) {
+                                            return claim.attempt == settled.candidateAttempt;
+                                        }),
+                         settled.claims.end());
+    return settled;
+}
+
+// What the reception tells of the attempts waiting for answers: those answered (here or
+// by the late answers that came first) are done, and the time each took is learnt; an
+// attempt found lost is forgotten; a spoilt answer was this attempt's own.
+void ModbusRTUPort::Settle(const Reception& reception, bool spoilt) {
+    LineMemory& line = Lines()[portName_];
+    auto& pending = line.pending;
+    std::vector<size_t> done;
+    for (const Reception::Claim& claim : reception.claims) {
+        line.lastAnswerAt = std::max(line.lastAnswerAt, TimeOf(claim.end));
+        done.push_back(claim.attempt);
+        LearnTurnaround(pending[claim.attempt].frame[0],
+                        Milliseconds(TimeOf(claim.end) - pending[claim.attempt].sentAt));
+    }
+    if (reception.state != Reception::Incomplete) {
+        line.lastAnswerAt = std::max(line.lastAnswerAt, TimeOf(reception.answerAt));
+        done.push_back(reception.answerAttempt);
+        const size_t length = reception.state == Reception::Exception
+                                  ? size_t(ModbusFrame::ExceptionLength)
+                                  : expectedLength_;
+        LearnTurnaround(slaveAddress_, Milliseconds(TimeOf(reception.answerAt + length) -
+                                                    pending[reception.answerAttempt].sentAt));
+    }
+    if (reception.lostAttempt)
+        done.push_back(*reception.lostAttempt);
+    if (spoilt && reception.state == Reception::Incomplete)
+        done.push_back(pending.size() - 1);
+    std::sort(done.begin(), done.end());
+    done.erase(std::unique(done.begin(), done.end()), done.end());
+    for (auto index = done.rbegin(); index != done.rend(); ++index)
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(*index));
+}
+
+void ModbusRTUPort::NoteReadTime(size_t received) {
+    if (readTimes_.empty() || readTimes_.back().first != received)
+        readTimes_.emplace_back(received, port_->Now());
+}
+
+// When the byte before end had arrived, as far as the reads tell.
+Clock::time_point ModbusRTUPort::TimeOf(size_t end) const {
+    for (const auto& [count, at] : readTimes_)
+        if (count >= end)
+            return at;
+    return readTimes_.empty() ? port_->Now() : readTimes_.back().second;
 }
 
 // A line set to echo that did not, or set not to echo that did: its answers cannot be trusted
@@ -454,82 +487,23 @@ bool ModbusRTUPort::EchoContradicted(const Reception& reception) const {
     return false;
 }
 
-// Whether the answer found at answerAt may be taken as this request's. It may not while a
-// request of another frame that this answer would fit is still waiting for its own: the answer
-// could be that one's. What the timing shows is learnt either way: the device takes at least as
-// long as the answer took after the latest request it can belong to, and the next request waits
-// for the answers still to come as long as it took after the earliest.
-bool ModbusRTUPort::TakeAnswerAt(Clock::time_point sentAt, size_t answerAt, bool exception) {
-    LineMemory& line = Lines()[portName_];
-    ForgetExpiredRequests();
-    const auto now = port_->Now();
-    if (line.unanswered.empty()) {
-        LearnTurnaround(Milliseconds(now - sentAt));
-        return true;
-    }
-    const uint8_t* answer = response_.data() + answerAt;
-    auto fits = [&](const UnansweredRequest& request) {
-        if (exception)
-            return request.frame[0] == answer[0] && (request.frame[1] | 0x80) == answer[1];
-        return request.answerLength == expectedLength_ &&
-               Answers(request.frame, request.answerLength, answer);
-    };
-    const auto same = std::find_if(
-        line.unanswered.begin(), line.unanswered.end(),
-        [this](const UnansweredRequest& request) { return request.frame == request_; });
-    const bool another = std::any_of(line.unanswered.begin(), line.unanswered.end(),
-                                     [&](const UnansweredRequest& request) {
-                                         return request.frame != request_ && fits(request);
-                                     });
-    line.unansweredHeardFrom = true;
-    if (another) {
-        LearnTurnaround(Milliseconds(now - sentAt));
-        Clock::time_point earliest = sentAt;
-        for (const UnansweredRequest& request : line.unanswered)
-            if (fits(request))
-                earliest = std::min(earliest, request.firstSent);
-        NoteUnanswered(sentAt, false);
-        HoldLineFor(Milliseconds(now - earliest));
-        return false;
-    }
-    // Only an earlier attempt of this very request can have been answered instead: the value
-    // is the same, and this call's attempts lie close together, so the time since the first of
-    // them is taken as the device's. This attempt's own answer may still follow.
-    const Clock::time_point first = std::min(sentAt, firstUnansweredAttempt_);
-    if (same != line.unanswered.end())
-        line.unanswered.erase(same);
-    LearnTurnaround(Milliseconds(now - first));
-    NoteUnanswered(sentAt, false);
-    return true;
-}
-
-void ModbusRTUPort::NoteUnanswered(Clock::time_point sentAt, bool lineQuietSince) {
-    LineMemory& line = Lines()[portName_];
-    if (line.unanswered.empty())
-        line.unansweredHeardFrom = false;
-    line.quietAfterUnanswered = lineQuietSince;
-    for (UnansweredRequest& request : line.unanswered)
-        if (request.frame == request_) {
-            request.lastSent = sentAt;
-            return;
-        }
-    line.unanswered.push_back({request_, expectedLength_, sentAt, sentAt});
-}
-
-void ModbusRTUPort::LearnTurnaround(int turnaroundMs) {
+void ModbusRTUPort::LearnTurnaround(int slave, int turnaroundMs) {
     LineMemory& line = Lines()[portName_];
     const int capped = std::min(turnaroundMs, LongestTurnaroundMs);
     if (capped <= line.turnaroundMs)
         return;
     line.turnaroundMs = capped;
     if (turnaroundMs > BaseWaitMs())
-        lateAnswer_ = LateAnswer{slaveAddress_, turnaroundMs, timeoutMs_};
+        lateAnswer_ = LateAnswer{slave, turnaroundMs, timeoutMs_};
     ApplyAnswerWait();
 }
 
 // The echo is an exact copy of the request. For a read it cannot be mistaken for the answer;
 // for a write it can (the answer is the request again), so there a copy is taken as the echo
-// only on a line known to echo, and the answer is the copy after it.
+// only on a line known to echo, and the answer is the copy after it. After the echo, every
+// intact frame goes to the oldest attempt waiting for an answer that it fits, since a device
+// answers in the order it was asked: this request's answer is the first frame that goes to
+// one of its own attempts.
 ModbusRTUPort::Reception ModbusRTUPort::Examine(const uint8_t* received, size_t count) const {
     Reception reception;
     const bool write = ModbusFrame::IsWriteFunction(functionCode_);
@@ -543,28 +517,64 @@ ModbusRTUPort::Reception ModbusRTUPort::Examine(const uint8_t* received, size_t 
                 break;
             }
     }
-    for (size_t at = reception.answerFrom; at < count; ++at) {
-        if (IsThisRequestsException(received + at, count - at)) {
-            reception.state = Reception::Exception;
+    reception.claimedTo = reception.answerFrom;
+    const auto line = Lines().find(portName_);
+    if (line == Lines().end())
+        return reception;
+    const std::deque<PendingAttempt>& pending = line->second.pending;
+    std::vector<bool> claimed(pending.size(), false);
+    std::vector<size_t> lengths{expectedLength_, size_t(ModbusFrame::ExceptionLength)};
+    for (const PendingAttempt& attempt : pending)
+        if (std::find(lengths.begin(), lengths.end(), attempt.answerLength) == lengths.end())
+            lengths.push_back(attempt.answerLength);
+    size_t at = reception.answerFrom;
+    while (at < count) {
+        std::optional<size_t> owner;
+        size_t frameLength = 0;
+        for (const size_t candidate : lengths) {
+            if (at + candidate > count || !ModbusCrc::FrameIsIntact(received + at, candidate))
+                continue;
+            for (size_t i = 0; i < pending.size() && !owner; ++i)
+                if (!claimed[i] && FitsAttempt(pending[i], received + at, candidate))
+                    owner = i;
+            if (owner) {
+                frameLength = candidate;
+                break;
+            }
+        }
+        if (!owner) {
+            ++at;
+            continue;
+        }
+        claimed[*owner] = true;
+        if (pending[*owner].frame == request_) {
+            reception.state =
+                frameLength == ModbusFrame::ExceptionLength && (received[at + 1] & 0x80)
+                    ? Reception::Exception
+                    : Reception::Answer;
             reception.answerAt = at;
+            reception.answerAttempt = *owner;
             return reception;
         }
-        if (count - at >= expectedLength_ &&
-            ModbusCrc::FrameIsIntact(received + at, expectedLength_) &&
-            AnswersThisRequest(received + at)) {
-            reception.state = Reception::Answer;
-            reception.answerAt = at;
-            return reception;
+        reception.claims.push_back({*owner, at + frameLength});
+        const bool fitsThisRequest = frameLength == expectedLength_
+                                         ? AnswersThisRequest(received + at)
+                                         : IsThisRequestsException(received + at, frameLength);
+        if (fitsThisRequest && !reception.candidateAt) {
+            reception.candidateAt = at;
+            reception.candidateEnd = at + frameLength;
+            reception.candidateAttempt = *owner;
         }
+        at += frameLength;
+        reception.claimedTo = at;
     }
     return reception;
 }
 
 bool ModbusRTUPort::IsThisRequestsException(const uint8_t* bytes, size_t available) const {
-    constexpr size_t exceptionLength = 5;
-    return available >= exceptionLength && bytes[0] == (slaveAddress_ & 0xFF) &&
+    return available >= ModbusFrame::ExceptionLength && bytes[0] == (slaveAddress_ & 0xFF) &&
            bytes[1] == ((functionCode_ & 0xFF) | 0x80) &&
-           ModbusCrc::FrameIsIntact(bytes, exceptionLength);
+           ModbusCrc::FrameIsIntact(bytes, ModbusFrame::ExceptionLength);
 }
 
 // Nothing in a read answer names the register it comes from, but its slave address, function

@@ -89,6 +89,11 @@ public:
     int LearntTurnaroundMs() const;
     // Once after a request whose answer came later than the wait: what was seen.
     std::optional<LateAnswer> TakeLateAnswer();
+    // Whether answer (answerLength bytes) can be the answer to request: the slave, function and
+    // byte count of a read, the function and register of a write.
+    static bool Answers(const std::vector<uint8_t>& request, size_t answerLength,
+                        const uint8_t* answer);
+
     // For EchoContradictsSetting: whether the line sent the request back.
     bool EchoWasSeen() const { return echoWasSeen_; }
 
@@ -101,41 +106,55 @@ public:
     uint32_t BaudRate() const { return baudRate_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     // Where the bytes received for one attempt stand.
     struct Reception {
         enum State { Incomplete, Answer, Exception } state = Incomplete;
         bool echoSeen = false;
-        size_t echoAt = 0;     // where the echo starts (when seen)
-        size_t answerFrom = 0; // where the answer may start: after the echo, if any
-        size_t answerAt = 0;   // the answer or exception (when found)
+        size_t echoAt = 0;        // where the echo starts (when seen)
+        size_t answerFrom = 0;    // where the answer may start: after the echo, if any
+        size_t answerAt = 0;      // the answer or exception (when found)
+        size_t answerAttempt = 0; // the attempt it answers, among those waiting
+        // Late answers to other attempts that came first, each ending at end.
+        struct Claim {
+            size_t attempt;
+            size_t end;
+        };
+        std::vector<Claim> claims;
+        size_t claimedTo = 0; // where the last of them ends
+        // The first of them that would also fit this request, and the attempt it went to.
+        std::optional<size_t> candidateAt;
+        size_t candidateEnd = 0;
+        size_t candidateAttempt = 0;
+        // An attempt found to have got no answer at all.
+        std::optional<size_t> lostAttempt;
     };
 
     enum class AttemptResult { Answered, Failed, Refused };
     AttemptResult Attempt();
     void Probe();
-    void AwaitQuietLine();
+    void ForgetPastAttempts();
     int ExpiryMs() const;
-    void ForgetExpiredRequests();
-    bool HeardLateAnswer(const uint8_t* bytes, size_t available);
-    void HoldLineFor(int turnaroundMs);
     Reception ReceiveAnswer(size_t& received, size_t& traced);
     Reception ListenForLateAnswer(size_t& received, size_t& traced, int quietMs);
-    int ShortQuietMs() const;
-    bool HoldsIntactFrame(size_t from, size_t to) const;
+    Reception Listen(size_t& received, size_t& traced, int quietMs, Clock::time_point giveUpAt);
+    Reception SettleCandidate(const Reception& reception, size_t& received, size_t& traced,
+                              Clock::time_point sentAt);
+    void Settle(const Reception& reception, bool spoilt);
+    void NoteReadTime(size_t received);
+    Clock::time_point TimeOf(size_t end) const;
     bool EchoContradicted(const Reception& reception) const;
-    bool TakeAnswerAt(std::chrono::steady_clock::time_point sentAt, size_t answerAt,
-                      bool exception);
-    void NoteUnanswered(std::chrono::steady_clock::time_point sentAt, bool lineQuietSince);
-    void LearnTurnaround(int turnaroundMs);
+    void LearnTurnaround(int slave, int turnaroundMs);
     void ApplyAnswerWait();
     int BaseWaitMs() const;
     int QuietMs() const;
+    int ShortQuietMs() const;
+    bool HoldsIntactFrame(size_t from, size_t to) const;
     void Transmit();
     bool EchoExpected() const;
     Reception Examine(const uint8_t* received, size_t count) const;
     bool AnswersThisRequest(const uint8_t* answer) const;
-    static bool Answers(const std::vector<uint8_t>& request, size_t answerLength,
-                        const uint8_t* answer);
     bool IsThisRequestsException(const uint8_t* bytes, size_t available) const;
     void Learn(const Reception& reception, size_t received);
     size_t TraceEcho(const Reception& reception) const;
@@ -150,9 +169,8 @@ private:
     uint8_t exceptionCode_ = 0;
     EchoMode echoMode_ = EchoMode::Auto;
     bool echoWasSeen_ = false;
-    bool listenEndedQuiet_ = false;
-    // The first attempt of this request that got no answer (max when none).
-    std::chrono::steady_clock::time_point firstUnansweredAttempt_{};
+    // When the reads of the current attempt had received how many bytes.
+    std::vector<std::pair<size_t, std::chrono::steady_clock::time_point>> readTimes_;
     std::optional<LateAnswer> lateAnswer_;
 
     uint16_t slaveAddress_ = 0;

@@ -9,6 +9,8 @@
 namespace ModbusFrame {
 
 constexpr size_t RequestLength = 8;
+// Slave, function code with its high bit set, exception code, CRC.
+constexpr size_t ExceptionLength = 5;
 using Request = std::array<uint8_t, RequestLength>;
 
 // Codes 1 to 6 and the password codes 70 (laid out as 3) and 71 (laid out as 6).

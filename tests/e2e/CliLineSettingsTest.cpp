@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 #include "foundation/TextId.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -30,36 +31,61 @@ protected:
 
 const QStringList Registers = {"read", "DAMPING", "SERIAL_NUMBER", "RANGE_LOW", "RANGE_HIGH"};
 
+// What the log says was read, register by register: "Reading parameter X" then "Value read: N".
+QList<QPair<QString, QString>> ValuesRead(const QString& output) {
+    static const QRegularExpression reading("Reading parameter (\\S+)");
+    static const QRegularExpression value("Value read: (-?[0-9]+)");
+    QList<QPair<QString, QString>> values;
+    QString parameter;
+    for (const QString& line : output.split('\n')) {
+        if (const auto match = reading.match(line); match.hasMatch())
+            parameter = match.captured(1);
+        else if (const auto read = value.match(line); read.hasMatch() && !parameter.isEmpty())
+            values.append({parameter, read.captured(1)});
+    }
+    return values;
+}
+
 // A device answering 130 to 250 ms after each request at TIMEOUT=100 is read right; the log
-// names how late it was. Far slower devices may fail, but no text is ever another register's.
+// names how late it was. The simulator takes one request at a time, so the late answers to a
+// request's attempts queue up behind each other: slower devices may fail, but no register is
+// ever given another's value (the identification registers, read first, all differ).
 TEST_F(CliLineSettingsTest, ASlowDeviceIsReadRightOrNotAtAll) {
     StartSimulator({"--pace"});
-    const Run clean = CliWithErrors(Registers, "300");
+    const Run clean = CliWithErrors(Registers + QStringList{"--log"}, "300");
     ASSERT_EQ(clean.status, 0) << clean.output.toStdString();
+    const auto cleanValues = ValuesRead(clean.output);
+    QMap<QString, QString> truth;
+    for (const auto& [parameter, value] : cleanValues)
+        truth[parameter] = value;
+    ASSERT_GE(truth.size(), 3);
+    QStringList cleanTexts;
+    for (const QString& line : Lines(clean.output))
+        if (line.contains('\t'))
+            cleanTexts << line;
     simulator.reset();
 
     const struct {
         int delayMs;
         bool read;
-    } cases[] = {{130, true}, {180, true}, {250, true}, {700, false}};
+    } cases[] = {{130, true}, {180, true}, {250, true}, {500, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delayMs);
         StartSimulator({"--pace", "--delay", QString::number(c.delayMs)});
         const Run slow = CliWithErrors(Registers + QStringList{"--log"}, "100");
+        for (const auto& [parameter, value] : ValuesRead(slow.output))
+            EXPECT_EQ(value, truth.value(parameter)) << parameter.toStdString() << "\n"
+                                                     << slow.output.toStdString();
         QStringList texts;
         for (const QString& line : Lines(slow.output))
-            if (Lines(clean.output).contains(line) || line.contains('\t'))
+            if (line.contains('\t'))
                 texts << line;
         if (c.read || slow.status == 0) {
             EXPECT_EQ(slow.status, 0) << slow.output.toStdString();
-            EXPECT_EQ(texts, Lines(clean.output)) << slow.output.toStdString();
+            EXPECT_EQ(texts, cleanTexts) << slow.output.toStdString();
             EXPECT_TRUE(slow.output.contains(
                 QRegularExpression("slave 1 answered after [0-9]+ ms; TIMEOUT is 100 ms")))
                 << slow.output.toStdString();
-        } else {
-            // Only texts the device holds, each under its own register.
-            for (const QString& text : texts)
-                EXPECT_TRUE(Lines(clean.output).contains(text)) << slow.output.toStdString();
         }
         simulator.reset();
     }

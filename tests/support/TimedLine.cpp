@@ -65,8 +65,14 @@ bool TimedSerialPort::Write(const uint8_t* data, size_t length) {
     if (line_->echoes)
         Schedule(startUs + ByteTimeUs(), request);
     if (line_->device)
-        if (auto answer = line_->device(request))
-            Schedule(line_->nowUs + int64_t{line_->turnaroundMs} * 1000, *answer);
+        if (auto answer = line_->device(request)) {
+            int64_t start = line_->nowUs;
+            if (line_->oneAtATime)
+                start = std::max(start, line_->deviceFreeUs);
+            const int64_t at = start + int64_t{line_->turnaroundMs} * 1000;
+            Schedule(at, *answer);
+            line_->deviceFreeUs = at + static_cast<int64_t>(answer->size()) * ByteTimeUs();
+        }
     return true;
 }
 

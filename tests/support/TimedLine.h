@@ -18,6 +18,9 @@ struct TimedLine {
     int turnaroundMs = 0;
     // A two-wire adapter: every request comes back as it leaves.
     bool echoes = false;
+    // A device that takes one request at a time: one that arrives while it is still busy with
+    // the last waits for it, so late answers queue up behind each other.
+    bool oneAtATime = false;
     // The device: the answer to a request, or nothing.
     std::function<std::optional<Bytes>(const Bytes& request)> device;
     // Bytes that arrive by themselves, at the given times (ms), as from a chattering line.
@@ -28,6 +31,8 @@ struct TimedLine {
     std::vector<int64_t> writtenAtUs;
     int64_t nowUs = 0;
 
+    // Internal: when a device taking one request at a time is free again (µs).
+    int64_t deviceFreeUs = 0;
     // Internal: bytes on their way, by the time they arrive (µs).
     std::multimap<int64_t, uint8_t> arrivals;
     SerialReadTimeouts timeouts;

@@ -18,9 +18,10 @@ protected:
     void SetUp() override { ModbusRTUPort::ForgetLearntLines(); }
     void TearDown() override { ModbusRTUPort::ForgetLearntLines(); }
 
-    std::shared_ptr<TimedLine> SlowDevice(int turnaroundMs) {
+    std::shared_ptr<TimedLine> SlowDevice(int turnaroundMs, bool oneAtATime = false) {
         auto line = std::make_shared<TimedLine>();
         line->turnaroundMs = turnaroundMs;
+        line->oneAtATime = oneAtATime;
         line->device = HoldingRegisters(1, Values);
         return line;
     }
@@ -45,35 +46,39 @@ protected:
     }
 };
 
-// Answers a little, well and far later than TIMEOUT: each read gives its own register's value
-// or fails; a device up to 2.5 times TIMEOUT late is read completely.
+// Answers a little, well and far later than TIMEOUT, from a device that answers every request
+// on its own time and from one that takes them one at a time (so that the answers to a
+// request's attempts queue up): each read gives its own register's value or fails; a device
+// up to 2.5 times TIMEOUT late is read completely.
 TEST_F(LateAnswerTest, NoReadIsGivenAnotherRegistersValue) {
     const struct {
         int turnaroundMs;
         bool allRead;
     } cases[] = {{20, true},   {130, true},  {180, true},  {250, true},
-                 {400, false}, {700, false}, {1500, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.turnaroundMs);
-        ModbusRTUPort::ForgetLearntLines();
-        const auto line = SlowDevice(c.turnaroundMs);
-        const auto results = ReadAll(line, 3);
-        size_t read = 0;
-        for (size_t i = 0; i < results.size(); ++i) {
-            if (!results[i])
-                continue;
-            ++read;
-            EXPECT_EQ(*results[i], Values[i % Values.size()]) << "read " << i;
+                 {400, false}, {500, false}, {700, false}, {1500, false}};
+    for (const auto& c : cases)
+        for (const bool oneAtATime : {false, true}) {
+            SCOPED_TRACE(c.turnaroundMs);
+            SCOPED_TRACE(oneAtATime ? "one request at a time" : "every request on its own time");
+            ModbusRTUPort::ForgetLearntLines();
+            const auto line = SlowDevice(c.turnaroundMs, oneAtATime);
+            const auto results = ReadAll(line, 3);
+            size_t read = 0;
+            for (size_t i = 0; i < results.size(); ++i) {
+                if (!results[i])
+                    continue;
+                ++read;
+                EXPECT_EQ(*results[i], Values[i % Values.size()]) << "read " << i;
+            }
+            if (c.allRead) {
+                EXPECT_EQ(read, results.size());
+            }
         }
-        if (c.allRead) {
-            EXPECT_EQ(read, results.size());
-        }
-    }
 }
 
 // The issue as first seen: register 0's first attempt times out, its answer arrives during the
 // retry, and the retry's own answer arrives while register 1 waits. Register 1 must get 0x0021,
-// not register 0's 0x141E; and the next request is sent only once the line has been quiet.
+// not register 0's 0x141E.
 TEST_F(LateAnswerTest, ARetrysOwnAnswerIsNotTakenForTheNextRegister) {
     const auto line = SlowDevice(250);
     ModbusRTUPort link{std::make_unique<TimedSerialPort>(line)};
@@ -85,10 +90,8 @@ TEST_F(LateAnswerTest, ARetrysOwnAnswerIsNotTakenForTheNextRegister) {
     ASSERT_EQ(link.Request(1, 3, 1, 1, &second), ModbusRTUPort::Result::Done);
     EXPECT_EQ(first, 0x141E);
     EXPECT_EQ(second, 0x0021);
-    // Register 1 went out only after every answer to register 0 had come in.
+    // Register 0's second answer was still to come when register 1 went out.
     ASSERT_GE(line->written.size(), 3u);
-    const int64_t lastRegister0 = line->writtenAtUs[line->written.size() - 2];
-    EXPECT_GE(line->writtenAtUs.back() - lastRegister0, 250'000);
 }
 
 // A late answer to this very request, arriving while the link listens for quiet, is taken at
