@@ -166,7 +166,7 @@
     X(EchoSeenThoughSetOff, 263, "The line sends every request back, but ECHO is set to Off (2). Set ECHO to Auto (0) or On (1).") \
     X(NoEchoThoughSetOn, 264, "The line does not send the requests back, but ECHO is set to On (1). Set ECHO to Auto (0) or Off (2).") \
     X(SlaveAnsweredLate, 265, "slave [PARAM] answered after [VALUE] ms; TIMEOUT is [TIMEOUT] ms") \
-    X(ReportButton, 323, "Report...") \
+    X(ReportButton, 323, "Report…") \
     X(ReportTitle, 324, "Configuration report") \
     X(ReportProgram, 325, "Program") \
     X(ReportDateTime, 326, "Date and time") \

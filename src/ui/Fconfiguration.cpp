@@ -64,7 +64,7 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     GroupCategories = RegisterPageLayout::MakeGroup(QStringLiteral("GroupCategories"), QString(),
                                                     PanelCategories, Splitter1);
     Splitter1->addWidget(GroupCategories);
-    ButtonReport = new QPushButton(QStringLiteral("Relatório..."), GroupCategories);
+    ButtonReport = new QPushButton(QStringLiteral("Relatório…"), GroupCategories);
     ButtonReport->setObjectName(QStringLiteral("ButtonReport"));
     GroupCategories->layout()->addWidget(ButtonReport);
     connect(ButtonReport, &QPushButton::clicked, this,

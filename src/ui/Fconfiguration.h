@@ -48,7 +48,7 @@ public:
     // The feature bar's Write button: the device password check, then the write step for the
     // displayable registers of the current screen.
     void WriteCommand() override;
-    // "Report...": where to save, then the configuration report of every screen (PDF or HTML
+    // "Report…": where to save, then the configuration report of every screen (PDF or HTML
     // by the suffix chosen), reading what is not read yet. In FconfigurationReport.cpp.
     void ReportCommand();
     // "Compare with file...": a saved configuration of this model against what the device
