@@ -136,3 +136,24 @@ TEST_F(CliLineSettingsTest, AnEchoSettingTheLineContradictsIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// A scan that hears a device it cannot identify says why, instead of calling it an unknown
+// model: here the echo setting that the line contradicts.
+TEST_F(CliLineSettingsTest, AScanSaysWhyADeviceItHeardWasNotIdentified) {
+    StartSimulator({"--slave", "37"});
+    const QStringList scan = {"scan", "--rates",     "115200", "--parities",
+                              "none", "--addresses", "36-38"};
+    const Run plain = CliWithErrors(scan, "300");
+    EXPECT_EQ(plain.status, 0) << plain.output.toStdString();
+    EXPECT_TRUE(plain.output.contains("address 37\t115200 8N2\tPT-300\t"))
+        << plain.output.toStdString();
+    const Run forced = CliWithErrors(scan + QStringList{"--echo", "on"}, "300");
+    EXPECT_TRUE(forced.output.contains(QString("address 37\t115200 8N2\tnot identified: ")))
+        << forced.output.toStdString();
+    EXPECT_TRUE(forced.output.contains(TextId::English(TextId::NoEchoThoughSetOn)))
+        << forced.output.toStdString();
+}
+
+} // namespace

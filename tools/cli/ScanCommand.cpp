@@ -263,12 +263,18 @@ int Scan(const CommandLine& commandLine) {
     for (const LineScan::Find& found : result.found) {
         Cconfigurationcontroller::SetConnectionSettings(
             ScanCatalogue::SettingsOf(found, request.stored));
-        const bool known = DeviceConnection::Identify(options).isNull();
+        // What stopped the identification is said, not hidden behind "unknown model": a line
+        // that contradicts the echo setting, or late answers, fail it as much as a model
+        // without a description does.
+        const QString why = DeviceConnection::Identify(options);
+        const bool known = why.isNull();
         const Device device = Cconfigurationcontroller::GetCurrentDevice();
         QJsonObject entry = LineJson(found, request.stored);
         const QString model =
-            known ? device.GetAbout().GetProductName() : QStringLiteral("unknown model");
-        entry.insert("model", model);
+            known ? device.GetAbout().GetProductName() : QStringLiteral("not identified: ") + why;
+        entry.insert("model", known ? model : QString());
+        if (!known)
+            entry.insert("identifyError", why);
         if (known)
             entry.insert("device", DeviceReport::Json(device));
         if (found.value >= 0)
