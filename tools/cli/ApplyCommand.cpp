@@ -19,7 +19,10 @@
 #include "foundation/TextId.h"
 #include "records/AuditTrail.h"
 #include "records/BatchReport.h"
+#include "records/ConfigurationReport.h"
+#include "records/WriteCheck.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <cstdio>
@@ -43,6 +46,7 @@ struct Request {
     bool anyVersion = false;
     QString reportPath;
     QString serialRegister;
+    QString certificatesFolder; // one PDF report per unit, when given
 };
 
 // Asks on the terminal for the next device; false when the user stops the batch.
@@ -195,6 +199,39 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     return true;
 }
 
+// The unit's configuration report as a PDF in the certificates folder: its screens read at its
+// new address, with the read-back of the pass. Only for an identified unit: without a model
+// there is nothing to report.
+bool WriteCertificate(const Request& request, const ApplyReport::Unit& unit, QString* error) {
+    if (request.certificatesFolder.isEmpty() ||
+        unit.model.GetIdentification().GetDeviceIdentifier() == 0)
+        return true;
+    ConfigurationReport::BatchPass pass{QFileInfo(request.file).absoluteFilePath(), {}};
+    for (const ApplyReport::Row& row : unit.rows)
+        pass.rows.push_back(
+            {row.identifier, row.expected, row.expectedText, row.actual, row.actualText, row.result,
+             row.result == ApplyReport::ResultText(ReadBackVerification::Result::NotRead)});
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    const ConnectionSettings before = settings;
+    settings.slaveAddress = unit.address;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    const ConfigurationReport::Document document = ConfigurationReport::Build(&pass);
+    Cconfigurationcontroller::SetConnectionSettings(before);
+    const QString path =
+        QDir(request.certificatesFolder)
+            .filePath(ConfigurationReport::UnitFileName(unit.model.GetAbout().GetProductName(),
+                                                        unit.address, unit.serial, unit.finished));
+    if (!ConfigurationReport::Write(document, path, ConfigurationReport::Form::Pdf, error)) {
+        *error = path + QStringLiteral(": ") + *error;
+        return false;
+    }
+    if (!document.Complete()) {
+        *error = path + QStringLiteral(": ") + GetString(TextId::ReportIncomplete);
+        return false;
+    }
+    return true;
+}
+
 void Note(const QString& text) {
     CliSession::Err() << "brevlo-cli apply: note: " << text << Qt::endl;
 }
@@ -255,6 +292,7 @@ int Apply(const CommandLine& commandLine) {
     request.file = arguments.first();
     request.reportPath = commandLine.Value("report").value_or(QString());
     request.serialRegister = commandLine.Value("serial").value_or(QString());
+    request.certificatesFolder = commandLine.Value("certificates").value_or(QString());
     if (!QFileInfo(request.file).isFile())
         return CliSession::Fail(Command, options,
                                 QStringLiteral("no configuration file %1").arg(request.file), 2);
@@ -267,6 +305,13 @@ int Apply(const CommandLine& commandLine) {
                                         .arg(request.reportPath, problem),
                                     2);
     }
+    // And a certificates folder that cannot take the units' reports.
+    if (QString problem; !request.certificatesFolder.isEmpty() &&
+                         !WriteCheck::CanWriteInto(request.certificatesFolder, &problem))
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("the certificates folder %1 cannot be written: %2")
+                                    .arg(request.certificatesFolder, problem),
+                                2);
     // So is an audit trail that cannot take the lines of the writes.
     if (const QString unwritable = AuditTrail::CheckWritable(); !unwritable.isEmpty())
         return CliSession::Fail(Command, options, unwritable, 2);
@@ -283,6 +328,7 @@ int Apply(const CommandLine& commandLine) {
                                      BatchReport::FileSha256(request.file)};
     QString reportError;
     RawValues batchValues;
+    bool certificateFailed = false;
     int done = 0;
     for (int number = 1; number <= request.count; ++number) {
         const int unitAddress = request.firstAddress + number - 1;
@@ -309,12 +355,18 @@ int Apply(const CommandLine& commandLine) {
                               << "; no further device is configured" << Qt::endl;
             goOn = false;
         }
+        QString certificateError;
+        if (!WriteCertificate(request, report.Units().back(), &certificateError)) {
+            CliSession::Err() << "brevlo-cli apply: certificate " << certificateError << Qt::endl;
+            certificateFailed = true;
+        }
         if (!options.json)
             ApplyReport::Print(CliSession::Out(), report.Units().back(), request.count);
         if (!goOn)
             break;
     }
-    const bool complete = done == request.count && report.Succeeded() && reportError.isEmpty();
+    const bool complete =
+        done == request.count && report.Succeeded() && reportError.isEmpty() && !certificateFailed;
     if (options.json) {
         QJsonObject document{{"ok", complete},
                              {"file", QFileInfo(request.file).absoluteFilePath()},
@@ -357,6 +409,9 @@ const CliCommandRegistration registration({
         commandLine.AddValue({"report"}, "FILE.csv",
                              "Add a line per device and register to this report (the header "
                              "is written when the file is new or empty).");
+        commandLine.AddValue({"certificates"}, "DIR",
+                             "Write each unit's configuration report as a PDF into DIR, named "
+                             "from model, address, serial and time.");
         commandLine.AddValue({"serial"}, "ID",
                              "A register, such as the serial number, whose text goes into the "
                              "report.");
