@@ -47,8 +47,10 @@ void PrintUsage(QTextStream& out) {
             << Wrapped(command.summary, QStringLiteral("      "));
     out << "\nThe device commands share the line options --port P, -b/--baud RATE, "
            "-P/--parity PARITY,\n--stop-bits 1|2, --timeout MS, -a/--address N (the slave "
-           "address), --password N and --log;\nevery line setting left out comes from "
-           "default.ini beside the program.\n\n"
+           "address), --echo auto|on|off (whether\nthe adapter sends every request back), "
+           "--password N, --log (the communication log) and\n--trace (every frame); every line "
+           "setting left out comes from default.ini beside the program.\nMost commands also "
+           "take --json. COMMAND --help lists the options of one command.\n\n"
         << CommandLine::DefaultExitStatus() << Qt::endl;
 }
 
