@@ -13,6 +13,7 @@
 #include "foundation/TextId.h"
 #include "foundation/TextPlaces.h"
 #include "records/AuditTrail.h"
+#include "records/WriteCheck.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/FirstError.h"
 #include "ui/FixedPaneSplitter.h"
@@ -24,7 +25,10 @@
 
 #include <QDateTime>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -54,6 +58,25 @@ TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
     setObjectName(QStringLiteral("FrameBatch"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+
+    // An optional folder for one configuration report per unit, above the grids.
+    auto* folderRow = new QHBoxLayout;
+    LabelReportsFolder = new QLabel(this);
+    LabelReportsFolder->setObjectName(QStringLiteral("LabelReportsFolder"));
+    EditReportsFolder = new QLineEdit(this);
+    EditReportsFolder->setObjectName(QStringLiteral("EditReportsFolder"));
+    LabelReportsFolder->setBuddy(EditReportsFolder);
+    ButtonReportsFolder = new QPushButton(QStringLiteral("..."), this);
+    ButtonReportsFolder->setObjectName(QStringLiteral("ButtonReportsFolder"));
+    folderRow->addWidget(LabelReportsFolder);
+    folderRow->addWidget(EditReportsFolder, 1);
+    folderRow->addWidget(ButtonReportsFolder);
+    layout->addLayout(folderRow);
+    connect(ButtonReportsFolder, &QPushButton::clicked, this, [this] {
+        const QString folder = UserPrompts::FolderName(this, EditReportsFolder->text());
+        if (!folder.isEmpty())
+            EditReportsFolder->setText(folder);
+    });
 
     RegisterPageLayout::Build(*this, this, RegisterPageLayout::DescriptionColumn::Description);
     layout->addWidget(Splitter2);
@@ -97,6 +120,9 @@ void TFrameBatch::TranslateCaptions() {
     GroupDescription->setTitle(GetString(TextId::FeatureAbout));
     // Qt's accessibility reads no group title for a grid: each is named as its group.
     EditorScreen->setAccessibleName(GroupScreenRegisters->title());
+    LabelReportsFolder->setText(GetString(TextId::BatchReportFolder));
+    EditReportsFolder->setAccessibleName(GetString(TextId::BatchReportFolder));
+    ButtonReportsFolder->setAccessibleName(GetString(TextId::BatchReportFolder));
     EditorRelated->setAccessibleName(GroupRelatedRegisters->title());
     MemoLog->clear();
 }
@@ -207,6 +233,8 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
                                           QStringLiteral("). ") +
                                           GetString(TextId::BatchRecordUnitLeftOut));
     }
+    if (!ReportsFolder().isEmpty() && failure.isEmpty())
+        WriteUnitReport(unit);
     return verified;
 }
 
@@ -253,6 +281,15 @@ void TFrameBatch::WriteCommand() {
     // before the first device is touched.
     if (const QString unwritable = AuditTrail::CheckWritable(); !unwritable.isEmpty()) {
         RegisterPageSteps::Report(LogPage::Batch, unwritable);
+        return;
+    }
+    // So does a reports folder that cannot take the units' reports.
+    if (QString reason;
+        !ReportsFolder().isEmpty() && !WriteCheck::CanWriteInto(ReportsFolder(), &reason)) {
+        RegisterPageSteps::Report(LogPage::Batch,
+                                  TextPlaces::Fill(GetString(TextId::ReportNotWritten),
+                                                   {{QStringLiteral("[PARAM]"), ReportsFolder()}}) +
+                                      QStringLiteral(": ") + reason);
         return;
     }
     Cbatchcontroller::RestoreValues();

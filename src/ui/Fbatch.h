@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
 #include "interface/RegisterIdentification.h"
 #include "logic/Cregisterslogiccontroller.h"
@@ -10,6 +11,9 @@
 
 class FixedPaneSplitter;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 class QTextEdit;
 class TRegisterGrid;
@@ -49,8 +53,13 @@ public:
     // beside the batch file. True when everything read back as written.
     bool VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
                          const QString& failure);
+    // Where one configuration report per unit goes (the folder typed or chosen above the
+    // grid); empty for none.
+    QString ReportsFolder() const;
     // The file the batch's record is appended to; none records nothing.
     void SetRecordFile(const QString& path) { recordPath = path; }
+    // The configuration file of the batch, named with its digest in the units' reports.
+    void SetBatchFile(const QString& path) { batchPath = path; }
     // One value per register of the batch list, taken from the rows in the same order: a text
     // the user changed is mapped back to the base language and parsed (NoValue where it does
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
@@ -69,4 +78,12 @@ private:
     bool AskToContinue(bool configured);
 
     QString recordPath;
+    QString batchPath;
+
+    QLabel* LabelReportsFolder;
+    QLineEdit* EditReportsFolder;
+    QPushButton* ButtonReportsFolder;
+    // After a pass: the unit's report, its screens read afresh at its new address with the
+    // read-back rows; the store is left with the batch's values. In FbatchReport.cpp.
+    void WriteUnitReport(const BatchRecord::Unit& unit);
 };

@@ -316,6 +316,7 @@ void TFormMain::ShowBatchPage() {
     Cbatchcontroller::LoadBatch(configuration->registers, configuration->values);
     auto* page = new TFrameBatch(nullptr);
     page->SetRecordFile(BatchRecord::PathFor(configuration->path));
+    page->SetBatchFile(configuration->path);
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.
     FirstError failure;

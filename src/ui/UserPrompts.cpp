@@ -123,6 +123,12 @@ QString SaveFileName(QWidget* parent, const QString& defaultSuffix, const QStrin
     return RunFileDialog(parent, QFileDialog::AcceptSave, defaultSuffix, filter);
 }
 
+QString FolderName(QWidget* parent, const QString& start) {
+    if (scripted)
+        return NextFileName(PromptKind::OpenFile);
+    return QFileDialog::getExistingDirectory(parent, QString(), start);
+}
+
 int Exec(QDialog& dialog) {
     if (!scripted)
         return dialog.exec();

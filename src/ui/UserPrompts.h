@@ -33,6 +33,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, co
 // File dialogs; the empty text when the user cancels.
 QString OpenFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter);
 QString SaveFileName(QWidget* parent, const QString& defaultSuffix, const QString& filter);
+// A folder to choose (scripted: the next queued file name); the empty text when cancelled.
+QString FolderName(QWidget* parent, const QString& start);
 // Shows a dialog modally and returns its result code.
 int Exec(QDialog& dialog);
 

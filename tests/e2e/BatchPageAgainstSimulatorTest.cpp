@@ -13,6 +13,7 @@
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "sim/DeviceModel.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/Fbatch.h"
@@ -21,12 +22,14 @@
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -814,6 +817,49 @@ TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
     for (const QByteArray& row : rows)
         EXPECT_TRUE(row.isEmpty() || (row.count(',') == 12 && row.contains(",7,")))
             << row.toStdString();
+}
+
+// With a reports folder, each unit gets its configuration report as a PDF, its screens read
+// afresh at its new address and the read-back of the pass; a folder that cannot take them
+// stops the run before the first device is asked for.
+TEST_F(BatchInputTest, AReportsFolderGetsOneReportPerUnit) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    QLineEdit& folderField = Child<QLineEdit>(*page, "EditReportsFolder");
+    EXPECT_EQ(folderField.accessibleName(), GetString(TextId::BatchReportFolder));
+    const QString reports = Folder("reports");
+    folderField.setText(reports);
+    GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
+    Settle();
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Message);
+    EXPECT_TRUE(shown[0].text.contains(reports)) << shown[0].text.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(reports));
+    ASSERT_TRUE(GridInput::Type(Child<TRegisterGrid>(*page, "EditorScreen"),
+                                RowOf(*page, "DAMPING"), "4.5", Finish::LeaveOpen));
+    Pass(targets[0], "5");
+    Pass(targets[1], "6");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    const QStringList files = QDir(reports).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
+    for (int unit = 0; unit < 2; ++unit) {
+        SCOPED_TRACE(files[unit].toStdString());
+        EXPECT_TRUE(files[unit].startsWith(QStringLiteral("PT-300_a%1_").arg(5 + unit)));
+        QProcess text;
+        text.start("pdftotext",
+                   {"-raw", "-enc", "UTF-8", QDir(reports).filePath(files[unit]), "-"});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString content = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(content.contains("DAMPING 45 (4.5 s) 45 (4.5 s) match"))
+            << content.toStdString();
+        EXPECT_TRUE(content.contains(QStringLiteral("slave %1").arg(5 + unit)));
+        EXPECT_TRUE(content.contains("sample.cfg"));
+    }
+    // The batch's values stand again after each report: the grid still writes 4.5 s.
+    EXPECT_TRUE(
+        Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains("DAMPING: 4.5 s = 4.5 s"));
 }
 
 } // namespace
