@@ -68,6 +68,9 @@ TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
     LabelReportsFolder->setBuddy(EditReportsFolder);
     ButtonReportsFolder = new QPushButton(QStringLiteral("..."), this);
     ButtonReportsFolder->setObjectName(QStringLiteral("ButtonReportsFolder"));
+    // As wide as its dots, not as a button with a word.
+    ButtonReportsFolder->setMaximumWidth(
+        ButtonReportsFolder->fontMetrics().horizontalAdvance(ButtonReportsFolder->text()) + 24);
     folderRow->addWidget(LabelReportsFolder);
     folderRow->addWidget(EditReportsFolder, 1);
     folderRow->addWidget(ButtonReportsFolder);
