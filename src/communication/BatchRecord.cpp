@@ -1,21 +1,11 @@
 #include "communication/BatchRecord.h"
 
+#include "records/BatchReport.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace BatchRecord {
-
-namespace {
-
-QString Raw(qint64 value) {
-    return value == Cregisterslogiccontroller::NoValue ? QString() : QString::number(value);
-}
-
-const QStringList Header = {"time",     "model",     "identifier", "version",  "hardware",
-                            "firmware", "address",   "register",   "expected", "expected text",
-                            "read",     "read text", "result"};
-
-} // namespace
 
 QString CsvField(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
@@ -39,30 +29,30 @@ QString PathFor(const QString& configurationFile) {
 }
 
 LineAppender::Outcome Append(const QString& path, const Unit& unit) {
-    QString text;
-    const DeviceIdentification& id = unit.identification;
-    const QStringList device = {unit.time.toString(Qt::ISODate),
-                                unit.model,
-                                QString::number(id.GetDeviceIdentifier()),
-                                QString::number(id.GetVersion()),
-                                QString::number(id.GetHardwareVersion()),
-                                QString::number(id.GetFirmwareVersion()),
-                                QString::number(unit.address)};
+    BatchReport::Unit lines;
+    lines.time = unit.time;
+    lines.port = unit.port;
+    lines.file = unit.file;
+    lines.fileSha256 = unit.fileSha256;
+    lines.model = unit.model;
+    lines.identification = unit.identification;
+    lines.address = unit.address;
+    lines.serial = unit.serial;
     if (!unit.failure.isEmpty())
-        text += CsvLine(device + QStringList{QString(), QString(), QString(), QString(), QString(),
-                                             unit.failure});
+        lines.failures << unit.failure;
     for (size_t i = 0; i < unit.checks.size(); ++i) {
         const ReadBackVerification::Check& check = unit.checks[i];
         const int at = static_cast<int>(i);
+        // The register that is never read back is the password's: none of its values go in.
         const bool password = check.result == ReadBackVerification::Result::NotReadBack;
-        text += CsvLine(device + QStringList{check.identifier,
-                                             password ? QString() : Raw(check.expected),
-                                             password ? QString() : unit.expectedTexts.value(at),
-                                             password ? QString() : Raw(check.actual),
-                                             password ? QString() : unit.readTexts.value(at),
-                                             ReadBackVerification::ResultText(check.result)});
+        lines.rows.push_back({check.identifier,
+                              password ? Cregisterslogiccontroller::NoValue : check.expected,
+                              password ? QString() : unit.expectedTexts.value(at),
+                              password ? Cregisterslogiccontroller::NoValue : check.actual,
+                              password ? QString() : unit.readTexts.value(at),
+                              ReadBackVerification::ResultText(check.result)});
     }
-    return LineAppender::Append(path, text.toUtf8(), CsvLine(Header).toUtf8());
+    return BatchReport::Append(path, lines);
 }
 
 } // namespace BatchRecord

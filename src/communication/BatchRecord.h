@@ -23,9 +23,13 @@ QString PathFor(const QString& configurationFile);
 
 struct Unit {
     QDateTime time;
+    QString port;
+    QString file;       // the batch's configuration file
+    QString fileSha256; // its digest (BatchReport::FileSha256)
     QString model;
     DeviceIdentification identification;
     int address = 0;
+    QString serial; // the text of the register chosen as the serial; empty when none is
     // What came of the pass when no register could be checked (the configuration refused or
     // not written); empty otherwise.
     QString failure;
@@ -35,9 +39,10 @@ struct Unit {
     QStringList readTexts;
 };
 
-// Appends the unit's lines in one checked append (a header first when the file is new or
-// empty): all of them or, with the system's reason, none. The password register's values are
-// left out: a record must not hold the password.
+// Appends the unit's lines in the layout of the batch report (BatchReport), in one checked
+// append (a header first when the file is new or empty): all of them or, with the system's
+// reason, none. The password register's values are left out: a record must not hold the
+// password.
 LineAppender::Outcome Append(const QString& path, const Unit& unit);
 
 } // namespace BatchRecord

@@ -196,6 +196,10 @@
     X(CompareDifferences, 310, "[VALUE] registers differ from the file [PARAM]:") \
     X(CompareWroteNothing, 311, "Nothing was written to the device.") \
     X(CompareTableName, 312, "Differences between device and file") \
+    X(BatchSerialRegister, 313, "Serial number register:") \
+    X(BatchSerialNone, 314, "(none)") \
+    X(BatchRecordCannotBeWritten, 315, "The record of the batch cannot be written:") \
+    X(BatchNothingTouched, 316, "No device has been touched.") \
     X(TypedForRegister, 293, "typed: [TYPED] for [PARAM]") \
     X(NoSlaveAddress, 294, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
     X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.") \

@@ -2,17 +2,20 @@
 
 #include "communication/BatchRecord.h"
 #include "communication/Cbatchcontroller.h"
+#include "communication/Ccommunicationcontroller.h"
 #include "communication/ConfigurationWrite.h"
 #include "communication/DevicePassword.h"
 #include "communication/ResultCodeTexts.h"
 #include "communication/ScreenReading.h"
 #include "communication/SlaveAddress.h"
+#include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "foundation/TextPlaces.h"
 #include "records/AuditTrail.h"
+#include "records/BatchReport.h"
 #include "records/WriteCheck.h"
 #include "ui/Dgenericdialog.h"
 #include "ui/FirstError.h"
@@ -23,13 +26,15 @@
 #include "ui/RegisterPageSteps.h"
 #include "ui/UserPrompts.h"
 
+#include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -51,6 +56,28 @@ struct PanelSizes {
 };
 constexpr PanelSizes MaximizedSizes{200, 600};
 constexpr PanelSizes RestoredSizes{100, 200};
+
+// The display text of the register at the unit's new address; empty when it cannot be read.
+QString SerialText(const QString& identifier, int address) {
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    const ConnectionSettings before = settings;
+    settings.slaveAddress = address;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    const RegisterIdentifications serial{RegisterIdentification(identifier)};
+    RegisterIdentifications toRead = Logic::ExpandCompositions(serial);
+    toRead.insert(toRead.end(), serial.begin(), serial.end());
+    QString text;
+    if (Ccommunicationcontroller::ReadRegisters(toRead) ==
+        Ccommunicationcontroller::ResultCode::Success) {
+        try {
+            Logic::ComposeVirtualValue(identifier);
+            text = Ctranslationcontroller::TranslateText(Logic::DisplayText(identifier));
+        } catch (const std::exception&) {
+        }
+    }
+    Cconfigurationcontroller::SetConnectionSettings(before);
+    return text;
+}
 
 } // namespace
 
@@ -81,6 +108,17 @@ TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
             EditReportsFolder->setText(folder);
     });
 
+    // The register whose text names each unit in the record, such as its serial number.
+    auto* serialRow = new QHBoxLayout;
+    LabelSerial = new QLabel(this);
+    LabelSerial->setObjectName(QStringLiteral("LabelSerial"));
+    ComboSerial = new QComboBox(this);
+    ComboSerial->setObjectName(QStringLiteral("ComboSerial"));
+    LabelSerial->setBuddy(ComboSerial);
+    serialRow->addWidget(LabelSerial);
+    serialRow->addWidget(ComboSerial, 1);
+    layout->addLayout(serialRow);
+
     RegisterPageLayout::Build(*this, this, RegisterPageLayout::DescriptionColumn::Description);
     layout->addWidget(Splitter2);
     PanelRelatedRegisters = GroupRelatedRegisters;
@@ -96,6 +134,7 @@ TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
 }
 
 void TFrameBatch::ShowBatch(const RegisterIdentifications& list) {
+    FillSerialChoice();
     FirstError failure;
     failure.Run([&] {
         RegisterPageSteps::FillEditor(*EditorScreen, Cbatchcontroller::BatchList(), Keys::Mnemonic,
@@ -123,6 +162,10 @@ void TFrameBatch::TranslateCaptions() {
     GroupDescription->setTitle(GetString(TextId::FeatureAbout));
     // Qt's accessibility reads no group title for a grid: each is named as its group.
     EditorScreen->setAccessibleName(GroupScreenRegisters->title());
+    LabelSerial->setText(GetString(TextId::BatchSerialRegister));
+    ComboSerial->setAccessibleName(GetString(TextId::BatchSerialRegister));
+    if (ComboSerial->count() > 0)
+        ComboSerial->setItemText(0, GetString(TextId::BatchSerialNone));
     LabelReportsFolder->setText(GetString(TextId::BatchReportFolder));
     EditReportsFolder->setAccessibleName(GetString(TextId::BatchReportFolder));
     ButtonReportsFolder->setAccessibleName(GetString(TextId::BatchReportFolder));
@@ -180,7 +223,15 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
                                   const QString& failure) {
     const Device& device = Cconfigurationcontroller::GetCurrentDevice();
     BatchRecord::Unit unit;
-    unit.time = QDateTime::currentDateTime();
+    unit.time = QDateTime::currentDateTimeUtc();
+    unit.port = Cconfigurationcontroller::GetConnectionSettings().portName;
+    if (!batchPath.isEmpty()) {
+        unit.file = QFileInfo(batchPath).absoluteFilePath();
+        // Taken once: the file as it was when the batch started.
+        if (batchSha256.isEmpty())
+            batchSha256 = BatchReport::FileSha256(batchPath);
+        unit.fileSha256 = batchSha256;
+    }
     unit.model = device.GetAbout().GetProductName();
     unit.identification = device.GetIdentification();
     unit.address = address;
@@ -221,6 +272,8 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
             Clogcontroller::Log(line);
         }
         verified = outcome.Passed();
+        if (!SerialRegister().isEmpty())
+            unit.serial = SerialText(SerialRegister(), address);
         if (!differing.isEmpty())
             RegisterPageSteps::Report(LogPage::Batch, GetString(TextId::ReadBackDiffers) +
                                                           QLatin1Char(' ') + differing.join(", "));
@@ -239,6 +292,34 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
     if (!ReportsFolder().isEmpty() && failure.isEmpty())
         WriteUnitReport(unit);
     return verified;
+}
+
+void TFrameBatch::FillSerialChoice() {
+    ComboSerial->clear();
+    ComboSerial->addItem(GetString(TextId::BatchSerialNone), QString());
+    int named = 0;
+    for (const RegisterPtr& item :
+         Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetRegisters()) {
+        const RegisterInformation* information = item ? item->GetInformation() : nullptr;
+        if (!information)
+            continue;
+        const QString& identifier = information->GetUniqueIdentifier();
+        ComboSerial->addItem(
+            identifier + QStringLiteral(" (") +
+                Ctranslationcontroller::TranslateText(information->GetExpandedName()) +
+                QLatin1Char(')'),
+            identifier);
+        // The description names a unit's serial by the mnemonic SERIAL: chosen unless the
+        // user picks another.
+        if (named == 0 &&
+            information->GetMnemonic().compare(QLatin1String("SERIAL"), Qt::CaseInsensitive) == 0)
+            named = ComboSerial->count() - 1;
+    }
+    ComboSerial->setCurrentIndex(named);
+}
+
+QString TFrameBatch::SerialRegister() const {
+    return ComboSerial->currentData().toString();
 }
 
 std::optional<int> TFrameBatch::AskAddress(int suggested) {
@@ -295,6 +376,18 @@ void TFrameBatch::WriteCommand() {
                                       QStringLiteral(": ") + reason);
         return;
     }
+    // A record that could not take the units' lines is found before the first device is
+    // asked for, not after it was configured.
+    if (const QString problem =
+            recordPath.isEmpty() ? QString() : BatchReport::FileProblem(recordPath);
+        !problem.isEmpty()) {
+        RegisterPageSteps::Report(
+            LogPage::Batch, GetString(TextId::BatchRecordCannotBeWritten) + QLatin1Char(' ') +
+                                recordPath + QStringLiteral(" (") + problem +
+                                QStringLiteral("). ") + GetString(TextId::BatchNothingTouched));
+        return;
+    }
+    batchSha256 = BatchReport::FileSha256(batchPath);
     Cbatchcontroller::RestoreValues();
     int next = 0;
     for (;;) {

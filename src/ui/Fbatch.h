@@ -10,6 +10,7 @@
 #include <optional>
 
 class FixedPaneSplitter;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,8 @@ public:
     // Where one configuration report per unit goes (the folder typed or chosen above the
     // grid); empty for none.
     QString ReportsFolder() const;
+    // The register whose text goes into the record as each unit's serial; empty for none.
+    QString SerialRegister() const;
     // The file the batch's record is appended to; none records nothing.
     void SetRecordFile(const QString& path) { recordPath = path; }
     // The configuration file of the batch, named with its digest in the units' reports.
@@ -78,6 +81,13 @@ private:
     bool AskToContinue(bool configured);
 
     QString recordPath;
+    QString batchSha256; // of the batch's file, taken when the run starts
+
+    QLabel* LabelSerial;
+    QComboBox* ComboSerial;
+    // The registers of the device to choose the serial from, the one the description names
+    // as the serial chosen.
+    void FillSerialChoice();
     QString batchPath;
 
     QLabel* LabelReportsFolder;

@@ -22,15 +22,19 @@
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include <algorithm>
@@ -746,13 +750,31 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines[0].startsWith("time,model,identifier,version,hardware,firmware,address"));
+    EXPECT_EQ(lines[0], "time,port,file,file sha256,model,identifier,version,hardware,firmware,"
+                        "address,serial,register,expected,expected text,read,read text,result");
+    // The layout of brevlo-cli apply --report: where, which file (and which version of it),
+    // which unit, then the register.
     const QStringList damping = lines.filter(",DAMPING,");
     ASSERT_EQ(damping.size(), 2);
-    EXPECT_TRUE(damping[0].contains(",PT-300,768,")) << damping[0].toStdString();
-    EXPECT_TRUE(damping[0].endsWith(",5,DAMPING,45,4.5 s,45,4.5 s,match"))
-        << damping[0].toStdString();
-    EXPECT_TRUE(damping[1].endsWith(",6,DAMPING,45,4.5 s,45,4.5 s,match"));
+    const QString sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(TestFiles::Read(Folder("sample.cfg")), QCryptographicHash::Sha256)
+            .toHex());
+    for (int unit = 0; unit < 2; ++unit) {
+        const QStringList fields = damping[unit].split(',');
+        ASSERT_EQ(fields.size(), 17) << damping[unit].toStdString();
+        EXPECT_TRUE(fields[0].endsWith('Z')) << "UTC";
+        // Each unit on a line of its own here; the last is the port now set.
+        EXPECT_FALSE(fields[1].isEmpty());
+        if (unit == 1) {
+            EXPECT_EQ(fields[1], Cconfigurationcontroller::GetConnectionSettings().portName);
+        }
+        EXPECT_EQ(fields.mid(2, 7), QStringList({QFileInfo(Folder("sample.cfg")).absoluteFilePath(),
+                                                 sha256, "PT-300", "0x0300", "1", "2", "0x0105"}));
+        EXPECT_EQ(fields[9], QString::number(5 + unit));
+        // The register the description names as the serial was chosen by itself.
+        EXPECT_TRUE(fields[10].startsWith("SN ")) << fields[10].toStdString();
+        EXPECT_EQ(fields.mid(11), QStringList({"DAMPING", "45", "4.5 s", "45", "4.5 s", "match"}));
+    }
     for (const QString& line : lines)
         EXPECT_FALSE(line.endsWith(",mismatch") || line.endsWith(",not read"))
             << line.toStdString();
@@ -761,7 +783,7 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     // log.
     const QStringList password = lines.filter(",PASSWORD,");
     ASSERT_EQ(password.size(), 2);
-    EXPECT_TRUE(password[0].endsWith(",5,PASSWORD,,,,,not readable (password)"))
+    EXPECT_TRUE(password[0].endsWith(",PASSWORD,,,,,not readable (password)"))
         << password[0].toStdString();
     const QStringList logged = Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().split('\n');
     EXPECT_EQ(logged.filter("PASSWORD: ****").size(), 2);
@@ -800,7 +822,7 @@ TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
         Pass(targets[1], "6");
     }
     const QStringList messages = UserPrompts::TakeMessages();
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_TRUE(messages[0].startsWith(GetString(249) + ' ' + record)) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
         << messages[0].toStdString();
@@ -815,8 +837,54 @@ TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
     const QList<QByteArray> rows = after.mid(before.size()).split('\n');
     EXPECT_GT(rows.size(), 2);
     for (const QByteArray& row : rows)
-        EXPECT_TRUE(row.isEmpty() || (row.count(',') == 12 && row.contains(",7,")))
+        EXPECT_TRUE(row.isEmpty() || (row.count(',') == 16 && row.contains(",7,")))
             << row.toStdString();
+}
+
+// The serial column follows the register chosen on the page; with none chosen it stays empty.
+// A record that cannot take the units' lines (here one of an older layout) stops the run
+// before the first device is asked for: nothing is written, no address prompt is shown.
+TEST_F(BatchInputTest, TheSerialIsTheChosenRegisterAndAnUnwritableRecordStopsTheRunFirst) {
+    TFrameBatch* page = OpenSampleBatch(1);
+    ASSERT_NE(page, nullptr);
+    QComboBox& serial = Child<QComboBox>(*page, "ComboSerial");
+    EXPECT_EQ(serial.accessibleName(), GetString(313));
+    EXPECT_EQ(serial.currentData().toString(), "SERIAL_NUMBER");
+    EXPECT_EQ(serial.itemText(0), GetString(314));
+    serial.setCurrentIndex(serial.findData("LABEL_NUMBER"));
+    Pass(targets[0], "5");
+    serial.setCurrentIndex(0);
+    Pass(targets[1], "6");
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    const QString record = Folder("sample.record.csv");
+    const QList<QByteArray> lines = TestFiles::Read(record).split('\n');
+    QMap<QString, QSet<QString>> serials;
+    for (const QByteArray& line : lines.mid(1, lines.size() - 2)) {
+        const QStringList fields = QString::fromUtf8(line).split(',');
+        ASSERT_EQ(fields.size(), 17) << line.toStdString();
+        serials[fields[9]] << fields[10];
+    }
+    ASSERT_EQ(serials.size(), 2);
+    ASSERT_EQ(serials["5"].size(), 1);
+    EXPECT_TRUE(serials["5"].begin()->startsWith("PT300-")) << serials["5"].begin()->toStdString();
+    EXPECT_EQ(serials["6"], QSet<QString>({""}));
+
+    const QByteArray older = "time,model,identifier,version,hardware,firmware,address,register,"
+                             "expected,expected text,read,read text,result\n";
+    TestFiles::Write(record, older);
+    targets[2].Device().SetRegister(41, 99);
+    const int address = targets[2].Device().Register(AddressRegister);
+    GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
+    Settle();
+    const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
+    ASSERT_EQ(shown.size(), 1) << "no address prompt";
+    EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Message);
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(315) + ' ' + record + " (it has other columns"))
+        << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(GetString(316))) << shown[0].text.toStdString();
+    EXPECT_EQ(TestFiles::Read(record), older);
+    EXPECT_EQ(targets[2].Device().Register(41), 99);
+    EXPECT_EQ(targets[2].Device().Register(AddressRegister), address);
 }
 
 // With a reports folder, each unit gets its configuration report as a PDF, its screens read
