@@ -72,13 +72,34 @@ int PrintHelp(const CliCommand& command) {
 // platform it needs no display, so they run over ssh and in scripts as every other command.
 bool DrawsReports(int argc, char** argv) {
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    return name == QLatin1String("report") || name == QLatin1String("apply");
+    if (name == QLatin1String("report"))
+        return true;
+    if (name != QLatin1String("apply"))
+        return false;
+    for (int i = 2; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--certificates"))
+            return true;
+    return false;
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's platform start asks for the user's runtime folder, which a login over ssh, a service or
+// a container often lacks; its warning says nothing about the command's work and would mix
+// into the command's own messages.
+void WithoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtHandler(type, context, message);
 }
 
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
     if (!DrawsReports(argc, argv))
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(WithoutRuntimeFolderWarning);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
