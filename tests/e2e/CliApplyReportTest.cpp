@@ -74,14 +74,14 @@ TEST_F(CliApplyReportTest, AKilledRunKeepsTheUnitsItFinished) {
 // unit of every run keeps all its lines. Once a run's lines were lost now and then while both
 // runs exited 0.
 TEST_F(CliApplyReportTest, TwoRunsSharingAReportKeepEveryLine) {
-    StartSimulator({"--units", "6"});
+    StartSimulator({"--units", "10"});
     const QString otherLink = folder.filePath("ttySIM2");
     ChildProcess otherSimulator(TestPaths::Bin("brevlo-sim"),
                                 {"--description", TestPaths::Bin("descriptors/PT-300.dsx"),
-                                 "--link", otherLink, "--units", "6"});
+                                 "--link", otherLink, "--units", "10"});
     ASSERT_TRUE(otherSimulator.ReadLine().has_value()) << "brevlo-sim did not start";
     const QString report = folder.filePath("shared.csv");
-    const int rounds = 3;
+    const int rounds = 5;
     for (int round = 0; round < rounds; ++round) {
         const QString first = QString::number(10 + 2 * round);
         ChildProcess one(TestPaths::Bin("brevlo-cli"),
