@@ -42,7 +42,7 @@ void TFrameBatch::WriteUnitReport(const BatchRecord::Unit& unit) {
 
     const QString path = QDir(ReportsFolder())
                              .filePath(ConfigurationReport::UnitFileName(unit.model, unit.address,
-                                                                         QString(), unit.time));
+                                                                         unit.serial, unit.time));
     QString reason;
     if (!ConfigurationReport::Write(document, path, ConfigurationReport::Form::Pdf, &reason)) {
         RegisterPageSteps::Report(LogPage::Batch,

@@ -914,7 +914,8 @@ TEST_F(BatchInputTest, AReportsFolderGetsOneReportPerUnit) {
     ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
     for (int unit = 0; unit < 2; ++unit) {
         SCOPED_TRACE(files[unit].toStdString());
-        EXPECT_TRUE(files[unit].startsWith(QStringLiteral("PT-300_a%1_").arg(5 + unit)));
+        // The serial register the description names is chosen on the page: it names the file.
+        EXPECT_TRUE(files[unit].startsWith(QStringLiteral("PT-300_a%1_SN-").arg(5 + unit)));
         QProcess text;
         text.start("pdftotext",
                    {"-raw", "-enc", "UTF-8", QDir(reports).filePath(files[unit]), "-"});
