@@ -180,7 +180,7 @@ QString Body(const Document& document) {
                 HeaderRows(GetString(TextId::ReportReadBack),
                            {GetString(TextId::ColumnParameter), GetString(TextId::ReportExpected),
                             GetString(TextId::ReportReadValue), GetString(TextId::ReportResult)},
-                           {"31%", "27%", "27%", "15%"});
+                           {"28%", "24%", "24%", "24%"});
         for (const Verdict& verdict : document.verdicts)
             html += Cells({verdict.identifier, verdict.expected, verdict.read, verdict.result},
                           !verdict.wasRead);
