@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -26,6 +27,10 @@ struct Slowness {
     // and learns to wait; beyond that it may fail, but never gives a wrong value.
     bool allRead;
 };
+
+void PrintTo(const Slowness& slowness, std::ostream* out) {
+    *out << slowness.turnaroundMs << " ms late";
+}
 
 class LibmodbusSlowerThanTimeout : public ::testing::TestWithParam<Slowness> {};
 
