@@ -3,6 +3,8 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "description/VirtualRegister.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 
 #include <exception>
 
@@ -22,6 +24,22 @@ QString ResultText(Result result) {
         return QStringLiteral("skipped (dynamic)");
     case Result::NotReadBack:
         return QStringLiteral("not readable (password)");
+    }
+    return QString();
+}
+
+QString ShownResultText(Result result) {
+    switch (result) {
+    case Result::Match:
+        return Ctranslationcontroller::GetString(TextId::ReadBackMatch);
+    case Result::Mismatch:
+        return Ctranslationcontroller::GetString(TextId::ReadBackMismatch);
+    case Result::NotRead:
+        return Ctranslationcontroller::GetString(TextId::ReadBackNotRead);
+    case Result::Skipped:
+        return Ctranslationcontroller::GetString(TextId::ReadBackSkipped);
+    case Result::NotReadBack:
+        return Ctranslationcontroller::GetString(TextId::ReadBackNotReadable);
     }
     return QString();
 }

@@ -39,6 +39,8 @@ struct Outcome {
 
 // The result as the records of a batch name it ("match", "mismatch", ...).
 QString ResultText(Result result);
+// The same in the user's language, for what a person reads (the configuration report).
+QString ShownResultText(Result result);
 
 // Forgets the stored values of the registers and of the parts of the virtual ones, reads them
 // from the device at the connection settings' slave address and compares: a physical register

@@ -166,6 +166,11 @@
     X(EchoSeenThoughSetOff, 263, "The line sends every request back, but ECHO is set to Off (2). Set ECHO to Auto (0) or On (1).") \
     X(NoEchoThoughSetOn, 264, "The line does not send the requests back, but ECHO is set to On (1). Set ECHO to Auto (0) or Off (2).") \
     X(SlaveAnsweredLate, 265, "slave [PARAM] answered after [VALUE] ms; TIMEOUT is [TIMEOUT] ms") \
+    X(ReadBackMatch, 266, "match") \
+    X(ReadBackMismatch, 267, "mismatch") \
+    X(ReadBackNotRead, 268, "not read") \
+    X(ReadBackSkipped, 269, "skipped (dynamic)") \
+    X(ReadBackNotReadable, 270, "not readable (password)") \
     X(ReportButton, 323, "Report…") \
     X(ReportTitle, 324, "Configuration report") \
     X(ReportProgram, 325, "Program") \

@@ -262,7 +262,7 @@ std::vector<PassRow> RowsOf(const std::vector<ReadBackVerification::Check>& chec
         const ReadBackVerification::Check& check = checks[i];
         const int index = static_cast<int>(i);
         rows.push_back({check.identifier, check.expected, expectedTexts.value(index), check.actual,
-                        readTexts.value(index), ReadBackVerification::ResultText(check.result),
+                        readTexts.value(index), ReadBackVerification::ShownResultText(check.result),
                         check.result == Result::NotRead});
     }
     return rows;
