@@ -153,13 +153,13 @@
     X(ScanCannotHelpPort, 276, "Searching other rates and addresses cannot help while the port itself does not open. Check the port chosen under Communication.") \
     X(FileCannotBeWrittenPlain, 277, "cannot be written") \
     X(FileCannotBeReadPlain, 278, "cannot be read") \
-    X(EchoOfRequests, 285, "Echo of requests:") \
-    X(EchoAuto, 286, "Auto (find out)") \
-    X(EchoOn, 287, "On (line echoes)") \
-    X(EchoOff, 288, "Off (no echo)") \
-    X(EchoOfRequestsHint, 289, "Whether the adapter sends each request back before the device's answer, as two-wire RS-485 adapters without echo suppression do. Auto finds out from the answers.") \
-    X(SearchProgress, 290, "Search progress") \
-    X(RecognizedDevice, 291, "Recognized device") \
+    X(EchoOfRequests, 279, "Echo of requests:") \
+    X(EchoAuto, 280, "Auto (find out)") \
+    X(EchoOn, 281, "On (line echoes)") \
+    X(EchoOff, 282, "Off (no echo)") \
+    X(EchoOfRequestsHint, 283, "Whether the adapter sends each request back before the device's answer, as two-wire RS-485 adapters without echo suppression do. Auto finds out from the answers.") \
+    X(SearchProgress, 284, "Search progress") \
+    X(RecognizedDevice, 285, "Recognized device") \
     X(SavedValueAt, 260, "[PARAM], line [VALUE]: ") \
     X(SavedValueNotAnInteger, 261, "the value \"[VALUE]\" of [PARAM] is not an integer. Nothing was written.") \
     X(SavedValueDoesNotFit, 262, "the value \"[VALUE]\" of [PARAM] does not fit the register ([LOWEST] to [HIGHEST]). Nothing was written.") \
@@ -171,46 +171,46 @@
     X(ReadBackNotRead, 268, "not read") \
     X(ReadBackSkipped, 269, "skipped (dynamic)") \
     X(ReadBackNotReadable, 270, "not readable (password)") \
-    X(ReportButton, 323, "Report…") \
-    X(ReportTitle, 324, "Configuration report") \
-    X(ReportProgram, 325, "Program") \
-    X(ReportDateTime, 326, "Date and time") \
-    X(ReportOperator, 327, "Operator") \
-    X(ReportLine, 328, "Port and line settings") \
-    X(ReportModel, 329, "Model") \
-    X(ReportIdentification, 330, "Identifier, version, hardware, firmware") \
-    X(ReportDescriptionSha, 331, "Device description (SHA-256)") \
-    X(ReportConfigurationSha, 332, "Configuration file (SHA-256)") \
-    X(ReportMnemonic, 333, "Mnemonic") \
-    X(ReportNotRead, 334, "not read") \
-    X(ReportReadBack, 335, "Read back after writing") \
-    X(ReportExpected, 336, "Expected") \
-    X(ReportReadValue, 337, "Read") \
-    X(ReportResult, 338, "Result") \
-    X(ReportSavedTo, 339, "Report saved to the file [PARAM]") \
-    X(ReportNotWritten, 340, "The report could not be written to the file [PARAM]") \
-    X(ReportIncomplete, 341, "Not every value could be read: the report marks them as not read.") \
-    X(BatchReportFolder, 342, "One report per unit into the folder:") \
-    X(CompareWithFileButton, 303, "Compare with file…") \
-    X(AuditNotRecorded, 304, "The audit trail [PARAM] could not record this write: [VALUE]. What was sent to the device stays as it is.") \
-    X(AuditNotWritable, 305, "The audit trail [PARAM] cannot be written: [VALUE]. No device was touched.") \
-    X(CompareTitle, 306, "Device and file compared") \
-    X(CompareDeviceColumn, 307, "In the device") \
-    X(CompareFileColumn, 308, "In the file") \
-    X(CompareNoDifference, 309, "Every register read holds the value of the file [PARAM].") \
-    X(CompareDifferences, 310, "[VALUE] registers differ from the file [PARAM]:") \
-    X(CompareWroteNothing, 311, "Nothing was written to the device.") \
-    X(CompareTableName, 312, "Differences between device and file") \
-    X(BatchSerialRegister, 313, "Serial number register:") \
-    X(BatchSerialNone, 314, "(none)") \
-    X(BatchRecordCannotBeWritten, 315, "The record of the batch cannot be written:") \
-    X(BatchNothingTouched, 316, "No device has been touched.") \
-    X(TypedForRegister, 293, "typed: [TYPED] for [PARAM]") \
-    X(NoSlaveAddress, 294, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
-    X(BatchRecordUnitLeftOut, 295, "None of this device's lines were added to it.") \
-    X(SampleTickLate, 343, "Not read: the tick before took longer than the interval.") \
-    X(SamplePortBusy, 344, "Not read: the port was busy with another operation.") \
-    X(RecordingEnded, 345, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.")
+    X(ReportButton, 303, "Report…") \
+    X(ReportTitle, 304, "Configuration report") \
+    X(ReportProgram, 305, "Program") \
+    X(ReportDateTime, 306, "Date and time") \
+    X(ReportOperator, 307, "Operator") \
+    X(ReportLine, 308, "Port and line settings") \
+    X(ReportModel, 309, "Model") \
+    X(ReportIdentification, 310, "Identifier, version, hardware, firmware") \
+    X(ReportDescriptionSha, 311, "Device description (SHA-256)") \
+    X(ReportConfigurationSha, 312, "Configuration file (SHA-256)") \
+    X(ReportMnemonic, 313, "Mnemonic") \
+    X(ReportNotRead, 314, "not read") \
+    X(ReportReadBack, 315, "Read back after writing") \
+    X(ReportExpected, 316, "Expected") \
+    X(ReportReadValue, 317, "Read") \
+    X(ReportResult, 318, "Result") \
+    X(ReportSavedTo, 319, "Report saved to the file [PARAM]") \
+    X(ReportNotWritten, 320, "The report could not be written to the file [PARAM]") \
+    X(ReportIncomplete, 321, "Not every value could be read: the report marks them as not read.") \
+    X(BatchReportFolder, 322, "One report per unit into the folder:") \
+    X(CompareWithFileButton, 289, "Compare with file…") \
+    X(AuditNotRecorded, 290, "The audit trail [PARAM] could not record this write: [VALUE]. What was sent to the device stays as it is.") \
+    X(AuditNotWritable, 291, "The audit trail [PARAM] cannot be written: [VALUE]. No device was touched.") \
+    X(CompareTitle, 292, "Device and file compared") \
+    X(CompareDeviceColumn, 293, "In the device") \
+    X(CompareFileColumn, 294, "In the file") \
+    X(CompareNoDifference, 295, "Every register read holds the value of the file [PARAM].") \
+    X(CompareDifferences, 296, "[VALUE] registers differ from the file [PARAM]:") \
+    X(CompareWroteNothing, 297, "Nothing was written to the device.") \
+    X(CompareTableName, 298, "Differences between device and file") \
+    X(BatchSerialRegister, 299, "Serial number register:") \
+    X(BatchSerialNone, 300, "(none)") \
+    X(BatchRecordCannotBeWritten, 301, "The record of the batch cannot be written:") \
+    X(BatchNothingTouched, 302, "No device has been touched.") \
+    X(TypedForRegister, 286, "typed: [TYPED] for [PARAM]") \
+    X(NoSlaveAddress, 287, "\"[VALUE]\" is no slave address: type a number from 1 to 247.") \
+    X(BatchRecordUnitLeftOut, 288, "None of this device's lines were added to it.") \
+    X(SampleTickLate, 323, "Not read: the tick before took longer than the interval.") \
+    X(SamplePortBusy, 324, "Not read: the port was busy with another operation.") \
+    X(RecordingEnded, 325, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.")
 // clang-format on
 
 namespace TextId {

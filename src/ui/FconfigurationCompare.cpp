@@ -24,7 +24,8 @@ namespace {
 
 using Ctranslationcontroller::GetString;
 
-// The summary above the table, as the log also gets it (followed by string 311).
+// The summary above the table, as the log also gets it (followed by the text that nothing was
+// written).
 QString Summary(const ConfigurationComparison::Outcome& outcome, const QString& file) {
     const int differences = outcome.Differences();
     const QString text =

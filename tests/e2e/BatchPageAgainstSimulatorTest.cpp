@@ -309,11 +309,11 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo247) {
         EXPECT_EQ(targets[0].Device().FrameCount(), 0u) << entry.toStdString();
         EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << entry.toStdString();
         EXPECT_EQ(UserPrompts::TakeMessages(),
-                  QStringList{GetString(294).replace("[VALUE]", entry)});
+                  QStringList{GetString(TextId::NoSlaveAddress).replace("[VALUE]", entry)});
     }
     EXPECT_TRUE(Child<QPlainTextEdit>(*window->CurrentPage(), "MemoLog")
                     .toPlainText()
-                    .contains(GetString(294).replace("[VALUE]", "248")));
+                    .contains(GetString(TextId::NoSlaveAddress).replace("[VALUE]", "248")));
     // A mended entry is taken.
     AnswerAddress("1", &targets[1], "300");
     AnswerAddress("300", nullptr, "12");
@@ -826,7 +826,8 @@ TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
     EXPECT_TRUE(messages[0].startsWith(GetString(249) + ' ' + record)) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith(GetString(295))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(GetString(TextId::BatchRecordUnitLeftOut)))
+        << messages[0].toStdString();
     EXPECT_EQ(TestFiles::Read(record).toStdString(), before.toStdString());
     EXPECT_EQ(targets[1].Device().Register(AddressRegister), 6) << "the unit itself was done";
 
@@ -848,9 +849,9 @@ TEST_F(BatchInputTest, TheSerialIsTheChosenRegisterAndAnUnwritableRecordStopsThe
     TFrameBatch* page = OpenSampleBatch(1);
     ASSERT_NE(page, nullptr);
     QComboBox& serial = Child<QComboBox>(*page, "ComboSerial");
-    EXPECT_EQ(serial.accessibleName(), GetString(313));
+    EXPECT_EQ(serial.accessibleName(), GetString(TextId::BatchSerialRegister));
     EXPECT_EQ(serial.currentData().toString(), "SERIAL_NUMBER");
-    EXPECT_EQ(serial.itemText(0), GetString(314));
+    EXPECT_EQ(serial.itemText(0), GetString(TextId::BatchSerialNone));
     serial.setCurrentIndex(serial.findData("LABEL_NUMBER"));
     Pass(targets[0], "5");
     serial.setCurrentIndex(0);
@@ -879,9 +880,11 @@ TEST_F(BatchInputTest, TheSerialIsTheChosenRegisterAndAnUnwritableRecordStopsThe
     const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
     ASSERT_EQ(shown.size(), 1) << "no address prompt";
     EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Message);
-    EXPECT_TRUE(shown[0].text.startsWith(GetString(315) + ' ' + record + " (it has other columns"))
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(TextId::BatchRecordCannotBeWritten) + ' ' +
+                                         record + " (it has other columns"))
         << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.endsWith(GetString(316))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(GetString(TextId::BatchNothingTouched)))
+        << shown[0].text.toStdString();
     EXPECT_EQ(TestFiles::Read(record), older);
     EXPECT_EQ(targets[2].Device().Register(41), 99);
     EXPECT_EQ(targets[2].Device().Register(AddressRegister), address);

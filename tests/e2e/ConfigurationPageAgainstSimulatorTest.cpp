@@ -5,6 +5,7 @@
 #include "ChildLookup.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "ui/CategoryPanels.h"
 #include "ui/CurrentScreen.h"
@@ -256,10 +257,13 @@ TEST_F(ConfigurationPageTest, ValuesOutsideTheLimitsOrUnreadableAreRefusedWithSt
     // Text 70 names the raw value and the identifier; what was typed and the row's name follow.
     ASSERT_TRUE(Edit("DEC", "7"));
     PressWrite();
-    EXPECT_EQ(Messages(),
-              QStringList{
-                  QString(GetString(70)).replace("[PARAM]", "DECIMALS").replace("[VALUE]", "7") +
-                  ' ' + QString(GetString(293)).replace("[TYPED]", "7").replace("[PARAM]", "DEC")});
+    EXPECT_EQ(
+        Messages(),
+        QStringList{QString(GetString(70)).replace("[PARAM]", "DECIMALS").replace("[VALUE]", "7") +
+                    ' ' +
+                    QString(GetString(TextId::TypedForRegister))
+                        .replace("[TYPED]", "7")
+                        .replace("[PARAM]", "DEC")});
     ASSERT_TRUE(Edit("DEC", "seven"));
     PressWrite();
     EXPECT_EQ(Messages(), QStringList{QString(GetString(71)).replace("[PARAM]", "DECIMALS")});

@@ -4,6 +4,7 @@
 #include "ChildLookup.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "interface/InterfaceStructure.h"
 #include "ui/Dabout.h"
@@ -66,7 +67,7 @@ TEST_F(DialogsTest, FirstStartOffersOneAndTwoStopBitsWithTwoChosenAndStoresTheTy
         ASSERT_EQ(stopBits.count(), 2);
         EXPECT_EQ(stopBits.itemText(0), QStringLiteral("1"));
         EXPECT_EQ(stopBits.currentText(), QStringLiteral("2"));
-        EXPECT_EQ(Child<QComboBox>(shown, "ComboEcho").currentText(), GetString(286));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboEcho").currentText(), GetString(TextId::EchoAuto));
         EXPECT_EQ(Child<QLineEdit>(shown, "EditAddress").text(), QStringLiteral("1"));
         EXPECT_EQ(Child<QLineEdit>(shown, "EditTimeout").text(), QStringLiteral("300"));
         Child<QComboBox>(shown, "ComboPort").setCurrentIndex(1);
@@ -191,7 +192,8 @@ TEST_F(DialogsTest, OkKeepsTheStoredSettingsTheDialogDoesNotChange) {
         QString shown;        // the echo item shown when the dialog opens
         const char* written;  // ECHO in the file afterwards, none for no key
     };
-    const QString autoItem = GetString(286), on = GetString(287), off = GetString(288);
+    const QString autoItem = GetString(TextId::EchoAuto), on = GetString(TextId::EchoOn),
+                  off = GetString(TextId::EchoOff);
     const Case cases[] = {
         {"echo on stays on", "ECHO=1\n", Qt::Key_unknown, on, "1"},
         {"echo off stays off", "ECHO=2\n", Qt::Key_unknown, off, "2"},

@@ -5,6 +5,7 @@
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
 #include "ui/Dgenericdialog.h"
@@ -136,7 +137,7 @@ TEST_F(ScreenshotsTest, ConnectionDialogLinesUpItsFieldsInEveryLanguage) {
         TFormConnectionParameters dialog(nullptr);
         UserPrompts::SetNextDialogHandler([&](QDialog& shown) {
             EXPECT_EQ(Child<QComboBox>(shown, "ComboEcho").currentText(),
-                      Ctranslationcontroller::GetString(287));
+                      Ctranslationcontroller::GetString(TextId::EchoOn));
             const int column = Child<QComboBox>(shown, "ComboPort").mapTo(&shown, QPoint()).x();
             for (const char* field : {"EditAddress", "EditTimeout"})
                 EXPECT_EQ(Child<QLineEdit>(shown, field).mapTo(&shown, QPoint()).x(), column)
