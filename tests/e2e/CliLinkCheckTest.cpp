@@ -83,9 +83,8 @@ TEST_F(CliLinkCheckTest, TheSettingsAreNamedBesideWhatTheLineDid) {
                                         "115200", "--parity", "none", "--stop-bits", "2"} +
                                 options,
                             false);
-        EXPECT_TRUE(run.output.contains(c.said))
-            << options.join(' ').toStdString() << "\n"
-            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(c.said)) << options.join(' ').toStdString() << "\n"
+                                                 << run.output.toStdString();
         simulator.reset();
     }
 }

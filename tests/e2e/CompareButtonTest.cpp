@@ -38,10 +38,7 @@ protected:
 
     void SetUp() override {
         PagesAgainstSimulator::SetUp();
-        LoadModel(QStringLiteral("PT-300"));
-        OpenWindow();
-        ShowSearchPage();
-        page = ShowConfigurationPage();
+        page = OpenOnConfigurationPage(QStringLiteral("PT-300"));
         ASSERT_NE(page, nullptr);
         button = page->findChild<QPushButton*>(QStringLiteral("ButtonCompare"));
         ASSERT_NE(button, nullptr);

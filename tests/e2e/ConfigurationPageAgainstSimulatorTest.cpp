@@ -54,10 +54,7 @@ class ConfigurationPageTest : public PagesAgainstSimulator {
 protected:
     void SetUp() override {
         PagesAgainstSimulator::SetUp();
-        LoadModel(QStringLiteral("PT-300"));
-        OpenWindow();
-        ShowSearchPage();
-        page = ShowConfigurationPage();
+        page = OpenOnConfigurationPage(QStringLiteral("PT-300"));
         ASSERT_NE(page, nullptr);
         UserPrompts::TakeShown();
     }

@@ -127,6 +127,13 @@ TFrameConfiguration* PagesAgainstSimulator::ShowConfigurationPage() {
     return ConfigurationPage();
 }
 
+TFrameConfiguration* PagesAgainstSimulator::OpenOnConfigurationPage(const QString& model) {
+    LoadModel(model);
+    OpenWindow();
+    ShowSearchPage();
+    return ShowConfigurationPage();
+}
+
 TFrameSearch* PagesAgainstSimulator::SearchPage() const {
     return qobject_cast<TFrameSearch*>(window->CurrentPage());
 }

@@ -33,6 +33,9 @@ protected:
     // The search page, with its search run; then the configuration page of the device found.
     TFrameSearch* ShowSearchPage();
     TFrameConfiguration* ShowConfigurationPage();
+    // The window opened on the configuration page of the model (as LoadModel), found by the
+    // search as a user finds it.
+    TFrameConfiguration* OpenOnConfigurationPage(const QString& model);
     TFrameSearch* SearchPage() const;
     TFrameConfiguration* ConfigurationPage() const;
 

@@ -20,10 +20,7 @@ class ReportButtonTest : public PagesAgainstSimulator {
 protected:
     void SetUp() override {
         PagesAgainstSimulator::SetUp();
-        LoadModel(QStringLiteral("PT-300"));
-        OpenWindow();
-        ShowSearchPage();
-        page = ShowConfigurationPage();
+        page = OpenOnConfigurationPage(QStringLiteral("PT-300"));
         ASSERT_NE(page, nullptr);
         button = page->findChild<QPushButton*>(QStringLiteral("ButtonReport"));
         ASSERT_NE(button, nullptr);

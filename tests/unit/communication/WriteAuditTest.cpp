@@ -91,7 +91,8 @@ TEST_F(WriteAuditTest, EachRegisterWrittenGetsOneLineWithTheValueReadBeforeIt) {
     const QRegularExpression utcWithMilliseconds(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"));
     for (const AuditLine& line : lines) {
-        EXPECT_TRUE(utcWithMilliseconds.match(line.Field(0)).hasMatch()) << line.Field(0).toStdString();
+        EXPECT_TRUE(utcWithMilliseconds.match(line.Field(0)).hasMatch())
+            << line.Field(0).toStdString();
         EXPECT_EQ(
             line.fields.mid(1, 7).join('|'),
             QStringList({"R. Lima", QStringLiteral(BREVLO_VERSION), "ttyTEST", "5",
