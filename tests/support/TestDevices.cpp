@@ -32,3 +32,10 @@ Device MakeTestDevice(const TestDeviceSpec& spec) {
                         ProtectionRegisters(spec.unlockRegister, spec.passwordRegister)),
         Communication({}, protocols, {}));
 }
+
+RegisterIdentifications IdentifierList(std::initializer_list<const char*> identifiers) {
+    RegisterIdentifications list;
+    for (const char* identifier : identifiers)
+        list.emplace_back(QString::fromUtf8(identifier));
+    return list;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "description/Device.h"
+#include "interface/RegisterIdentification.h"
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -29,3 +31,6 @@ struct TestDeviceSpec {
 };
 
 Device MakeTestDevice(const TestDeviceSpec& spec);
+
+// A list of registers to read or write, by identifier.
+RegisterIdentifications IdentifierList(std::initializer_list<const char*> identifiers);

@@ -8,13 +8,6 @@ namespace {
 using Cregisterslogiccontroller::GetCachedValue;
 using Cregisterslogiccontroller::NoValue;
 
-RegisterIdentifications List(std::initializer_list<const char*> names) {
-    RegisterIdentifications list;
-    for (const char* name : names)
-        list.emplace_back(QString::fromLatin1(name));
-    return list;
-}
-
 TestDeviceSpec Transmitter() {
     TestDeviceSpec spec;
     spec.identification = DeviceIdentification(0x0A01, 1, 2, 5);
@@ -47,7 +40,7 @@ TEST_F(ReadWriteTest, EmptyListsOpenNoPort) {
 }
 
 TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})),
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT", "OFFSET"})),
               ResultCode::Success);
     EXPECT_EQ(GetCachedValue("SETPOINT"), 42);
     EXPECT_EQ(GetCachedValue("OFFSET"), -2);
@@ -61,7 +54,8 @@ TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
 // With TRACE set the log also shows each request's frames, after the request, in hex.
 TEST_F(ReadWriteTest, TheTraceSettingPutsTheFramesInTheLog) {
     Cconfigurationcontroller::SetTraceInLog(true);
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), ResultCode::Success);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+              ResultCode::Success);
     QStringList frames;
     for (const QString& line : log.lines)
         if (line.contains(" ms "))
@@ -116,8 +110,9 @@ TEST_F(ReadWriteTest, TheTraceNeverShowsThePassword) {
         const bool readable = Ccommunicationcontroller::TryReadDevicePassword().has_value();
         EXPECT_EQ(readable, c.corruptCrcEvery == 0);
         if (readable) {
-            ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
-                      ResultCode::Success);
+            ASSERT_EQ(
+                Ccommunicationcontroller::WriteRegisters(IdentifierList({"PASSWORD"}), {4321}),
+                ResultCode::Success);
         }
         QStringList frames;
         for (const QString& line : log.lines)
@@ -134,8 +129,9 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 1;
     device.SetFaults(faults);
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"})),
-              ResultCode::RegisterNotRead);
+    EXPECT_EQ(
+        Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT", "OFFSET", "DEV_ID"})),
+        ResultCode::RegisterNotRead);
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
     EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11", "5:3:11", "5:3:11"}));
     EXPECT_EQ(log.lines.mid(log.lines.size() - 2),
@@ -146,7 +142,7 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
 
 TEST_F(ReadWriteTest, ThePasswordRegisterIsReadFromTheSettingsNotTheDevice) {
     Cconfigurationcontroller::SetDevicePassword("777");
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD", "LABEL"})),
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"PASSWORD", "LABEL"})),
               ResultCode::Success);
     EXPECT_EQ(GetCachedValue("PASSWORD"), 777);
     EXPECT_EQ(GetCachedValue("LABEL"), NoValue);
@@ -158,7 +154,8 @@ TEST_F(ReadWriteTest, ThePasswordRegisterIsReadFromTheSettingsNotTheDevice) {
     for (const char* password : {"", "12a"}) {
         Cregisterslogiccontroller::ClearCachedValues();
         Cconfigurationcontroller::SetDevicePassword(password);
-        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"PASSWORD"})), ResultCode::Success);
+        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"PASSWORD"})),
+                  ResultCode::Success);
         EXPECT_EQ(GetCachedValue("PASSWORD"), NoValue) << password;
     }
 }
@@ -168,22 +165,23 @@ TEST_F(ReadWriteTest, TheDescriptionChoosesTheReadAndWriteCommands) {
     input.commands = std::make_pair(4, 6);
     input.allowsMultipleRead = true;
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(input));
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT", "OFFSET"})),
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT", "OFFSET"})),
               ResultCode::Success);
     TestDeviceSpec plain = Transmitter();
     plain.commands.reset();
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(plain));
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), ResultCode::Success);
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {7}),
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+              ResultCode::Success);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT"}), {7}),
               ResultCode::Success);
     EXPECT_EQ(Sent(), QStringList({"5:4:10", "5:4:11", "5:3:10", "5:6:10"}));
 }
 
 TEST_F(ReadWriteTest, PortFailuresGiveCodesTwoAndThree) {
     line->openFails = true;
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})),
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
               ResultCode::PortNotOpened);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {1}),
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT"}), {1}),
               ResultCode::PortNotOpened);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
     EXPECT_TRUE(line->written.empty());
@@ -191,18 +189,18 @@ TEST_F(ReadWriteTest, PortFailuresGiveCodesTwoAndThree) {
 
     line->openFails = false;
     line->closeFails = true;
-    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})),
+    EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
               ResultCode::PortNotClosed);
     EXPECT_EQ(GetCachedValue("SETPOINT"), 42) << "stored before the close";
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {9}),
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET"}), {9}),
               ResultCode::PortNotClosed);
     EXPECT_EQ(GetCachedValue("OFFSET"), 9);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);
 }
 
 TEST_F(ReadWriteTest, WritingSendsEachValueAndStoresAllOnSuccess) {
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "LABEL", "OFFSET"}),
-                                                       {-32768, 70000, 65535}),
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(
+                  IdentifierList({"SETPOINT", "LABEL", "OFFSET"}), {-32768, 70000, 65535}),
               ResultCode::Success);
     EXPECT_EQ(device.Register(10), 0x8000);
     EXPECT_EQ(device.Register(11), 0xFFFF);
@@ -218,13 +216,13 @@ TEST_F(ReadWriteTest, WritingSendsEachValueAndStoresAllOnSuccess) {
 
 TEST_F(ReadWriteTest, ValuesARegisterCannotHoldAreRefusedBeforeAnythingIsSent) {
     for (qint64 value : {qint64(70000), qint64(4294967296), qint64(-32769), qint64(65536)}) {
-        EXPECT_EQ(
-            Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1, value}),
-            ResultCode::RegisterNotWritten)
+        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET", "SETPOINT"}),
+                                                           {1, value}),
+                  ResultCode::RegisterNotWritten)
             << value;
     }
     // A list and a value array of different lengths are no write either.
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET", "SETPOINT"}), {1}),
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET", "SETPOINT"}), {1}),
               ResultCode::RegisterNotWritten);
     EXPECT_TRUE(line->events.isEmpty());
     EXPECT_EQ(device.Register(11), 0xFFFE);
@@ -235,16 +233,16 @@ TEST_F(ReadWriteTest, AFailedWriteKeepsEarlierWritesInTheDeviceButStoresNothing)
     SimulatorFaults faults;
     faults.stopAfterRequests = 1;
     device.SetFaults(faults);
-    EXPECT_EQ(
-        Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "OFFSET", "DEV_ID"}), {3, 4, 5}),
-        ResultCode::RegisterNotWritten);
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(
+                  IdentifierList({"SETPOINT", "OFFSET", "DEV_ID"}), {3, 4, 5}),
+              ResultCode::RegisterNotWritten);
     EXPECT_EQ(device.Register(10), 3);
     EXPECT_EQ(Sent(), QStringList({"5:6:10", "5:6:11", "5:6:11", "5:6:11"}));
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
 }
 
 TEST_F(ReadWriteTest, ANewPasswordUnlocksChangesAndWritesThePasswordRegister) {
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"PASSWORD"}), {4321}),
               ResultCode::Success);
     // Unlock with the current password and change at slave 1, then the register's own write.
     EXPECT_EQ(Sent(), QStringList({"1:71:344", "1:71:345", "5:6:345"}));
@@ -265,7 +263,7 @@ TEST_F(ReadWriteTest, ThePasswordTextChangesOnceTheDeviceTookTheNewPassword) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 2;
     device.SetFaults(faults);
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {40000}),
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"PASSWORD"}), {40000}),
               ResultCode::RegisterNotWritten);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "-25536");
     // The store keeps what it had (the default password given when the device became current).
@@ -274,7 +272,7 @@ TEST_F(ReadWriteTest, ThePasswordTextChangesOnceTheDeviceTookTheNewPassword) {
 
 TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
     Cconfigurationcontroller::SetDevicePassword("1111");
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
+    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"PASSWORD"}), {4321}),
               ResultCode::RegisterNotWritten);
     EXPECT_EQ(device.Register(345), 1234);
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "1111");
@@ -282,7 +280,8 @@ TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
 
     for (const char* password : {"", "x1"}) {
         Cconfigurationcontroller::SetDevicePassword(password);
-        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}),
+        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT", "PASSWORD"}),
+                                                           {1, 2}),
                   ResultCode::RegisterNotWritten);
     }
     // Nor can a description without an unlock register change the password.
@@ -290,8 +289,9 @@ TEST_F(ReadWriteTest, AWrongOrMissingPasswordChangesNothing) {
     TestDeviceSpec noUnlock = Transmitter();
     noUnlock.unlockRegister.clear();
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(noUnlock));
-    EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "PASSWORD"}), {1, 2}),
-              ResultCode::RegisterNotWritten);
+    EXPECT_EQ(
+        Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT", "PASSWORD"}), {1, 2}),
+        ResultCode::RegisterNotWritten);
     EXPECT_TRUE(line->written.empty());
 }
 

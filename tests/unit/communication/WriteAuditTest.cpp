@@ -14,13 +14,6 @@ using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
-RegisterIdentifications List(std::initializer_list<const char*> names) {
-    RegisterIdentifications list;
-    for (const char* name : names)
-        list.emplace_back(QString::fromLatin1(name));
-    return list;
-}
-
 TestDeviceSpec Transmitter() {
     TestDeviceSpec spec;
     spec.identification = DeviceIdentification(0x0A01, 1, 2, 5);
@@ -81,9 +74,11 @@ protected:
 };
 
 TEST_F(WriteAuditTest, EachRegisterWrittenGetsOneLineWithTheValueReadBeforeIt) {
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), ResultCode::Success);
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "OFFSET"}), {8, 9}),
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
               ResultCode::Success);
+    ASSERT_EQ(
+        Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT", "OFFSET"}), {8, 9}),
+        ResultCode::Success);
     ASSERT_EQ(TestFiles::Read(trail).left(TestFiles::Read(trail).indexOf('\n') + 1),
               AuditTrail::Header());
     std::vector<AuditLine> lines = Lines();
@@ -107,19 +102,21 @@ TEST_F(WriteAuditTest, EachRegisterWrittenGetsOneLineWithTheValueReadBeforeIt) {
 
     // What was written is what the device holds; a value the store holds for another reason
     // (typed, or from a file) is not.
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {11}),
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT"}), {11}),
               ResultCode::Success);
     Cregisterslogiccontroller::SetCachedValue("OFFSET", 100);
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {12}),
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET"}), {12}),
               ResultCode::Success);
     // Another device, or a unit of a batch, holds nothing known.
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"SETPOINT"})), ResultCode::Success);
-    Ccommunicationcontroller::ForgetKnownValues(List({"SETPOINT"}));
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {13}),
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
               ResultCode::Success);
-    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(List({"OFFSET"})), ResultCode::Success);
+    Ccommunicationcontroller::ForgetKnownValues(IdentifierList({"SETPOINT"}));
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT"}), {13}),
+              ResultCode::Success);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"OFFSET"})),
+              ResultCode::Success);
     Cconfigurationcontroller::SetCurrentDevice(MakeTestDevice(Transmitter()));
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {14}),
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET"}), {14}),
               ResultCode::Success);
     lines = Lines();
     ASSERT_EQ(lines.size(), 6u);
@@ -133,7 +130,7 @@ TEST_F(WriteAuditTest, EachRegisterWrittenGetsOneLineWithTheValueReadBeforeIt) {
 // The device password is in no line: neither the one presented nor the new one.
 TEST_F(WriteAuditTest, APasswordChangeIsRecordedMasked) {
     Cconfigurationcontroller::SetDevicePassword("1234");
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"PASSWORD"}), {4321}),
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"PASSWORD"}), {4321}),
               ResultCode::Success);
     const std::vector<AuditLine> lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -162,7 +159,8 @@ TEST_F(WriteAuditTest, AFailedWriteIsRecordedWithItsResult) {
         SCOPED_TRACE(c.name);
         QFile::remove(trail);
         device.SetFaults(c.faults);
-        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(List({"SETPOINT", "OFFSET"}), {1, 2}),
+        EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT", "OFFSET"}),
+                                                           {1, 2}),
                   ResultCode::RegisterNotWritten);
         const std::vector<AuditLine> lines = Lines();
         ASSERT_EQ(lines.size(), 1u);
@@ -175,7 +173,8 @@ TEST_F(WriteAuditTest, AFailedWriteIsRecordedWithItsResult) {
 // A full disk: the write stands and the user hears of the lost line with the system's reason;
 // the trail keeps what it held, without a part of the line.
 TEST_F(WriteAuditTest, AFullDiskLeavesTheTrailAsItWasAndIsReported) {
-    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(List({"OFFSET"}), {3}), ResultCode::Success);
+    ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET"}), {3}),
+              ResultCode::Success);
     const QByteArray before = TestFiles::Read(trail);
     ASSERT_FALSE(before.isEmpty());
     for (const rlim_t room : {rlim_t(0), rlim_t(20)}) {
@@ -184,7 +183,7 @@ TEST_F(WriteAuditTest, AFullDiskLeavesTheTrailAsItWasAndIsReported) {
         {
             const FileSizeLimit limit(rlim_t(before.size()) + room);
             ASSERT_TRUE(limit.Active());
-            code = Ccommunicationcontroller::WriteRegisters(List({"SETPOINT"}), {77});
+            code = Ccommunicationcontroller::WriteRegisters(IdentifierList({"SETPOINT"}), {77});
         }
         EXPECT_EQ(code, ResultCode::Success);
         EXPECT_EQ(device.Register(10), 77);

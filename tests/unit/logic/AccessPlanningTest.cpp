@@ -1,4 +1,5 @@
 #include "LogicTestRegisters.h"
+#include "TestDevices.h"
 
 #include "description/PhysicalRegister.h"
 
@@ -12,13 +13,6 @@ QStringList Identifiers(const RegisterIdentifications& list) {
     for (const auto& entry : list)
         identifiers.append(entry.GetUniqueIdentifier());
     return identifiers;
-}
-
-RegisterIdentifications List(std::initializer_list<const char*> identifiers) {
-    RegisterIdentifications list;
-    for (const char* identifier : identifiers)
-        list.emplace_back(QString::fromUtf8(identifier));
-    return list;
 }
 
 using AccessPlanning = BothWays;
@@ -62,12 +56,12 @@ TEST_P(AccessPlanning, TextsAreGatheredInRuleOrder) {
 TEST_P(AccessPlanning, DependenciesOfAScreen) {
     UseDevice({RegisterSpec("A").Writable(Text("B=1")), RegisterSpec("B").Writable(Text("A=1")),
                RegisterSpec("C").Displayable(Text("D+A")), RegisterSpec("D")});
-    EXPECT_EQ(Identifiers(Logic::CollectDependencies(List({"A", "B"}), false)),
+    EXPECT_EQ(Identifiers(Logic::CollectDependencies(IdentifierList({"A", "B"}), false)),
               QStringList({"B", "A"}));
-    EXPECT_TRUE(Logic::CollectDependencies(List({"A", "B"}), true).empty());
-    EXPECT_EQ(Identifiers(Logic::CollectDependencies(List({"C", "A", "B"}), false)),
+    EXPECT_TRUE(Logic::CollectDependencies(IdentifierList({"A", "B"}), true).empty());
+    EXPECT_EQ(Identifiers(Logic::CollectDependencies(IdentifierList({"C", "A", "B"}), false)),
               QStringList({"A", "D", "B"}));
-    EXPECT_EQ(Identifiers(Logic::CollectDependencies(List({"C", "A"}), true)),
+    EXPECT_EQ(Identifiers(Logic::CollectDependencies(IdentifierList({"C", "A"}), true)),
               QStringList({"D", "B"}));
 }
 

@@ -1,4 +1,5 @@
 #include "LogicTestRegisters.h"
+#include "TestDevices.h"
 
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -15,13 +16,6 @@ using Logic::RawValue;
 using Logic::ValidationFailure;
 using Logic::ValidationVariant;
 using namespace LogicTest;
-
-RegisterIdentifications List(std::initializer_list<const char*> identifiers) {
-    RegisterIdentifications list;
-    for (const char* identifier : identifiers)
-        list.emplace_back(QString::fromUtf8(identifier));
-    return list;
-}
 
 RawValue Stored(const char* identifier) {
     return Logic::GetCachedValue(QString::fromUtf8(identifier));
@@ -42,13 +36,13 @@ protected:
 
 TEST_F(Validation, ValuesWrittenTogetherAreCheckedAgainstEachOther) {
     // The upper limit of LIMIT sees the new MAXIMUM, not the stored one.
-    const auto passed = Logic::ValidateNewValues(List({"LIMIT", "MAXIMUM"}), {15, 20},
+    const auto passed = Logic::ValidateNewValues(IdentifierList({"LIMIT", "MAXIMUM"}), {15, 20},
                                                  ValidationVariant::Configuration);
     EXPECT_TRUE(passed.Passed());
     EXPECT_EQ(passed.MessageId(), StringsList::NoText);
     EXPECT_TRUE(passed.Message().isEmpty());
 
-    const auto failed = Logic::ValidateNewValues(List({"LIMIT", "MAXIMUM"}), {15, 12},
+    const auto failed = Logic::ValidateNewValues(IdentifierList({"LIMIT", "MAXIMUM"}), {15, 12},
                                                  ValidationVariant::Configuration);
     EXPECT_EQ(failed.failure, ValidationFailure::OutOfRange);
     EXPECT_EQ(failed.identifier, QStringLiteral("LIMIT"));
@@ -67,12 +61,18 @@ TEST_F(Validation, FirstFailureInListOrderEndsTheCheck) {
         const char* identifier;
     } cases[] = {
         // An empty entry is invalid, even where a limit would also reject it.
-        {List({"MAXIMUM"}), {NoValue}, ValidationFailure::InvalidEntry, "MAXIMUM"},
-        {List({"MAXIMUM", "LIMIT"}), {NoValue, -1}, ValidationFailure::InvalidEntry, "MAXIMUM"},
-        {List({"LIMIT", "MAXIMUM"}), {-1, NoValue}, ValidationFailure::OutOfRange, "LIMIT"},
-        {List({"MAXIMUM", "LIMIT"}), {9, 5}, ValidationFailure::OutOfRange, "MAXIMUM"},
-        {List({"LIMIT"}), {}, ValidationFailure::InvalidEntry, "LIMIT"}, // no value given
-        {List({}), {}, ValidationFailure::None, ""},
+        {IdentifierList({"MAXIMUM"}), {NoValue}, ValidationFailure::InvalidEntry, "MAXIMUM"},
+        {IdentifierList({"MAXIMUM", "LIMIT"}),
+         {NoValue, -1},
+         ValidationFailure::InvalidEntry,
+         "MAXIMUM"},
+        {IdentifierList({"LIMIT", "MAXIMUM"}),
+         {-1, NoValue},
+         ValidationFailure::OutOfRange,
+         "LIMIT"},
+        {IdentifierList({"MAXIMUM", "LIMIT"}), {9, 5}, ValidationFailure::OutOfRange, "MAXIMUM"},
+        {IdentifierList({"LIMIT"}), {}, ValidationFailure::InvalidEntry, "LIMIT"}, // no value given
+        {IdentifierList({}), {}, ValidationFailure::None, ""},
     };
     for (const auto& c : cases) {
         const auto result =
@@ -85,18 +85,19 @@ TEST_F(Validation, FirstFailureInListOrderEndsTheCheck) {
 }
 
 TEST_F(Validation, BatchVariantKeepsTheNewValues) {
-    EXPECT_TRUE(
-        Logic::ValidateNewValues(List({"LIMIT", "MAXIMUM"}), {15, 20}, ValidationVariant::Batch)
-            .Passed());
+    EXPECT_TRUE(Logic::ValidateNewValues(IdentifierList({"LIMIT", "MAXIMUM"}), {15, 20},
+                                         ValidationVariant::Batch)
+                    .Passed());
     EXPECT_EQ(Stored("LIMIT"), 15);
     EXPECT_EQ(Stored("MAXIMUM"), 20);
     EXPECT_FALSE(
-        Logic::ValidateNewValues(List({"LIMIT"}), {NoValue}, ValidationVariant::Batch).Passed());
+        Logic::ValidateNewValues(IdentifierList({"LIMIT"}), {NoValue}, ValidationVariant::Batch)
+            .Passed());
     EXPECT_EQ(Stored("LIMIT"), NoValue);
 }
 
 TEST_F(Validation, FailingLimitRestoresTheStoredValuesBeforeItIsRaised) {
-    EXPECT_THROW(Logic::ValidateNewValues(List({"LIMIT", "BROKEN"}), {7, 1},
+    EXPECT_THROW(Logic::ValidateNewValues(IdentifierList({"LIMIT", "BROKEN"}), {7, 1},
                                           ValidationVariant::Configuration),
                  EExpressionParserError);
     EXPECT_EQ(Stored("LIMIT"), 5);

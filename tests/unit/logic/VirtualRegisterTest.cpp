@@ -1,4 +1,5 @@
 #include "LogicTestRegisters.h"
+#include "TestDevices.h"
 
 #include "foundation/ApplicationError.h"
 
@@ -10,13 +11,6 @@ using Logic::RawValue;
 using namespace LogicTest;
 
 using VirtualRegisters = LogicTest::LogicTest;
-
-RegisterIdentifications List(std::initializer_list<const char*> identifiers) {
-    RegisterIdentifications list;
-    for (const char* identifier : identifiers)
-        list.emplace_back(QString::fromUtf8(identifier));
-    return list;
-}
 
 void UseVirtualDevice() {
     UseDevice({RegisterSpec("LOW", 1), RegisterSpec("HIGH", 2), RegisterSpec("CODE", 3).Type("BCD"),
@@ -63,22 +57,25 @@ TEST_F(VirtualRegisters, ValuesAreComposedFromTheirParts) {
 
 TEST_F(VirtualRegisters, WritingAVirtualRegisterWritesItsParts) {
     UseVirtualDevice();
-    const auto list = List({"PLAIN", "TOTAL", "NONE", "CODED", "EMPTY"});
+    const auto list = IdentifierList({"PLAIN", "TOTAL", "NONE", "CODED", "EMPTY"});
     const auto expanded = Logic::ExpandCompositions(list);
-    EXPECT_EQ(expanded, List({"LOW", "HIGH", "CODE", "PLAIN"}));
+    EXPECT_EQ(expanded, IdentifierList({"LOW", "HIGH", "CODE", "PLAIN"}));
     EXPECT_EQ(Logic::SplitVirtualValues(list, {5, 56781234, 1, 7, 9}),
               Logic::RawValues({1234, 5678, 7, 0}));
-    EXPECT_EQ(Logic::SplitVirtualValues(List({"TOTAL"}), {120078}), Logic::RawValues({78, 12}));
+    EXPECT_EQ(Logic::SplitVirtualValues(IdentifierList({"TOTAL"}), {120078}),
+              Logic::RawValues({78, 12}));
     // The register's own type reads the decimal text of the value: "hexa" reads 10 as 16.
-    EXPECT_EQ(Logic::SplitVirtualValues(List({"HEXTOTAL"}), {10}), Logic::RawValues({16, 0}));
+    EXPECT_EQ(Logic::SplitVirtualValues(IdentifierList({"HEXTOTAL"}), {10}),
+              Logic::RawValues({16, 0}));
 }
 
 TEST_F(VirtualRegisters, ValuesThatDoNotFitThePartsAreRefused) {
     UseVirtualDevice();
     for (RawValue value : {123456789LL, -5LL, NoValue})
-        EXPECT_THROW(Logic::SplitVirtualValues(List({"TOTAL"}), {value}), ApplicationError)
+        EXPECT_THROW(Logic::SplitVirtualValues(IdentifierList({"TOTAL"}), {value}),
+                     ApplicationError)
             << value;
-    EXPECT_EQ(Logic::SplitVirtualValues(List({"TOTAL"}), {99999999}),
+    EXPECT_EQ(Logic::SplitVirtualValues(IdentifierList({"TOTAL"}), {99999999}),
               Logic::RawValues({9999, 9999}));
 }
 
