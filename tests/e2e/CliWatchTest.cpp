@@ -138,11 +138,12 @@ TEST_F(CliWatchTest, APortThatCannotBeOpenedGivesStatusTwo) {
 }
 
 // SIGKILL 50 times at different points of a fast watch: whatever the point, the file holds
-// its header and whole rows of six fields, each ending in its line feed.
+// its header and whole rows of six fields, each ending in its line feed. Each run waits until
+// the file holds a number of rows of its own (0 to 4), so the kills fall before, between and in
+// the middle of rows however fast the machine is.
 TEST_F(CliWatchTest, KilledAtAnyPointTheRecordingHoldsOnlyWholeRows) {
     StartSimulator({"--values", TestPaths::Source("tools/sim/samples/PT-300.cfg")});
     const QByteArray program = QFile::encodeName(TestPaths::Bin("brevlo-cli"));
-    int rowsSeen = 0;
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
         const QString csv = folder.filePath(QStringLiteral("kill%1.csv").arg(run));
@@ -163,11 +164,11 @@ TEST_F(CliWatchTest, KilledAtAnyPointTheRecordingHoldsOnlyWholeRows) {
             execv(argv[0], argv.data());
             _exit(127);
         }
-        // Until the recording has begun, then a little longer each run: a kill before, between
-        // or in the middle of rows.
-        for (int wait = 0; wait < 1000 && QFile(csv).size() == 0; ++wait)
+        const int rowsWanted = run % 5;
+        const auto lineFeeds = [&] { return TestFiles::Read(csv).count('\n'); };
+        for (int wait = 0; wait < 4000 && lineFeeds() < 1 + rowsWanted; ++wait)
             QThread::msleep(5);
-        QThread::usleep(static_cast<unsigned long>((run % 25) * 1700));
+        QThread::usleep(static_cast<unsigned long>((run % 7) * 300));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -178,14 +179,13 @@ TEST_F(CliWatchTest, KilledAtAnyPointTheRecordingHoldsOnlyWholeRows) {
         ASSERT_TRUE(content.endsWith('\n')) << content.right(80).constData();
         const QList<QByteArray> lines = content.chopped(1).split('\n');
         EXPECT_TRUE(lines.first().startsWith("time_utc,elapsed_ms,PRESSURE,"));
+        EXPECT_GE(lines.size() - 1, rowsWanted) << "rows written before the kill were lost";
         for (const QByteArray& line : lines) {
             const auto fields = CsvFields(QString::fromUtf8(line));
             ASSERT_TRUE(fields) << line.constData();
             ASSERT_EQ(fields->size(), 6) << line.constData();
         }
-        rowsSeen += lines.size() - 1;
     }
-    EXPECT_GT(rowsSeen, 50) << "the kills fell among the rows, not only before them";
 }
 
 } // namespace
