@@ -210,7 +210,30 @@
     X(BatchRecordUnitLeftOut, 288, "None of this device's lines were added to it.") \
     X(SampleTickLate, 323, "Not read: the tick before took longer than the interval.") \
     X(SamplePortBusy, 324, "Not read: the port was busy with another operation.") \
-    X(RecordingEnded, 325, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.")
+    X(RecordingEnded, 325, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.") \
+    X(TrendButton, 326, "Trend…") \
+    X(TrendTitle, 327, "Trend: [PARAM]") \
+    X(TrendSpan, 328, "Time span:") \
+    X(TrendLastMinute, 329, "Last minute") \
+    X(TrendLast10Minutes, 330, "Last 10 minutes") \
+    X(TrendLastHour, 331, "Last hour") \
+    X(TrendEverything, 332, "Everything") \
+    X(TrendPause, 333, "Pause") \
+    X(TrendResume, 334, "Resume") \
+    X(TrendWholeSpan, 335, "Undo zoom") \
+    X(TrendExportPicture, 336, "Export picture…") \
+    X(TrendExportData, 337, "Export data…") \
+    X(TrendRecord, 338, "Record…") \
+    X(TrendStop, 339, "Stop") \
+    X(TrendRecordingTo, 340, "Recording to [PARAM]") \
+    X(TrendRecordingProgress, 341, "for [PARAM], [VALUE] rows written") \
+    X(TrendNotRecording, 342, "Not recording.") \
+    X(TrendRecordingComplete, 343, "The recording [PARAM] is complete: [VALUE] rows.") \
+    X(TrendNothingToDraw, 344, "Nothing to draw yet: no monitored value that is a number has been read.") \
+    X(TrendPictureNotSaved, 345, "The picture could not be saved to [PARAM].") \
+    X(TrendDataNotSaved, 346, "The data could not be saved to [PARAM]: [VALUE]") \
+    X(TrendSavedTo, 347, "Saved to [PARAM].") \
+    X(TrendChartName, 348, "Trend chart")
 // clang-format on
 
 namespace TextId {

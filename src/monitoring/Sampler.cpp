@@ -185,11 +185,16 @@ Sample Sampler::Read(qint64 elapsedMs) {
         for (Cell& cell : sample.cells)
             cell = Cell{QString(), std::nullopt, QString::fromUtf8(error.what())};
     }
+    if (!keepDynamic_)
+        DiscardDynamicValues();
+    return sample;
+}
+
+void Sampler::DiscardDynamicValues() {
     // Parts and rule registers that move by themselves are read again next tick too.
     for (const RegisterIdentification& item : toRead_)
         if (IsDynamic(item.GetUniqueIdentifier()))
             SetCachedValue(item.GetUniqueIdentifier(), NoValue);
-    return sample;
 }
 
 Sample Sampler::Finish(Sample sample) {

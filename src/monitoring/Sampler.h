@@ -71,6 +71,12 @@ public:
     // Asked before each tick: a reason (the port is busy with another operation) makes the tick
     // a gap.
     void SetBusyCheck(std::function<std::optional<QString>()> check);
+    // With keep, a tick leaves the values of registers that move by themselves in the store, so
+    // that another view of the same tick (the monitoring list) shows them without asking the
+    // device again; the caller then discards them with DiscardDynamicValues() before the next
+    // tick.
+    void SetKeepDynamicValues(bool keep) { keepDynamic_ = keep; }
+    void DiscardDynamicValues();
 
     // Reads what the registers' rules need once and fixes the grid's start. Before any Step.
     void Start();
@@ -78,6 +84,10 @@ public:
     qint64 IntervalMs() const { return intervalMs_; }
     QDateTime StartUtc() const { return startUtc_; }
     Clock::time_point Now() const { return time_.now(); }
+    // Milliseconds since the start, now.
+    qint64 ElapsedMs() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(time_.now() - start_).count();
+    }
     // When the next tick is due.
     Clock::time_point NextDue() const;
     qint64 NextTick() const { return next_; }
@@ -102,6 +112,7 @@ private:
     QDateTime startUtc_;
     qint64 next_ = 0;
     Counts counts_;
+    bool keepDynamic_ = false;
 };
 
 // What ends a run: after a number of ticks, after a time (ticks due before it), or neither.

@@ -92,6 +92,11 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
         RegisterPageLayout::MakeGroup(QStringLiteral("GroupMonitoring"),
                                       QStringLiteral("Monitoração"), ListMonitoring, Splitter5);
     Splitter5->addWidget(GroupMonitoring);
+    ButtonTrend = new QPushButton(QStringLiteral("Tendência…"), GroupMonitoring);
+    ButtonTrend->setObjectName(QStringLiteral("ButtonTrend"));
+    GroupMonitoring->layout()->addWidget(ButtonTrend);
+    connect(ButtonTrend, &QPushButton::clicked, this,
+            [this] { ErrorReport::AtSlot(this, [this] { TrendCommand(); }); });
 
     Splitter1->SetFixedPaneSize(CategoriesWidth);
     Splitter2->SetFixedPaneSize(LogHeight);
@@ -338,6 +343,8 @@ void TFrameConfiguration::ApplyCaptions() {
     GroupMonitoring->setTitle(GetString(TextId::Monitoring));
     ButtonReport->setText(GetString(TextId::ReportButton));
     ButtonCompare->setText(GetString(TextId::CompareWithFileButton));
+    ButtonTrend->setText(GetString(TextId::TrendButton));
+    ButtonTrend->setAccessibleName(GetString(TextId::TrendButton).remove(QStringLiteral("…")));
     // Qt's accessibility reads no group title for a grid or list: each is named as its group.
     EditorScreen->setAccessibleName(GroupScreenRegisters->title());
     EditorRelated->setAccessibleName(GroupRelatedRegisters->title());

@@ -5,7 +5,9 @@
 #include "ui/Fpage.h"
 #include "ui/MonitoringList.h"
 #include "ui/RegisterPageLayout.h"
+#include "ui/TrendWindow.h"
 
+#include <QPointer>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -55,6 +57,11 @@ public:
     // holds now, register by register; the registers that differ are shown, nothing is
     // written. In FconfigurationCompare.cpp.
     void CompareCommand();
+    // "Trend…": the trend window of the monitoring list, which then reads the list's registers
+    // for the page; closing it gives the reading back to the page's timer. In
+    // FconfigurationMonitoring.cpp.
+    void TrendCommand();
+    TTrendWindow* Trend() const { return trend; }
     void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override;
 
@@ -97,6 +104,8 @@ private:
     QGroupBox* GroupMonitoring;
     TMonitoringList* ListMonitoring;
     QTimer* TimerMonitoring;
+    QPushButton* ButtonTrend;
+    QPointer<TTrendWindow> trend;
 
     // The tree's change event: a node whose screen is not current becomes the current screen,
     // is named in the description box and shown.
@@ -112,6 +121,7 @@ private:
     void ApplyCaptions();
     bool WriteChangesNow(const RegisterIdentifications& list);
     void RefreshMonitoring();
+    void CloseTrend();
     // The description column at its set width, or wider for the monitoring list's names.
     void FitDescriptionColumn();
 

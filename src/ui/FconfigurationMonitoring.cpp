@@ -1,42 +1,21 @@
 #include "ui/Fconfiguration.h"
 
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
 #include "ui/CurrentScreen.h"
 #include "ui/ErrorReport.h"
 #include "ui/MonitoringList.h"
+#include "ui/QuietReports.h"
 #include "ui/RegisterPageSteps.h"
+#include "ui/TrendWindow.h"
 #include "ui/UserPrompts.h"
 
 #include <QTimer>
 
-namespace {
-
-// No message box and no log line while the monitoring reads run; the switches are put back
-// as the step that was running had them, also when a tick ends with an error.
-class QuietReports {
-public:
-    QuietReports()
-        : messages(Cconfigurationcontroller::GetMessagesEnabled()),
-          log(Cconfigurationcontroller::GetLogEnabled()) {
-        Cconfigurationcontroller::SetMessagesEnabled(false);
-        Cconfigurationcontroller::SetLogEnabled(false);
-    }
-    ~QuietReports() {
-        Cconfigurationcontroller::SetMessagesEnabled(messages);
-        Cconfigurationcontroller::SetLogEnabled(log);
-    }
-    QuietReports(const QuietReports&) = delete;
-    QuietReports& operator=(const QuietReports&) = delete;
-
-private:
-    bool messages;
-    bool log;
-};
-
-} // namespace
-
 void TFrameConfiguration::StartMonitoring(const InterfaceStructure& structure) {
+    CloseTrend();
     TimerMonitoring->setInterval(structure.GetMonitoring().GetRefreshInterval());
     TimerMonitoring->start();
     MonitoringTick();
@@ -44,6 +23,49 @@ void TFrameConfiguration::StartMonitoring(const InterfaceStructure& structure) {
 
 void TFrameConfiguration::StopMonitoring() {
     TimerMonitoring->stop();
+    // Leaving the page or the program ends a recording cleanly.
+    CloseTrend();
+}
+
+void TFrameConfiguration::CloseTrend() {
+    if (!trend)
+        return;
+    TTrendWindow* window = trend;
+    trend = nullptr;
+    window->Stop();
+    window->close();
+    window->deleteLater();
+}
+
+void TFrameConfiguration::TrendCommand() {
+    if (trend) {
+        trend->raise();
+        trend->activateWindow();
+        return;
+    }
+    if (IsBusy() || !CurrentScreen::Has())
+        return;
+    TTrendWindow::Hooks hooks;
+    hooks.busy = [this]() -> std::optional<QString> {
+        if (IsBusy())
+            return Ctranslationcontroller::GetString(TextId::SamplePortBusy);
+        return std::nullopt;
+    };
+    // The list shows what the tick read, without asking the device again.
+    hooks.afterTick = [this] { MonitoringTick(); };
+    const QString model = Ctranslationcontroller::TranslateText(
+        Cconfigurationcontroller::GetCurrentDevice().GetAbout().GetComercialName());
+    trend = new TTrendWindow(this, model, std::move(hooks));
+    trend->setAttribute(Qt::WA_DeleteOnClose);
+    connect(trend, &TTrendWindow::Closed, this, [this] {
+        trend = nullptr;
+        if (IsCurrent() && CurrentScreen::Has())
+            TimerMonitoring->start();
+    });
+    // The trend's ticks read the list from now on.
+    TimerMonitoring->stop();
+    trend->show();
+    trend->Start(Monitoring::Sampler::MonitoringList(), Monitoring::Sampler::MonitoringInterval());
 }
 
 void TFrameConfiguration::MonitoringTick() {

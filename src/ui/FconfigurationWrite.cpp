@@ -6,6 +6,7 @@
 #include "ui/PageBusyScope.h"
 #include "ui/RegisterGrid.h"
 #include "ui/RegisterPageSteps.h"
+#include "ui/TrendWindow.h"
 
 namespace Logic = Cregisterslogiccontroller;
 using Logic::RawValue;
@@ -60,6 +61,13 @@ bool TFrameConfiguration::WriteChanges(const RegisterIdentifications& list) {
 bool TFrameConfiguration::WriteChangesNow(const RegisterIdentifications& list) {
     std::vector<RawValue> values;
     const RegisterIdentifications changed = ChangedRegisters(list, &values);
+    // The texts before and as typed, for the marks of the trend.
+    QStringList oldTexts;
+    QStringList newTexts;
+    for (const RegisterIdentification& item : changed) {
+        oldTexts << Logic::DisplayText(item.GetUniqueIdentifier());
+        newTexts << EditorScreen->Value(EditorScreen->FindRegister(item.GetUniqueIdentifier()));
+    }
     const ConfigurationWrite::Result result = ConfigurationWrite::WriteChanges(changed, values);
     switch (result.outcome) {
     case ConfigurationWrite::Outcome::Invalid: {
@@ -81,6 +89,10 @@ bool TFrameConfiguration::WriteChangesNow(const RegisterIdentifications& list) {
         break;
     }
     RegisterPageSteps::ReportAuditFailure(LogPage::Configuration);
+    if (Trend())
+        for (size_t n = 0; n < changed.size(); ++n)
+            Trend()->MarkWrite(changed[n].GetUniqueIdentifier(), oldTexts[int(n)],
+                               newTexts[int(n)]);
     ShowScreen();
     return true;
 }

@@ -6,11 +6,13 @@
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/TextId.h"
 #include "monitoring/Recording.h"
+#include "monitoring/TrendData.h"
 #include "sim/DeviceModel.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -239,6 +241,58 @@ TEST_F(SamplerTest, ABusyPortMakesTheTickAGapWithItsReason) {
     EXPECT_EQ(samples[1].elapsedMs, 200);
     EXPECT_EQ(samples[2].cells[0].text, "25.3");
     EXPECT_EQ(line->written.size(), 3u) << "DECIMALS once, PRESSURE twice: nothing in the gap";
+}
+
+// The trend takes the numbers of a sampler's ticks: the registers with a number are its
+// series (the status bit field is none), a silent device leaves holes, never zeros, and the
+// description's constant limits come in the numbers shown.
+TEST_F(SamplerTest, TheTrendTakesEachTicksNumbersAndLeavesHolesWhereReadsFailed) {
+    const RegisterIdentifications list =
+        Registers({"PRESSURE", "STATUS_FLAGS", "SENSOR_TEMPERATURE"});
+    Monitoring::Sampler sampler(list, 1000, time);
+    std::vector<size_t> columns;
+    Monitoring::TrendData data;
+    const std::vector<Sample> samples = RunTicks(sampler, 5, [&](const Sample& sample) {
+        if (sample.tick == 0)
+            data = Monitoring::TrendData(Monitoring::NumericSeries(list, sample, &columns));
+        data.Add(sample, columns);
+        silent = sample.tick == 1 || sample.tick == 2;
+    });
+    ASSERT_EQ(data.Series().size(), 2u);
+    EXPECT_EQ(data.Series()[0].identifier, "PRESSURE");
+    EXPECT_EQ(data.Series()[1].identifier, "SENSOR_TEMPERATURE");
+    EXPECT_EQ(columns, (std::vector<size_t>{0, 2}));
+    ASSERT_EQ(data.Ticks(), 5u);
+    for (size_t tick = 0; tick < 5; ++tick) {
+        SCOPED_TRACE(tick);
+        const bool failed = tick == 2 || tick == 3;
+        EXPECT_EQ(std::isnan(data.ValueAt(0, tick)), failed);
+        if (!failed) {
+            EXPECT_EQ(data.ValueAt(0, tick), *samples[tick].cells[0].number);
+            EXPECT_EQ(data.ValueAt(1, tick), *samples[tick].cells[2].number);
+        }
+        EXPECT_EQ(data.TimeAt(tick), samples[tick].elapsedMs);
+    }
+    EXPECT_EQ(data.ValueAt(0, 0), 25.3) << "DECIMALS 1: the raw 253 is drawn as 25.3";
+}
+
+TEST_F(SamplerTest, OnlyConstantLimitsAreDrawnInTheNumbersShown) {
+    Cregisterslogiccontroller::SetCachedValue(QStringLiteral("DECIMALS"), 1);
+    struct Case {
+        const char* identifier;
+        std::optional<double> lower;
+        std::optional<double> upper;
+    };
+    for (const Case& c : {Case{"SLAVE_ADDRESS", 1.0, 247.0}, Case{"DAMPING", 0.0, 60.0},
+                          // The upper limit names RANGE_HIGH: no line.
+                          Case{"RANGE_LOW", -100.0, std::nullopt}}) {
+        SCOPED_TRACE(c.identifier);
+        const QString id = QString::fromLatin1(c.identifier);
+        Cregisterslogiccontroller::SetCachedValue(id, 7);
+        EXPECT_EQ(Monitoring::ConstantLimit(id, true), c.lower);
+        EXPECT_EQ(Monitoring::ConstantLimit(id, false), c.upper);
+        EXPECT_EQ(Cregisterslogiccontroller::GetCachedValue(id), 7) << "the stored value stays";
+    }
 }
 
 } // namespace
