@@ -161,6 +161,7 @@ void TTrendWindow::Start(const RegisterIdentifications& registers, qint64 interv
     }
     data = Monitoring::TrendData();
     chart->SetData(&data);
+    ShowRecordingState();
     Tick();
 }
 
@@ -221,6 +222,7 @@ void TTrendWindow::Take(const Monitoring::Sample& sample) {
     if (recording && !recording->Append(sample)) {
         const QString text = Filled(TextId::RecordingEnded, recording->Path(), recording->Error());
         recording.reset();
+        recordingOutcome = text;
         ShowRecordingState();
         Clogcontroller::Log(text);
         UserPrompts::ShowError(this, text);
@@ -264,21 +266,18 @@ void TTrendWindow::StopRecording() {
                                          QString::number(ended->Rows()))
                                 : Filled(TextId::RecordingEnded, ended->Path(), ended->Error());
     Clogcontroller::Log(text);
-    LabelRecording->setText(text);
+    recordingOutcome = text;
+    ShowRecordingState();
     if (!closed)
         UserPrompts::ShowError(this, text);
-    ButtonRecord->setEnabled(sampler != nullptr);
-    ButtonStop->setEnabled(false);
 }
 
 void TTrendWindow::ShowRecordingState() {
     ButtonRecord->setEnabled(sampler && !recording);
     ButtonStop->setEnabled(recording != nullptr);
     if (!recording) {
-        if (LabelRecording->text().isEmpty() || !ButtonStop->isEnabled())
-            LabelRecording->setText(LabelRecording->text().isEmpty()
-                                        ? GetString(TextId::TrendNotRecording)
-                                        : LabelRecording->text());
+        LabelRecording->setText(recordingOutcome.isEmpty() ? GetString(TextId::TrendNotRecording)
+                                                           : recordingOutcome);
         return;
     }
     LabelRecording->setText(

@@ -76,6 +76,8 @@ private:
     bool seriesKnown = false;
     std::optional<QString> shownError;
     QElapsedTimer recordingClock;
+    // How the last recording ended, shown until the next one starts.
+    QString recordingOutcome;
 
     TTrendChart* chart;
     QLabel* LabelSpan;
