@@ -53,31 +53,38 @@ std::vector<TrendColumn> TrendData::Reduce(size_t series, qint64 fromMs, qint64 
         return reduced;
     const std::vector<double>& values = values_[series];
     const double span = static_cast<double>(toMs - fromMs);
-    // A hole before the span's first tick breaks the line into it as well.
-    bool hole = false;
     size_t tick = FirstAtOrAfter(fromMs);
-    if (tick > 0 && std::isnan(values[tick - 1]))
-        hole = true;
-    for (; tick < times_.size() && times_[tick] < toMs; ++tick) {
-        const double value = values[tick];
-        if (std::isnan(value)) {
-            hole = true;
-            continue;
+    // A hole before the span's first tick breaks the line into it as well.
+    bool hole = tick > 0 && std::isnan(values[tick - 1]);
+    const auto timesEnd = times_.end();
+    for (int c = 0; c < columns; ++c) {
+        // The column's ticks are found by their times, so that the loop over the values does
+        // no arithmetic but the comparisons.
+        const qint64 end = c + 1 == columns
+                               ? toMs
+                               : fromMs + static_cast<qint64>(std::ceil(span * (c + 1) / columns));
+        const size_t last = static_cast<size_t>(
+            std::lower_bound(times_.begin() + static_cast<std::ptrdiff_t>(tick), timesEnd, end) -
+            times_.begin());
+        TrendColumn& column = reduced[static_cast<size_t>(c)];
+        for (; tick < last; ++tick) {
+            const double value = values[tick];
+            if (std::isnan(value)) {
+                hole = true;
+                continue;
+            }
+            if (!column.any) {
+                column.any = true;
+                column.min = column.max = column.first = value;
+                column.breakBefore = hole;
+            } else if (value < column.min) {
+                column.min = value;
+            } else if (value > column.max) {
+                column.max = value;
+            }
+            column.last = value;
+            hole = false;
         }
-        const auto index = static_cast<size_t>(
-            std::min<double>(static_cast<double>(columns - 1),
-                             static_cast<double>(times_[tick] - fromMs) / span * columns));
-        TrendColumn& column = reduced[index];
-        if (!column.any) {
-            column.any = true;
-            column.min = column.max = column.first = value;
-            column.breakBefore = hole;
-        } else {
-            column.min = std::min(column.min, value);
-            column.max = std::max(column.max, value);
-        }
-        column.last = value;
-        hole = false;
     }
     return reduced;
 }

@@ -129,7 +129,22 @@ qint64 TTrendChart::TimeAtX(int x) const {
     return from + static_cast<qint64>(std::llround(share * double(to - from)));
 }
 
-std::vector<TTrendChart::Axis> TTrendChart::Axes(qint64 from, qint64 to,
+// The lowest and highest number of the columns; nothing without any.
+std::optional<std::pair<double, double>>
+ExtentOf(const std::vector<Monitoring::TrendColumn>& columns) {
+    std::optional<std::pair<double, double>> extent;
+    for (const Monitoring::TrendColumn& column : columns) {
+        if (!column.any)
+            continue;
+        if (!extent)
+            extent = std::make_pair(column.min, column.max);
+        extent->first = std::min(extent->first, column.min);
+        extent->second = std::max(extent->second, column.max);
+    }
+    return extent;
+}
+
+std::vector<TTrendChart::Axis> TTrendChart::Axes(const std::vector<Columns>& reduced,
                                                  std::vector<int>* axisOfSeries) const {
     std::vector<Axis> axes;
     const std::vector<Monitoring::TrendSeries>& series = data->Series();
@@ -162,7 +177,7 @@ std::vector<TTrendChart::Axis> TTrendChart::Axes(qint64 from, qint64 to,
         (*axisOfSeries)[s] = found;
         if (axes[found].normalised)
             continue;
-        if (const auto extent = data->Extent(s, from, to)) {
+        if (const auto extent = ExtentOf(reduced[s])) {
             axes[found].low = std::min(axes[found].low, extent->first);
             axes[found].high = std::max(axes[found].high, extent->second);
         }
@@ -197,8 +212,13 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         return;
     }
     const auto [from, to] = ShownSpan();
+    // Each series reduced once to the plot's pixel columns: the axes and the lines both work
+    // from these, never from every sample.
+    std::vector<Columns> reduced;
+    for (size_t s = 0; s < data->Series().size(); ++s)
+        reduced.push_back(data->Reduce(s, from, to, plot.width()));
     std::vector<int> axisOfSeries;
-    const std::vector<Axis> axes = Axes(from, to, &axisOfSeries);
+    const std::vector<Axis> axes = Axes(reduced, &axisOfSeries);
     DrawTimeAxis(painter, plot, from, to);
     int slot = 0;
     for (size_t a = 0; a < axes.size(); ++a) {
@@ -216,11 +236,11 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     for (size_t s = 0; s < data->Series().size(); ++s) {
         Axis axis = axes[axisOfSeries[s]];
         if (axis.normalised) {
-            const auto extent = data->Extent(s, from, to);
+            const auto extent = ExtentOf(reduced[s]);
             axis.low = extent ? extent->first : 0;
             axis.high = extent ? extent->second : 1;
         }
-        DrawSeries(painter, plot, s, axis, from, to);
+        DrawSeries(painter, plot, s, axis, reduced[s]);
     }
     DrawMarks(painter, plot, from, to);
     painter.restore();
@@ -292,7 +312,7 @@ void TTrendChart::DrawValueAxis(QPainter& painter, const QRect& plot, const Axis
 }
 
 void TTrendChart::DrawSeries(QPainter& painter, const QRect& plot, size_t series, const Axis& axis,
-                             qint64 from, qint64 to) const {
+                             const Columns& reduced) const {
     const QColor colour = TrendColour(series, palette().color(QPalette::Base));
     const Monitoring::TrendSeries& about = data->Series()[series];
     // The limits first, so that the line is drawn over them.
@@ -302,26 +322,32 @@ void TTrendChart::DrawSeries(QPainter& painter, const QRect& plot, size_t series
             const int y = YOf(plot, *limit, axis.low, axis.high);
             painter.drawLine(plot.left(), y, plot.right(), y);
         }
-    const int columns = plot.width();
-    const std::vector<Monitoring::TrendColumn> reduced = data->Reduce(series, from, to, columns);
-    painter.setPen(QPen(colour, 1.5));
+    // All segments in one call: a call per segment costs more than the drawing.
+    std::vector<QLineF> segments;
+    std::vector<QPointF> lonePoints;
+    segments.reserve(2 * reduced.size());
     std::optional<QPointF> last;
-    for (int c = 0; c < columns; ++c) {
-        const Monitoring::TrendColumn& column = reduced[static_cast<size_t>(c)];
+    for (size_t c = 0; c < reduced.size(); ++c) {
+        const Monitoring::TrendColumn& column = reduced[c];
         if (!column.any)
             continue;
-        const double x = plot.left() + c + 0.5;
+        const double x = plot.left() + static_cast<double>(c) + 0.5;
         const QPointF first(x, YOf(plot, column.first, axis.low, axis.high));
         if (last && !column.breakBefore)
-            painter.drawLine(*last, first);
+            segments.emplace_back(*last, first);
         const int top = YOf(plot, column.max, axis.low, axis.high);
         const int bottom = YOf(plot, column.min, axis.low, axis.high);
         if (top != bottom)
-            painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+            segments.emplace_back(QPointF(x, top), QPointF(x, bottom));
         else if (!last || column.breakBefore)
-            painter.drawPoint(first); // a lone value between holes still shows
+            lonePoints.push_back(first); // a lone value between holes still shows
         last = QPointF(x, YOf(plot, column.last, axis.low, axis.high));
     }
+    // A thin line where every column holds many samples (it is drawn on the fast path, and the
+    // columns' extremes make it look solid anyway), a bolder one where the samples are few.
+    painter.setPen(QPen(colour, segments.size() > reduced.size() ? 1 : 2));
+    painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+    painter.drawPoints(lonePoints.data(), static_cast<int>(lonePoints.size()));
 }
 
 void TTrendChart::DrawMarks(QPainter& painter, const QRect& plot, qint64 from, qint64 to) const {

@@ -53,13 +53,15 @@ private:
         double high = 1;
         bool normalised = false;
     };
-    std::vector<Axis> Axes(qint64 from, qint64 to, std::vector<int>* axisOfSeries) const;
+    using Columns = std::vector<Monitoring::TrendColumn>;
+    std::vector<Axis> Axes(const std::vector<Columns>& reduced,
+                           std::vector<int>* axisOfSeries) const;
     qint64 TimeAtX(int x) const;
     void DrawTimeAxis(QPainter& painter, const QRect& plot, qint64 from, qint64 to) const;
     void DrawValueAxis(QPainter& painter, const QRect& plot, const Axis& axis, int slot,
                        const QColor& colour) const;
     void DrawSeries(QPainter& painter, const QRect& plot, size_t series, const Axis& axis,
-                    qint64 from, qint64 to) const;
+                    const Columns& columns) const;
     void DrawMarks(QPainter& painter, const QRect& plot, qint64 from, qint64 to) const;
     void DrawCursor(QPainter& painter, const QRect& plot, const std::vector<Axis>& axes,
                     const std::vector<int>& axisOfSeries) const;
