@@ -376,13 +376,77 @@ Ccommunicationcontroller::ResultCode CloseLogged(ModbusRTUPort& link, bool done,
     return Ccommunicationcontroller::ResultCode::Success;
 }
 
+// The link a session keeps open between operations.
+struct HeldLink {
+    int sessions = 0;
+    std::unique_ptr<ModbusRTUPort> link;
+    ConnectionSettings settings;
+
+    void Drop() {
+        if (link)
+            (void)link->Close();
+        link.reset();
+    }
+} held;
+
+// One operation's use of a link: its own, opened and closed for it, or the one a session holds.
+class LinkUse {
+public:
+    bool Open(const ConnectionSettings& settings) {
+        if (held.link && held.link->IsOpen() && held.settings == settings) {
+            link_ = held.link.get();
+            return true;
+        }
+        // Two links of ours on one port would lock each other out.
+        held.Drop();
+        own_ = NewLink();
+        if (!OpenLogged(*own_, settings))
+            return false;
+        if (held.sessions > 0) {
+            held.link = std::move(own_);
+            held.settings = settings;
+            link_ = held.link.get();
+        } else {
+            link_ = own_.get();
+        }
+        return true;
+    }
+    ModbusRTUPort& Link() { return *link_; }
+    Ccommunicationcontroller::ResultCode
+    Close(bool done, Ccommunicationcontroller::ResultCode failure, StringsList::String doneText) {
+        if (link_ != held.link.get())
+            return CloseLogged(*own_, done, failure, doneText);
+        if (done) {
+            LogText(doneText);
+            return Ccommunicationcontroller::ResultCode::Success;
+        }
+        // After a failure the port is opened afresh, as without a session.
+        const Ccommunicationcontroller::ResultCode code =
+            CloseLogged(*held.link, done, failure, doneText);
+        held.link.reset();
+        return code;
+    }
+
+private:
+    std::unique_ptr<ModbusRTUPort> own_;
+    ModbusRTUPort* link_ = nullptr;
+};
+
 } // namespace
 
 namespace Ccommunicationcontroller {
 
+PortSession::PortSession() {
+    ++held.sessions;
+}
+
+PortSession::~PortSession() {
+    if (--held.sessions == 0)
+        held.Drop();
+}
+
 ResultCode ReadRegisters(const RegisterIdentifications& registers) {
     lastFailure = {};
-    std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
     LogText(TextId::LogReading);
@@ -392,10 +456,11 @@ ResultCode ReadRegisters(const RegisterIdentifications& registers) {
         return ResultCode::Success;
     }
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    if (!OpenLogged(*link, settings))
+    LinkUse use;
+    if (!use.Open(settings))
         return ResultCode::PortNotOpened;
     std::vector<std::pair<QString, RawValue>> values;
-    const bool read = ReadLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
+    const bool read = ReadLoop(use.Link(), device, static_cast<quint16>(settings.slaveAddress),
                                Commands(device).first, registers, values);
     if (read) {
         std::map<QString, RawValue>& onDevice = KnownOn(settings);
@@ -405,13 +470,12 @@ ResultCode ReadRegisters(const RegisterIdentifications& registers) {
                 onDevice[identifier] = value;
         }
     }
-    return CloseLogged(*link, read, ResultCode::RegisterNotRead, TextId::LogReadingDone);
+    return use.Close(read, ResultCode::RegisterNotRead, TextId::LogReadingDone);
 }
 
 ResultCode WriteRegisters(const RegisterIdentifications& registers,
                           const std::vector<qint64>& values) {
     lastFailure = {};
-    std::unique_ptr<ModbusRTUPort> link = NewLink();
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     Clogcontroller::LogSeparator();
     LogText(TextId::LogWriting);
@@ -423,20 +487,22 @@ ResultCode WriteRegisters(const RegisterIdentifications& registers,
     if (!WriteListIsSendable(device, registers, values))
         return ResultCode::RegisterNotWritten;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    if (!OpenLogged(*link, settings))
+    LinkUse use;
+    if (!use.Open(settings))
         return ResultCode::PortNotOpened;
     WriteAudit audit(device, settings);
-    const bool written = WriteLoop(*link, device, static_cast<quint16>(settings.slaveAddress),
+    const bool written = WriteLoop(use.Link(), device, static_cast<quint16>(settings.slaveAddress),
                                    Commands(device).second, registers, values, audit);
     if (written)
         for (size_t i = 0; i < registers.size(); ++i)
             Cregisterslogiccontroller::SetCachedValue(registers[i].GetUniqueIdentifier(),
                                                       values[i]);
-    return CloseLogged(*link, written, ResultCode::RegisterNotWritten, TextId::LogWritingDone);
+    return use.Close(written, ResultCode::RegisterNotWritten, TextId::LogWritingDone);
 }
 
 std::optional<qint16> TryReadDevicePassword() {
     lastFailure = {};
+    held.Drop(); // its own link: two of ours on one port would lock each other out
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) !=
         ModbusRTUPort::OpenResult::Opened)
@@ -487,6 +553,8 @@ void SetSerialPortFactory(SerialPortFactory factory) {
 }
 
 void ResetForTests() {
+    held.Drop();
+    held.sessions = 0;
     portFactory = nullptr;
     lastFailure = {};
     known = {};

@@ -64,6 +64,19 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
 // which nothing was read, although the last unit at the same address may have been.
 void ForgetKnownValues(const RegisterIdentifications& registers);
 
+// While a session lives, reads and writes keep the port open from one to the next instead of
+// opening and closing it for each (a watch that reads every few milliseconds would otherwise
+// spend most of its time opening the port and looking for other programs that hold it). A
+// failed operation still closes the port, so the next one opens it afresh; other settings
+// close it too. The port is closed when the last session ends.
+class PortSession {
+public:
+    PortSession();
+    ~PortSession();
+    PortSession(const PortSession&) = delete;
+    PortSession& operator=(const PortSession&) = delete;
+};
+
 // --- Tests ---------------------------------------------------------------------------------
 
 // Where each operation's link gets its serial port; the default is the system's port.

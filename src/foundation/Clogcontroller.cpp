@@ -10,8 +10,12 @@ LogSink* installedSink = nullptr;
 
 constexpr int SeparatorLength = 46;
 
+bool LogVisible() {
+    return installedSink && installedSink->VisiblePage() != LogPage::None;
+}
+
 void AddToVisibleLog(const QString& entry) {
-    if (!installedSink || installedSink->VisiblePage() == LogPage::None)
+    if (!LogVisible())
         return;
     installedSink->AppendToLog(entry);
     // Each line shows at once during a long read or write.
@@ -39,7 +43,9 @@ QString EntryText(const QDateTime& when, const QString& text) {
 }
 
 void Log(const QString& text) {
-    if (!Cconfigurationcontroller::GetLogEnabled())
+    // The time is only formatted for a log that someone sees: it costs a look at the time zone
+    // each time, which a fast watch would pay two dozen times a tick.
+    if (!Cconfigurationcontroller::GetLogEnabled() || !LogVisible())
         return;
     AddToVisibleLog(EntryText(QDateTime::currentDateTime(), text));
 }

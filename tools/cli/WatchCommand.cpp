@@ -6,6 +6,7 @@
 #include "DeviceConnection.h"
 #include "DeviceReport.h"
 #include "RegisterRows.h"
+#include "communication/Ccommunicationcontroller.h"
 
 #include "foundation/Cconfigurationcontroller.h"
 #include "interface/MonitoringScreen.h"
@@ -227,6 +228,8 @@ int Watch(const CommandLine& commandLine) {
 
     {
         StopSignals stopSignals;
+        // The port stays open from tick to tick; it is closed when the watch ends.
+        Ccommunicationcontroller::PortSession session;
         try {
             Monitoring::Run(
                 sampler, options.limits,

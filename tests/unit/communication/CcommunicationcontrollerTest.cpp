@@ -140,6 +140,50 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     EXPECT_FALSE(line->isOpen);
 }
 
+// A watch reads every few milliseconds: within a session the port is opened once, not once a
+// read. A failure still lets it go (the next read opens it afresh), other settings close it,
+// and the end of the session closes it.
+TEST_F(ReadWriteTest, APortSessionKeepsThePortOpenBetweenOperationsUntilAFailureOrItsEnd) {
+    const auto opens = [this] { return line->events.count(QStringLiteral("open")); };
+    const auto closes = [this] { return line->events.count(QStringLiteral("close")); };
+    {
+        Ccommunicationcontroller::PortSession session;
+        for (int read = 0; read < 3; ++read)
+            ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+                      ResultCode::Success);
+        ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(IdentifierList({"OFFSET"}), {9}),
+                  ResultCode::Success);
+        EXPECT_EQ(opens(), 1);
+        EXPECT_EQ(closes(), 0);
+        EXPECT_TRUE(line->isOpen);
+
+        SimulatorFaults faults;
+        faults.silent = true;
+        device.SetFaults(faults);
+        EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+                  ResultCode::RegisterNotRead);
+        EXPECT_FALSE(line->isOpen) << "a failure lets the port go";
+        device.SetFaults(SimulatorFaults());
+        ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+                  ResultCode::Success);
+        EXPECT_EQ(opens(), 2);
+
+        ConnectionSettings other = Cconfigurationcontroller::GetConnectionSettings();
+        other.timeout += 100;
+        Cconfigurationcontroller::SetConnectionSettings(other);
+        ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+                  ResultCode::Success);
+        EXPECT_EQ(opens(), 3);
+        EXPECT_EQ(closes(), 2) << "other settings: the port is opened again with them";
+    }
+    EXPECT_FALSE(line->isOpen) << "the session's end closes the port";
+    EXPECT_EQ(closes(), 3);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+              ResultCode::Success);
+    EXPECT_EQ(opens(), 4);
+    EXPECT_FALSE(line->isOpen) << "without a session each operation closes its port";
+}
+
 TEST_F(ReadWriteTest, ThePasswordRegisterIsReadFromTheSettingsNotTheDevice) {
     Cconfigurationcontroller::SetDevicePassword("777");
     EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"PASSWORD", "LABEL"})),
