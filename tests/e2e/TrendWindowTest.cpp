@@ -163,6 +163,33 @@ TEST_F(TrendWindowTest, RecordsThroughItsButtonsAndMarksTheUsersWrite) {
                   .replace("[VALUE]", QString::number(recorded)));
 }
 
+// The two exports through their buttons: the picture is a PNG of the chart, the data the
+// shown span's ticks as the chart holds them.
+TEST_F(TrendWindowTest, ExportsThePictureAndTheShownData) {
+    ASSERT_TRUE(WaitForTicks(2));
+    const QString png = Folder(QStringLiteral("trend.png"));
+    UserPrompts::SetNextFileName(png);
+    GridInput::Click(&Child<QPushButton>(*trend, "ButtonExportPicture"));
+    EXPECT_TRUE(TestFiles::Read(png).startsWith("\x89PNG"));
+
+    const QString csv = Folder(QStringLiteral("shown.csv"));
+    UserPrompts::SetNextFileName(csv);
+    const auto [from, to] = trend->Chart()->ShownSpan();
+    const QByteArray expected = trend->Data().Csv(from, to);
+    GridInput::Click(&Child<QPushButton>(*trend, "ButtonExportData"));
+    EXPECT_EQ(TestFiles::Read(csv), expected);
+    EXPECT_GE(expected.count('\n'), 3);
+
+    // A file that cannot be written is said, not taken for saved.
+    UserPrompts::TakeShown();
+    UserPrompts::SetNextFileName(Folder(QStringLiteral("missing/shown.csv")));
+    GridInput::Click(&Child<QPushButton>(*trend, "ButtonExportData"));
+    const QStringList shown = UserPrompts::TakeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(GetString(TextId::TrendDataNotSaved).section('[', 0, 0)))
+        << shown.first().toStdString();
+}
+
 TEST_F(TrendWindowTest, LeavingThePageEndsTheRecordingCleanly) {
     ASSERT_TRUE(WaitForTicks(1));
     const QString csv = Folder(QStringLiteral("left.csv"));
