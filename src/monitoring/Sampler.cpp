@@ -164,7 +164,8 @@ Sample Sampler::Read(qint64 elapsedMs) {
     }
 
     try {
-        const std::vector<ScreenReading::Row> rows = ScreenReading::DisplayRows(registers_, keepDynamic_);
+        const std::vector<ScreenReading::Row> rows =
+            ScreenReading::DisplayRows(registers_, keepDynamic_);
         for (size_t i = 0; i < rows.size(); ++i) {
             const ScreenReading::Row& row = rows[i];
             Cell& cell = sample.cells[i];
