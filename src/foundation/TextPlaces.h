@@ -14,3 +14,4 @@ using Places = std::vector<std::pair<QString, QString>>;
 QString Fill(const QString& text, const Places& places);
 
 } // namespace TextPlaces
+int  x=1;
