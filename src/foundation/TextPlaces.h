@@ -14,4 +14,3 @@ using Places = std::vector<std::pair<QString, QString>>;
 QString Fill(const QString& text, const Places& places);
 
 } // namespace TextPlaces
-int  x=1;
