@@ -233,7 +233,8 @@
     X(TrendPictureNotSaved, 345, "The picture could not be saved to [PARAM].") \
     X(TrendDataNotSaved, 346, "The data could not be saved to [PARAM]: [VALUE]") \
     X(TrendSavedTo, 347, "Saved to [PARAM].") \
-    X(TrendChartName, 348, "Trend chart")
+    X(TrendChartName, 348, "Trend chart") \
+    X(AboutLicence, 349, "Brevlo is free software under the MIT licence. LICENSE and THIRD-PARTY-NOTICES.md, installed beside the program, name the libraries it uses and their licences.")
 // clang-format on
 
 namespace TextId {

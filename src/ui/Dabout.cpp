@@ -61,6 +61,13 @@ TDialogAbout::TDialogAbout(QWidget* owner) : QDialog(owner) {
     devicesLayout->addWidget(MemoDevices);
     layout->addWidget(GroupDevices, 1);
 
+    LabelLicence = new QLabel(this);
+    LabelLicence->setObjectName(QStringLiteral("LabelLicence"));
+    LabelLicence->setTextFormat(Qt::PlainText);
+    LabelLicence->setWordWrap(true);
+    LabelLicence->setAlignment(Qt::AlignCenter);
+    layout->addWidget(LabelLicence);
+
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     ButtonOk = new QPushButton(this);
@@ -101,4 +108,5 @@ void TDialogAbout::TranslateCaptions() {
     LabelVersion->setText(GetString(TextId::Version));
     GroupDevices->setTitle(GetString(TextId::SupportedDevices));
     ButtonOk->setText(GetString(TextId::Ok));
+    LabelLicence->setText(GetString(TextId::AboutLicence));
 }

@@ -24,6 +24,7 @@ private:
     QLabel* LabelName;
     QLabel* LabelVersion;
     QLabel* LabelVersionNumber;
+    QLabel* LabelLicence;
     QGroupBox* GroupDevices;
     QPlainTextEdit* MemoDevices;
     QPushButton* ButtonOk;
