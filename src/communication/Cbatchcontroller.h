@@ -26,8 +26,8 @@ void LoadBatch(const RegisterIdentifications& list, const RawValues& values);
 const RegisterIdentifications& BatchList();
 
 struct WriteOutcome {
-    // The message (string 70 or 71 with the register filled in) when a value failed the
-    // validation; nothing was sent then. Empty when the values passed.
+    // The message (ValueOutOfRange or ValueNotValid with the register filled in) when a value
+    // failed the validation; nothing was sent then. Empty when the values passed.
     QString invalidEntry;
     // The failed check behind invalidEntry, so that a page can name the entry it came from.
     Cregisterslogiccontroller::ValidationResult validation;

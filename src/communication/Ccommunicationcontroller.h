@@ -48,9 +48,9 @@ QString LastFailureText();
 
 enum class IdentificationOutcome {
     Found,               // the current device is the identified description
-    VersionNotSupported, // an identifier matched, the versions did not (string 83)
-    NotRecognized,       // no identifier matched (string 84)
-    NoCommunication,     // a read failed (string 82)
+    VersionNotSupported, // an identifier matched, the versions did not (VersionNotSupported)
+    NotRecognized,       // no identifier matched (NoSupportedDevice)
+    NoCommunication,     // a read failed (NoCommunication)
 };
 
 // Called with a string identifier and a position on a scale of progressMaximum.

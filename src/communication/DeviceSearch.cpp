@@ -98,7 +98,8 @@ IdentificationOutcome IdentifyDevice(const ProgressSink& progress, int progressM
         Cconfigurationcontroller::SetCurrentDevice(*found);
         return IdentificationOutcome::Found;
     }
-    report(identifierMatched ? 83 : 84, progressMaximum);
+    report(identifierMatched ? TextId::VersionNotSupported : TextId::NoSupportedDevice,
+           progressMaximum);
     return identifierMatched ? IdentificationOutcome::VersionNotSupported
                              : IdentificationOutcome::NotRecognized;
 }

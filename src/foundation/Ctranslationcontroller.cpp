@@ -49,14 +49,15 @@ bool HoldsOneText(const QDomNode& node) {
 
 LanguageTable BuildTable(const QDomElement& root) {
     LanguageTable table;
-    StringsList::String id = 1;
+    // The one place where a number becomes a text's identifier: its position in the file.
+    int number = 1;
     for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!HoldsOneText(child))
             continue;
         const QString text = child.firstChild().toText().data();
+        const StringsList::String id = StringsList::FromNumber(number++);
         table.textById.emplace(id, text);
         table.idsByText.emplace(text, id);
-        ++id;
     }
     return table;
 }

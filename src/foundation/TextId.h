@@ -238,13 +238,14 @@
 // clang-format on
 
 namespace TextId {
-#define BREVLO_TEXT_ID_CONSTANT(name, id, english) constexpr StringsList::String name = id;
+#define BREVLO_TEXT_ID_CONSTANT(name, id, english)                                                 \
+    constexpr StringsList::String name = StringsList::FromNumber(id);
 BREVLO_TEXT_IDS(BREVLO_TEXT_ID_CONSTANT)
 #undef BREVLO_TEXT_ID_CONSTANT
 
 // The English text the program was written with; empty for an id without a name here.
 inline const char* English(StringsList::String id) {
-    switch (id) {
+    switch (StringsList::Number(id)) {
 #define BREVLO_TEXT_ID_ENGLISH(name, id, english)                                                  \
     case id:                                                                                       \
         return english;

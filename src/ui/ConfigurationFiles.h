@@ -25,8 +25,8 @@ void SaveStep(QWidget* owner, bool screenHasRegisters);
 void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list);
 
 // The open-file dialog and the identification checks: a file of another device is refused
-// (string 117), one of another description version needs the user's OK (string 118). Nothing
-// when the dialog is cancelled or the file refused.
+// (FileOfAnotherDevice), one of another description version needs the user's OK
+// (AskFileOfAnotherVersion). Nothing when the dialog is cancelled or the file refused.
 std::optional<Cconfigurationfilecontroller::SavedConfiguration> LoadConfiguration(QWidget* owner);
 
 } // namespace ConfigurationFiles

@@ -211,16 +211,17 @@ void TFormConnectionParameters::ButtonOkClick() {
 
     struct Check {
         bool passed;
-        int message;
+        StringsList::String message;
     };
     const Check checks[] = {
-        {!port.isEmpty(), 72},
-        {ComboSecondBits->currentIndex() >= 0, 73},
-        {ComboDataBits->currentIndex() >= 0, 74},
-        {ComboParity->currentIndex() >= 0, 75},
-        {ComboStopBits->currentIndex() >= 0, 76},
-        {address >= SlaveAddress::First && address <= SlaveAddress::Last, 77},
-        {timeout >= 0, 78},
+        {!port.isEmpty(), TextId::ChooseSerialPort},
+        {ComboSecondBits->currentIndex() >= 0, TextId::ChooseBitsPerSecond},
+        {ComboDataBits->currentIndex() >= 0, TextId::ChooseDataBits},
+        {ComboParity->currentIndex() >= 0, TextId::ChooseParity},
+        {ComboStopBits->currentIndex() >= 0, TextId::ChooseStopBits},
+        {address >= SlaveAddress::First && address <= SlaveAddress::Last,
+         TextId::AddressOutOfRange},
+        {timeout >= 0, TextId::TimeoutNotValid},
     };
     for (const Check& check : checks) {
         if (!check.passed) {

@@ -126,11 +126,14 @@ void TFormOptions::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
     setWindowTitle(GetString(TextId::FeatureOptions));
     GroupConfiguration->setTitle(GetString(TextId::OptionsConfiguration));
+    const StringsList::String autoWrite[] = {TextId::AutoWriteOnLeave, TextId::AutoWriteDiscard,
+                                             TextId::AutoWriteAsk};
     for (int position = 0; position < 3; ++position)
-        ConfigurationItem[position]->setText(GetString(TextId::AutoWriteOnLeave + position));
+        ConfigurationItem[position]->setText(GetString(autoWrite[position]));
     GroupFiles->setTitle(GetString(TextId::FeatureBatch));
+    const StringsList::String autoSave[] = {TextId::AutoSaveOnLeave, TextId::AutoSaveAsk};
     for (int position = 0; position < 2; ++position)
-        FilesItem[position]->setText(GetString(TextId::AutoSaveOnLeave + position));
+        FilesItem[position]->setText(GetString(autoSave[position]));
     GroupInterface->setTitle(GetString(TextId::OptionsInterface));
     LabelLanguage->setText(GetString(TextId::Language));
     GroupBox1->setTitle(GetString(TextId::OptionsProtection));

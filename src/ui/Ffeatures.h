@@ -14,7 +14,7 @@ public:
 
     explicit TFrameFeatures(QWidget* parent);
 
-    // Captions from strings 1 to 8 in the active language.
+    // Captions (FeatureStart to FeatureAbout) in the active language.
     void TranslateCaptions();
     void SetCommandEnabled(Command command, bool enabled);
 

@@ -49,8 +49,8 @@ void InstallWriteConfirmation() {
 const QSize DesignClientSize(784, 562);
 const QSize StartPageSize(760, 469);
 
-// Text 119 followed by the file's path (the path alone where a language file lacks the text),
-// and why on a line of its own when that is known.
+// SettingsNotSaved followed by the file's path (the path alone where a language file lacks the
+// text), and why on a line of its own when that is known.
 QString SettingsNotSavedText(const QString& why) {
     const QString path = ApplicationFolder::Sub(QStringLiteral("default.ini"));
     const QString text = Ctranslationcontroller::GetString(TextId::SettingsNotSaved);

@@ -155,7 +155,7 @@ void TFrameSearch::Restart(const StarterSwitch& starter) {
     Search(starter);
 }
 
-void TFrameSearch::ReportProgress(int text, int position) {
+void TFrameSearch::ReportProgress(StringsList::String text, int position) {
     ContainerProgress1->ShowProgress(Ctranslationcontroller::GetString(text), position);
 }
 
@@ -176,7 +176,7 @@ void TFrameSearch::Search(const StarterSwitch& starter) {
         if (!self)
             return;
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {
-            // What happened on the line (the port, the slave at its rate), under string 82.
+            // What happened on the line (the port, the slave at its rate), under NoCommunication.
             const QString reason = Ccommunicationcontroller::LastFailureText();
             if (!reason.isEmpty())
                 ContainerProgress1->SetStatus(ContainerProgress1->Status() + QLatin1Char('\n') +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/StringsList.h"
+
 #include "ui/Fpage.h"
 
 #include <QPointer>
@@ -21,7 +23,7 @@ class TFrameSearch : public TFramePage {
 public:
     explicit TFrameSearch(QWidget* parent);
 
-    // Search view: the search button and string 48, the progress area cleared.
+    // Search view: the search button and ClickToRecognize, the progress area cleared.
     void EnterSearchView();
     // Device view: the current device's picture and texts, the bar full, the retry button.
     void EnterDeviceView();
@@ -53,7 +55,7 @@ private:
     void Search(const StarterSwitch& starter);
     // The whole page as the starter.
     StarterSwitch PageStarter();
-    void ReportProgress(int text, int position);
+    void ReportProgress(StringsList::String text, int position);
     void ReplaceBody(QWidget* content);
 
     // In the page's scan file.

@@ -29,7 +29,7 @@ ScanPlan::Limits& ScanLimits() {
 const bool limitsResetInstalled =
     ProcessState::AddResetForTests([] { ScanLimits() = ScanPlan::Limits(); });
 
-QString Text(int id) {
+QString Text(StringsList::String id) {
     return Ctranslationcontroller::GetString(id);
 }
 

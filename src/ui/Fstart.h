@@ -12,7 +12,7 @@ class TFrameStart : public QFrame {
 public:
     explicit TFrameStart(QWidget* parent);
 
-    // Strings 41 to 47 in the active language.
+    // The version caption and the buttons' captions and texts, in the active language.
     void TranslateCaptions();
 
 signals:

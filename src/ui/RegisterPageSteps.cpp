@@ -148,7 +148,9 @@ void DescribeRegister(QTextEdit& box, const QString& registerId) {
     RichText::Append(box, TranslateText(information.GetDescription()) + TwoLineBreaks, 10, false);
     RichText::Append(box, GetString(TextId::DetailAccess), 10, true);
     const bool writable = Logic::IsWritable(registerId);
-    RichText::Append(box, GetString(writable ? 20 : 18) + TwoLineBreaks, 10, false);
+    RichText::Append(
+        box, GetString(writable ? TextId::AccessReadWrite : TextId::AccessReadOnly) + TwoLineBreaks,
+        10, false);
     if (writable) {
         const Range& range = found->GetConstraints().GetRange();
         RichText::Append(box, GetString(TextId::DetailLowerLimit), 10, true);

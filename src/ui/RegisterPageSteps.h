@@ -23,9 +23,9 @@ enum class DynamicValues { Discard, Keep };
 
 // A message box (as the page's rule says), then a log line.
 void Report(LogPage page, const QString& text);
-// A failed read or write as its message (strings 64, 65, 67, 68 for codes 2 to 5), followed by
-// the reason of the last failure when one is known; Success reports nothing. True when
-// something was reported.
+// A failed read or write as its message (PortNotOpened, PortNotClosed, RegisterNotRead,
+// RegisterNotWritten for codes 2 to 5), followed by the reason of the last failure when one is
+// known; Success reports nothing. True when something was reported.
 bool ReportCode(LogPage page, Ccommunicationcontroller::ResultCode code);
 // Lines of the audit trail that could not be appended since the last call: the message (string
 // 304, with the file and the system's reason). The writes they record stand. True when

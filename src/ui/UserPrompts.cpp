@@ -1,4 +1,5 @@
 #include "ui/UserPrompts.h"
+#include "foundation/TextId.h"
 
 #include "foundation/Ctranslationcontroller.h"
 #include "ui/ProgramIdentity.h"
@@ -24,7 +25,8 @@ void Record(UserPrompts::PromptKind kind, const QString& text) {
 
 // Button captions come from the language tables like every other caption; Qt's own words
 // stand in while the tables are empty.
-void CaptionButton(QMessageBox& box, QMessageBox::StandardButton which, int stringId) {
+void CaptionButton(QMessageBox& box, QMessageBox::StandardButton which,
+                   StringsList::String stringId) {
     const QString caption = Ctranslationcontroller::GetString(stringId);
     if (!caption.isEmpty())
         box.button(which)->setText(caption);
@@ -73,9 +75,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, co
     auto box = std::make_unique<QMessageBox>(icon, ProgramIdentity::Title(), text, buttons, parent);
     // Messages carry texts of files and devices: shown as they are, never as markup or links.
     box->setTextFormat(Qt::PlainText);
-    CaptionButton(*box, QMessageBox::Ok, 36);
+    CaptionButton(*box, QMessageBox::Ok, TextId::Ok);
     if (buttons & QMessageBox::Cancel) {
-        CaptionButton(*box, QMessageBox::Cancel, 37);
+        CaptionButton(*box, QMessageBox::Cancel, TextId::Cancel);
         box->setEscapeButton(QMessageBox::Cancel);
     }
     return box;

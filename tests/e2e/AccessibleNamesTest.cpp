@@ -1,5 +1,6 @@
 #include "AccessibleNames.h"
 #include "PagesAgainstSimulator.h"
+#include "foundation/TextId.h"
 
 #include "ChildLookup.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -185,10 +186,11 @@ TEST_F(AccessibleNamesTest, EveryPageAndDialogNamesEveryControl) {
         Holds(CheckDialogOf(FeatureButton("ButtonOptions"), "options dialog"), "ComboLanguage"));
     EXPECT_TRUE(Holds(CheckDialogOf(FeatureButton("ButtonAbout"), "about dialog"), "MemoDevices"));
     TDialog question(window.get(), 0, 1);
-    question.SetTextIds(5, 63, 10);
+    question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
+                        TextId::ColumnParameter);
     EXPECT_TRUE(Holds(CheckDialog(question, "generic dialog, a question"), "ButtonNegative"));
     TDialog prompt(window.get(), 1, 0);
-    prompt.SetTextIds(6, 116, 61);
+    prompt.SetTextIds(TextId::FeatureWrite, TextId::PasswordMismatch, TextId::DevicePassword);
     prompt.SetInput(QStringLiteral("1234"));
     EXPECT_TRUE(Holds(CheckDialog(prompt, "generic dialog, a prompt"), "EditInput"));
 

@@ -124,7 +124,7 @@ protected:
         UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
             auto& prompt = dynamic_cast<TDialog&>(dialog);
             EXPECT_EQ(Child<QLineEdit>(prompt, "EditInput").text(), suggested);
-            EXPECT_EQ(Child<QLabel>(prompt, "LabelText").text(), GetString(90));
+            EXPECT_EQ(Child<QLabel>(prompt, "LabelText").text(), GetString(TextId::AskNewAddress));
             if (device)
                 PlugIn(*device);
             Child<QLineEdit>(prompt, "EditInput").setText(text);
@@ -178,7 +178,8 @@ TEST_F(BatchPageTest, ASavedConfigurationIsAppliedToThreeDevicesWithAddressesOne
     OpenWindow();
     const QString path = SaveFromConfigurationPage();
     const QStringList shown = UserPrompts::TakeMessages();
-    ASSERT_EQ(shown, QStringList({GetString(89) + QFileInfo(path).absoluteFilePath()}));
+    ASSERT_EQ(shown, QStringList({GetString(TextId::ConfigurationSavedTo) +
+                                  QFileInfo(path).absoluteFilePath()}));
     const Files::SavedConfiguration saved = Files::ReadConfiguration(path);
     ASSERT_EQ(saved.registers.size(), model.GetRegisters().GetRegisters().size());
 
@@ -190,11 +191,11 @@ TEST_F(BatchPageTest, ASavedConfigurationIsAppliedToThreeDevicesWithAddressesOne
               int(Cbatchcontroller::BatchList().size()));
 
     AnswerAddress("1", &targets[0], "1");
-    Answer(true, 91);
+    Answer(true, TextId::AskNextDevice);
     AnswerAddress("2", &targets[1], "2");
-    Answer(true, 91);
+    Answer(true, TextId::AskNextDevice);
     AnswerAddress("3", &targets[2], "3");
-    Answer(false, 91);
+    Answer(false, TextId::AskNextDevice);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
@@ -224,19 +225,21 @@ TEST_F(BatchPageTest, AFileOfAnotherModelIsRefusedAndAnotherVersionNeedsTheUsers
     WriteFile(other, "[DEVICE]\nID=769\nFIRMWARE=261\nHARDWARE=2\nVERSION=1\n[REGISTERS]\n");
     EXPECT_EQ(OpenBatchPage(other), nullptr);
     EXPECT_EQ(window->CurrentPage(), configuration);
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(117)}));
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(TextId::FileOfAnotherDevice)}));
 
     const QString version = Folder("version.cfg");
     WriteFile(version, "[DEVICE]\nID=768\nFIRMWARE=261\nHARDWARE=2\nVERSION=4\n[REGISTERS]\n"
                        "DAMPING=40\n");
     UserPrompts::SetNextAnswer(false);
     EXPECT_EQ(OpenBatchPage(version), nullptr);
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList({GetString(TextId::AskFileOfAnotherVersion)}));
     UserPrompts::SetNextAnswer(true);
     TFrameBatch* page = OpenBatchPage(version);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 1);
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(118)}));
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList({GetString(TextId::AskFileOfAnotherVersion)}));
 }
 
 // A hand-edited value that is no integer, or one its register cannot hold, once became -1 and
@@ -266,7 +269,7 @@ TEST_F(BatchPageTest, AFileWithAValueThatDoesNotFitItsRegisterIsRefused) {
     }
 }
 
-TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAddress) {
+TEST_F(BatchPageTest, AWrongValueStopsThatDeviceAsNotValidAndItStillGetsItsAddress) {
     OpenWindow();
     const QString path = SaveFromConfigurationPage();
     UserPrompts::TakeMessages();
@@ -279,11 +282,11 @@ TEST_F(BatchPageTest, AWrongValueStopsThatDeviceWithString71AndItStillGetsItsAdd
 
     AnswerAddress("1", &targets[0], "9");
     // The question that follows says the device was not configured.
-    Answer(false, 247);
+    Answer(false, TextId::AskNextDeviceAfterFailure);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
-    QString message = GetString(71);
+    QString message = GetString(TextId::ValueNotValid);
     message.replace("[PARAM]", "DAMPING");
     EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({message}));
     EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(message));
@@ -317,7 +320,7 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo247) {
     // A mended entry is taken.
     AnswerAddress("1", &targets[1], "300");
     AnswerAddress("300", nullptr, "12");
-    Answer(false, 91);
+    Answer(false, TextId::AskNextDevice);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
@@ -333,20 +336,21 @@ TEST_F(BatchPageTest, TheAddressPromptTakesOnlyWholeNumbersFromOneTo247) {
     faults.stuckRegisters = {AddressRegister};
     targets[0].Device().SetFaults(faults);
     AnswerAddress("1", nullptr, "7");
-    Answer(true, 247);
+    Answer(true, TextId::AskNextDeviceAfterFailure);
     UserPrompts::SetNextDialogHandler([this](QDialog& dialog) {
         auto& prompt = dynamic_cast<TDialog&>(dialog);
         EXPECT_EQ(Child<QLineEdit>(prompt, "EditInput").text(), "7");
         targets[0].Device().SetFaults({});
         Child<QPushButton>(prompt, "ButtonPositive").click();
     });
-    Answer(true, 91);
+    Answer(true, TextId::AskNextDevice);
     AnswerAddress("8", nullptr, "8", false);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
     EXPECT_EQ(targets[0].Device().Register(AddressRegister), 7);
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList({GetString(248) + " SLAVE_ADDRESS (7 / )"}));
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList({GetString(TextId::ReadBackDiffers) + " SLAVE_ADDRESS (7 / )"}));
 }
 
 TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
@@ -358,7 +362,8 @@ TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
     auto passwordPrompt = [](const QString& typed, bool ok) {
         UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
             auto& prompt = dynamic_cast<TDialog&>(dialog);
-            EXPECT_EQ(Child<QLabel>(prompt, "LabelText").text(), GetString(116));
+            EXPECT_EQ(Child<QLabel>(prompt, "LabelText").text(),
+                      GetString(TextId::PasswordMismatch));
             Child<QLineEdit>(prompt, "EditInput").setText(typed);
             (ok ? &Child<QPushButton>(prompt, "ButtonPositive")
                 : &Child<QPushButton>(prompt, "ButtonNegative"))
@@ -376,7 +381,7 @@ TEST_F(BatchPageTest, AWrongDevicePasswordIsAskedForAndACancelWritesNothing) {
 
     AnswerAddress("1", &targets[0], "4");
     passwordPrompt("4321", true);
-    Answer(false, 91);
+    Answer(false, TextId::AskNextDevice);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
@@ -431,9 +436,9 @@ TEST_F(BatchPageTest, EveryDeviceGetsTheSameConfigurationAlsoWhenAWriteCondition
     ASSERT_GE(RowOf(*page, "DAMPING"), 0);
     ASSERT_TRUE(Edit(*page, mode, "Digital only"));
     AnswerAddress("1", &targets[0], "1");
-    Answer(true, 91);
+    Answer(true, TextId::AskNextDevice);
     AnswerAddress("2", &targets[1], "2");
-    Answer(false, 91);
+    Answer(false, TextId::AskNextDevice);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
@@ -455,7 +460,7 @@ TEST_F(BatchPageTest, ChangingTheLanguageKeepsTheRowsAndEmptiesTheLog) {
     Cconfigurationcontroller::SetLanguage(0);
     window->TranslateCurrentPage();
     EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(),
-              Ctranslationcontroller::GetStringIn(9, 0));
+              Ctranslationcontroller::GetStringIn(TextId::ScreenParameters, 0));
     EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").Value(row), "9.9 s");
     EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
 }
@@ -465,13 +470,13 @@ TEST_F(BatchPageTest, WithAutoSaveOneLeavingTheConfigurationPageAsksBeforeTheSav
     Cconfigurationcontroller::SetAutoSave(1);
     const QString path = Folder("asked.cfg");
     ShowConfigurationPage();
-    Answer(false, 85);
+    Answer(false, TextId::AskSaveConfiguration);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();
     Settle();
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << "no save dialog after No";
 
     ShowConfigurationPage();
-    Answer(true, 85);
+    Answer(true, TextId::AskSaveConfiguration);
     UserPrompts::SetNextFileName(path);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();
     Settle();
@@ -492,9 +497,10 @@ TEST_F(BatchPageTest, ASaveThatFailsIsReportedAndLeavesNoFile) {
     window->ShowStartPage();
     Settle();
     // The message says what happened on the line.
-    EXPECT_EQ(
-        UserPrompts::TakeMessages(),
-        QStringList({GetString(67) + " No answer from slave 1 at 115200 bit/s.", GetString(114)}));
+    EXPECT_EQ(UserPrompts::TakeMessages(),
+              QStringList(
+                  {GetString(TextId::RegisterNotRead) + " No answer from slave 1 at 115200 bit/s.",
+                   GetString(TextId::ConfigurationNotRead)}));
     EXPECT_FALSE(QFile::exists(unread));
 
     simulator.Device().SetFaults(SimulatorFaults());
@@ -509,8 +515,8 @@ TEST_F(BatchPageTest, ASaveThatFailsIsReportedAndLeavesNoFile) {
     const QStringList messages = UserPrompts::TakeMessages();
     ASSERT_EQ(messages.size(), 1);
     // The path, then why on a line of its own.
-    EXPECT_TRUE(
-        messages[0].startsWith(GetString(120) + QFileInfo(unwritable).absoluteFilePath() + '\n'))
+    EXPECT_TRUE(messages[0].startsWith(GetString(TextId::ConfigurationNotWritten) +
+                                       QFileInfo(unwritable).absoluteFilePath() + '\n'))
         << messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(unwritable));
 }
@@ -533,7 +539,7 @@ TEST_F(BatchPageTest, AValueStillBeingTypedIsWritten) {
     ASSERT_NE(editor, nullptr);
     editor->setText("6.5 s");
     AnswerAddress("1", &targets[0], "1");
-    Answer(false, 91);
+    Answer(false, TextId::AskNextDevice);
     Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite").click();
     Settle();
     EXPECT_EQ(targets[0].Device().Register(41), 65);
@@ -794,7 +800,7 @@ TEST_F(BatchInputTest, EachPassIsReadBackAndAppendedToTheRecord) {
     ASSERT_TRUE(GridInput::Type(Child<TRegisterGrid>(*page, "EditorScreen"),
                                 RowOf(*page, "DAMPING"), "", Finish::Enter));
     AnswerAddress("1", &targets[2], "7");
-    Answer(false, 247);
+    Answer(false, TextId::AskNextDeviceAfterFailure);
     GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"));
     Settle();
     file.seek(0);
@@ -823,7 +829,8 @@ TEST_F(BatchInputTest, ARecordThatDoesNotFitKeepsNoPartOfTheUnitAndSaysWhy) {
     }
     const QStringList messages = UserPrompts::TakeMessages();
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
-    EXPECT_TRUE(messages[0].startsWith(GetString(249) + ' ' + record)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(GetString(TextId::BatchRecordNotWritten) + ' ' + record))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(GetString(TextId::BatchRecordUnitLeftOut)))

@@ -148,8 +148,9 @@ TEST_F(ConfigurationPageTest, TheFirstScreenShowsTheDisplayTextsOfTheDevicesValu
     EXPECT_EQ(Child<QTextEdit>(*page, "EditDescription").toPlainText(),
               QStringLiteral("Gauge pressure transmitter, 0 to 400 bar, analogue output and "
                              "Modbus RTU service port."));
-    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(), GetString(9));
-    EXPECT_EQ(Child<QGroupBox>(*page, "GroupMonitoring").title(), GetString(62));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(),
+              GetString(TextId::ScreenParameters));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupMonitoring").title(), GetString(TextId::Monitoring));
     EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
     EXPECT_TRUE(Child<QTimer>(*page, "TimerMonitoring").isActive());
     EXPECT_EQ(Child<QTimer>(*page, "TimerMonitoring").interval(), 1000);
@@ -166,7 +167,9 @@ TEST_F(ConfigurationPageTest, ChoosingAScreenReadsAndShowsItsRegistersAndLogs) {
     EXPECT_TRUE(Child<QTextEdit>(*page, "EditDescription")
                     .toPlainText()
                     .startsWith(QStringLiteral("OUT\n")));
-    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(GetString(101)));
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog")
+                    .toPlainText()
+                    .contains(GetString(TextId::LogReadingDone)));
     // Choosing the screen shown again changes nothing: the edit stays.
     ASSERT_TRUE(Edit("DAMP", "3.5 s"));
     QTreeWidget* tree = Child<TCategoryPanels>(*page, "PanelCategories").Tree(1);
@@ -250,20 +253,23 @@ TEST_F(ConfigurationPageTest, NothingElseStartsWhileAScreenIsRead) {
     EXPECT_NE(window->StartPage(), nullptr);
 }
 
-TEST_F(ConfigurationPageTest, ValuesOutsideTheLimitsOrUnreadableAreRefusedWithStrings70And71) {
-    // Text 70 names the raw value and the identifier; what was typed and the row's name follow.
+TEST_F(ConfigurationPageTest, ValuesOutsideTheLimitsOrUnreadableAreRefusedAsOutOfRangeOrNotValid) {
+    // ValueOutOfRange names the raw value and the identifier; what was typed and the row's name
+    // follow.
     ASSERT_TRUE(Edit("DEC", "7"));
+    PressWrite();
+    EXPECT_EQ(Messages(), QStringList{QString(GetString(TextId::ValueOutOfRange))
+                                          .replace("[PARAM]", "DECIMALS")
+                                          .replace("[VALUE]", "7") +
+                                      ' ' +
+                                      QString(GetString(TextId::TypedForRegister))
+                                          .replace("[TYPED]", "7")
+                                          .replace("[PARAM]", "DEC")});
+    ASSERT_TRUE(Edit("DEC", "seven"));
     PressWrite();
     EXPECT_EQ(
         Messages(),
-        QStringList{QString(GetString(70)).replace("[PARAM]", "DECIMALS").replace("[VALUE]", "7") +
-                    ' ' +
-                    QString(GetString(TextId::TypedForRegister))
-                        .replace("[TYPED]", "7")
-                        .replace("[PARAM]", "DEC")});
-    ASSERT_TRUE(Edit("DEC", "seven"));
-    PressWrite();
-    EXPECT_EQ(Messages(), QStringList{QString(GetString(71)).replace("[PARAM]", "DECIMALS")});
+        QStringList{QString(GetString(TextId::ValueNotValid)).replace("[PARAM]", "DECIMALS")});
     EXPECT_EQ(simulator.Device().Register(DecimalsRegister), 1);
     EXPECT_EQ(FramesWithCode(6), 0u);
     // The user's text stays for correction; the stored value is the device's.
@@ -283,7 +289,7 @@ TEST_F(ConfigurationPageTest, AWriteReachesTheDeviceAndItsAfterWriteRuleRereadsT
     EXPECT_EQ(ValueOf("URV"), QStringLiteral("50.00"));
     EXPECT_EQ(ValueOf("LRV"), QStringLiteral("0.00"));
     const QString log = Child<QPlainTextEdit>(*page, "MemoLog").toPlainText();
-    EXPECT_TRUE(log.contains(GetString(105))) << log.toStdString();
+    EXPECT_TRUE(log.contains(GetString(TextId::LogWritingDone))) << log.toStdString();
 }
 
 TEST_F(ConfigurationPageTest, AWriteWithoutChangesSendsNoWriteAndShowsTheScreenAgain) {
@@ -291,7 +297,9 @@ TEST_F(ConfigurationPageTest, AWriteWithoutChangesSendsNoWriteAndShowsTheScreenA
     PressWrite();
     EXPECT_EQ(FramesWithCode(6), 0u);
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(GetString(103)));
+    EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog")
+                    .toPlainText()
+                    .contains(GetString(TextId::LogWriteListEmpty)));
 }
 
 TEST_F(ConfigurationPageTest, AConfirmationAskedByTheRuleIsHonoured) {
@@ -358,7 +366,7 @@ TEST_F(ConfigurationPageTest, APasswordThatCannotBeReadIsReportedAndNothingIsWri
     simulator.Device().SetFaults({});
     const QStringList shown = Messages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(GetString(67))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].startsWith(GetString(TextId::RegisterNotRead))) << shown[0].toStdString();
     EXPECT_GE(FramesWithCode(70), 1u);
     EXPECT_EQ(FramesWithCode(6), 0u);
     EXPECT_EQ(UserPrompts::UnansweredCount(), 0) << "no password prompt";
@@ -435,12 +443,15 @@ TEST_F(ConfigurationPageTest, AKeyCellHandsOnToItsValueCellWhichDescribesTheRegi
     grid->setCurrentCell(row, TRegisterGrid::KeyColumn);
     EXPECT_EQ(grid->currentColumn(), TRegisterGrid::ValueColumn);
     const QString text = Child<QTextEdit>(*page, "EditDescription").toPlainText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("LRV\nRANGE_LOW\n\n") + GetString(40) +
+    EXPECT_TRUE(text.startsWith(QStringLiteral("LRV\nRANGE_LOW\n\n") +
+                                GetString(TextId::AboutName) +
                                 QStringLiteral("Lower range value\n\n")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(GetString(20)));
-    EXPECT_TRUE(text.contains(GetString(22) + QStringLiteral("VALUE >= -1000")));
-    EXPECT_TRUE(text.contains(GetString(23) + QStringLiteral("VALUE < RANGE_HIGH")));
+    EXPECT_TRUE(text.contains(GetString(TextId::AccessReadWrite)));
+    EXPECT_TRUE(
+        text.contains(GetString(TextId::DetailLowerLimit) + QStringLiteral("VALUE >= -1000")));
+    EXPECT_TRUE(
+        text.contains(GetString(TextId::DetailUpperLimit) + QStringLiteral("VALUE < RANGE_HIGH")));
     const QTextCharFormat mnemonic = Child<QTextEdit>(*page, "EditDescription")
                                          .document()
                                          ->firstBlock()
@@ -454,8 +465,12 @@ TEST_F(ConfigurationPageTest, AKeyCellHandsOnToItsValueCellWhichDescribesTheRegi
     Child<TRegisterGrid>(*page, "EditorScreen")
         .setCurrentCell(Child<TRegisterGrid>(*page, "EditorScreen").FindKey("PV"),
                         TRegisterGrid::ValueColumn);
-    EXPECT_TRUE(Child<QTextEdit>(*page, "EditDescription").toPlainText().contains(GetString(18)));
-    EXPECT_FALSE(Child<QTextEdit>(*page, "EditDescription").toPlainText().contains(GetString(22)));
+    EXPECT_TRUE(Child<QTextEdit>(*page, "EditDescription")
+                    .toPlainText()
+                    .contains(GetString(TextId::AccessReadOnly)));
+    EXPECT_FALSE(Child<QTextEdit>(*page, "EditDescription")
+                     .toPlainText()
+                     .contains(GetString(TextId::DetailLowerLimit)));
 }
 
 TEST_F(ConfigurationPageTest, MonitoringRefreshesDynamicValuesQuietly) {
@@ -509,7 +524,7 @@ TEST_F(ConfigurationPageTest, AMonitoringTickDuringAnOperationOfThePageKeepsTheV
     EXPECT_EQ(Child<TMonitoringList>(*page, "ListMonitoring").Value(0), QStringLiteral("222.2"));
 }
 
-TEST_F(ConfigurationPageTest, AFailedScreenReadReportsString67WithTheCauseAndEmptyValues) {
+TEST_F(ConfigurationPageTest, AFailedScreenReadReportsRegisterNotReadWithTheCauseAndEmptyValues) {
     SetTimeout(20);
     struct Case {
         const char* fault;
@@ -531,7 +546,7 @@ TEST_F(ConfigurationPageTest, AFailedScreenReadReportsString67WithTheCauseAndEmp
         const QStringList messages = Messages();
         ASSERT_FALSE(messages.isEmpty());
         // The code's text, then what happened on the line, in the message and in the log.
-        const QString reported = GetString(67) + ' ' + c.cause;
+        const QString reported = GetString(TextId::RegisterNotRead) + ' ' + c.cause;
         EXPECT_EQ(messages.constFirst(), reported);
         EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains(reported));
         ASSERT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount() > 0, true);

@@ -4,6 +4,7 @@
 // the window stays usable afterwards (the page is not left busy or half-built, other screens,
 // writes of good registers and page switches still work, nothing is half-stored).
 #include "PagesAgainstSimulator.h"
+#include "foundation/TextId.h"
 
 #include "ChildLookup.h"
 #include "TestFiles.h"
@@ -164,7 +165,7 @@ protected:
               &Child<QToolButton>(*bar, "ButtonConfigurate"),
               &Child<QToolButton>(*bar, "ButtonBatch"), &Child<QToolButton>(*bar, "ButtonSearch")})
             EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        EXPECT_EQ(Child<QToolButton>(*bar, "ButtonWrite").text(), GetString(6));
+        EXPECT_EQ(Child<QToolButton>(*bar, "ButtonWrite").text(), GetString(TextId::FeatureWrite));
     }
 
     // A switch to the start page goes through.
@@ -190,8 +191,9 @@ TEST_F(FailingDescriptionPagesTest, AFirstScreenDividingByZeroIsReportedAndTheDi
     OpenConfigurationPage();
     ExpectNames(Errors(), {"Division by zero", "VALUE/DIVISOR"});
     ExpectWholePage(page);
-    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(), GetString(9));
-    EXPECT_EQ(Child<QGroupBox>(*page, "GroupMonitoring").title(), GetString(62));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(),
+              GetString(TextId::ScreenParameters));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupMonitoring").title(), GetString(TextId::Monitoring));
     EXPECT_TRUE(Child<QTimer>(*page, "TimerMonitoring").isActive());
     // Every register of the screen has its row; the one that cannot be shown has no text and
     // cannot be typed into, so it is never taken for an edit.
@@ -445,7 +447,8 @@ TEST_F(FailingDescriptionPagesTest, TheBatchPageLoadsAFileItCannotShowWholeAndWr
     ASSERT_NE(batch, nullptr);
     ExpectNames(Errors(), {"Division by zero", "VALUE/DIVISOR"});
     ExpectWholePage(batch);
-    EXPECT_EQ(Child<QGroupBox>(*batch, "GroupScreenRegisters").title(), GetString(9));
+    EXPECT_EQ(Child<QGroupBox>(*batch, "GroupScreenRegisters").title(),
+              GetString(TextId::ScreenParameters));
     EXPECT_EQ(Keys(Child<TRegisterGrid>(*batch, "EditorScreen")),
               (QStringList{"RATIO", "DIV", "OFS", "GAIN"}));
     EXPECT_EQ(ValueOf(Child<TRegisterGrid>(*batch, "EditorScreen"), "RATIO"), QString());
@@ -499,7 +502,8 @@ TEST_F(FailingDescriptionPagesTest, AnIdentifierNoRuleCanNameIsNamedByEveryStepO
     OpenConfigurationPage();
     ExpectNames(Errors(), {"TAG-NO"});
     ExpectWholePage(page);
-    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(), GetString(9));
+    EXPECT_EQ(Child<QGroupBox>(*page, "GroupScreenRegisters").title(),
+              GetString(TextId::ScreenParameters));
     EXPECT_EQ(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 0);
 
     simulator.Device().ClearFrames();

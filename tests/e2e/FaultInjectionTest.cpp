@@ -17,6 +17,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/ProcessState.h"
+#include "foundation/TextId.h"
 #include "logic/Cregisterslogiccontroller.h"
 
 #include <QElapsedTimer>
@@ -117,7 +118,7 @@ protected:
             EXPECT_EQ(GetCachedValue(entry.first), 7) << entry.first.toStdString();
     }
 
-    static QString S(int id) { return Ctranslationcontroller::GetString(id); }
+    static QString S(StringsList::String id) { return Ctranslationcontroller::GetString(id); }
 
     HookedLogSink log;
 };
@@ -291,8 +292,8 @@ protected:
     }
 
     // Stops the simulator when the log shows the request for the register with this mnemonic
-    // about to be sent (string 106 for reads, 109 for writes), and waits until it is gone.
-    void VanishBefore(int stringId, const QString& mnemonic) {
+    // about to be sent (LogReadingRegister or LogWritingRegister), and waits until it is gone.
+    void VanishBefore(StringsList::String stringId, const QString& mnemonic) {
         log.onEntry = [this, stringId, mnemonic](const QString& entry) {
             if (!vanished && entry.contains(S(stringId) + mnemonic)) {
                 vanished = true;
@@ -311,7 +312,7 @@ protected:
 
 TEST_F(VanishingPortTest, APortThatVanishesDuringAReadEndsItAtOnceWithNothingStored) {
     StoreOldValues();
-    VanishBefore(106, "SPAN");
+    VanishBefore(TextId::LogReadingRegister, "SPAN");
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::RegisterNotRead);
@@ -329,7 +330,7 @@ TEST_F(VanishingPortTest, APortThatVanishesDuringAReadEndsItAtOnceWithNothingSto
 
 TEST_F(VanishingPortTest, APortThatVanishesDuringAWriteIsReportedAsAFailedWrite) {
     StoreOldValues();
-    VanishBefore(109, "DAMPING");
+    VanishBefore(TextId::LogWritingRegister, "DAMPING");
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {41, 42, 43, 44}),

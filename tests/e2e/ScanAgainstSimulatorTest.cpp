@@ -107,9 +107,11 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     ASSERT_NE(page, nullptr);
     TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
     EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(),
-              GetString(82) + '\n' + Ccommunicationcontroller::LastFailureText());
+              GetString(TextId::NoCommunication) + '\n' +
+                  Ccommunicationcontroller::LastFailureText());
     ASSERT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
-    EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonScan").text(), GetString(241));
+    EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonScan").text(),
+              GetString(TextId::ScanAllSettings));
 
     // What the page shows while it scans.
     QString shownWhileScanning;
@@ -128,7 +130,7 @@ TEST_F(ScanPageTest, TheScanFindsTheDeviceStoresItsSettingsAndThePagesReachIt) {
     QTest::mouseClick(&Child<QCommandLinkButton>(*progress, "ButtonScan"), Qt::LeftButton);
     Settle();
     watcher.stop();
-    EXPECT_TRUE(shownWhileScanning.startsWith(GetString(242).left(8)))
+    EXPECT_TRUE(shownWhileScanning.startsWith(GetString(TextId::ScanProgress).left(8)))
         << shownWhileScanning.toStdString();
     EXPECT_TRUE(cancelShown);
     EXPECT_FALSE(searchEnabled);
@@ -182,7 +184,7 @@ TEST_F(ScanPageTest, CancelStopsTheScanAtOnceAndLeavesThePortFree) {
     // "At once" against a whole scan of every setting, which takes minutes; the margin leaves
     // room for a loaded machine.
     EXPECT_LT(stopped - cancelled, std::chrono::seconds(3));
-    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(245));
+    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(TextId::ScanCancelled));
     EXPECT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
     EXPECT_FALSE(Child<QPushButton>(*progress, "ButtonCancelScan").isVisible());
     // The settings stay as they were, and the port is free for whoever comes next.

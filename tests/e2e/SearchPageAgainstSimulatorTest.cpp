@@ -1,4 +1,5 @@
 #include "PagesAgainstSimulator.h"
+#include "foundation/TextId.h"
 
 #include "ChildLookup.h"
 #include "communication/Ccommunicationcontroller.h"
@@ -52,7 +53,7 @@ TEST_P(SearchPageAgainstSimulatorTest, FindsTheSampleModel) {
                     .startsWith(Ctranslationcontroller::TranslateText(
                         device.GetAbout().GetComercialName())));
     EXPECT_FALSE(Child<ProportionalImage>(*view, "ImageDevice").Picture().isNull());
-    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(81));
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(TextId::DeviceRecognized));
     EXPECT_TRUE(Child<QCommandLinkButton>(*page, "ButtonRetry").isVisible());
     EXPECT_TRUE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
 }
@@ -73,9 +74,11 @@ protected:
         ASSERT_NE(page, nullptr);
         // Without communication, what happened on the line follows on a line of its own.
         const QString reason = Ccommunicationcontroller::LastFailureText();
-        EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text().toStdString(),
-                  (text == 82 ? GetString(text) + '\n' + reason : GetString(text)).toStdString());
-        if (text == 82) {
+        EXPECT_EQ(
+            Child<QLabel>(*page, "LabelStatus").text().toStdString(),
+            (text == TextId::NoCommunication ? GetString(text) + '\n' + reason : GetString(text))
+                .toStdString());
+        if (text == TextId::NoCommunication) {
             EXPECT_FALSE(reason.isEmpty());
         }
         EXPECT_EQ(Child<QProgressBar>(*page, "ProgressStatus").value(), 100);
@@ -89,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(SearchOutcomesTest, ASilentLineReportsString82) {
+TEST_F(SearchOutcomesTest, ASilentLineReportsNoCommunication) {
     LoadModel(QStringLiteral("PT-300"));
     SimulatorFaults faults;
     faults.silent = true;
@@ -97,36 +100,36 @@ TEST_F(SearchOutcomesTest, ASilentLineReportsString82) {
     OpenWindow();
     // Nothing answers, whatever the time allowed.
     SetTimeout(20);
-    ExpectFailure(82);
+    ExpectFailure(TextId::NoCommunication);
 }
 
-// Answers whose CRC is spoilt: string 82, with that cause on the line below it.
-TEST_F(SearchOutcomesTest, SpoiltAnswersReportString82WithTheirCause) {
+// Answers whose CRC is spoilt: NoCommunication, with that cause on the line below it.
+TEST_F(SearchOutcomesTest, SpoiltAnswersReportNoCommunicationWithTheirCause) {
     LoadModel(QStringLiteral("PT-300"));
     SimulatorFaults faults;
     faults.corruptCrcEvery = 1;
     simulator.Device().SetFaults(faults);
     OpenWindow();
     SetTimeout(20);
-    ExpectFailure(82);
+    ExpectFailure(TextId::NoCommunication);
     EXPECT_EQ(Ccommunicationcontroller::LastFailureText(),
               QStringLiteral("The answers of slave 1 had a bad CRC."));
 }
 
-TEST_F(SearchOutcomesTest, VersionsThatDoNotFitReportString83) {
+TEST_F(SearchOutcomesTest, VersionsThatDoNotFitReportVersionNotSupported) {
     // The identifier of the PT-300 with versions that differ in the compared bits.
     LoadModel(QStringLiteral("PT-300"));
     simulator.Device().SetRegister(1, 0x40);
     simulator.Device().SetRegister(2, 0x40);
     OpenWindow();
-    ExpectFailure(83);
+    ExpectFailure(TextId::VersionNotSupported);
 }
 
-TEST_F(SearchOutcomesTest, AnUnknownIdentifierReportsString84) {
+TEST_F(SearchOutcomesTest, AnUnknownIdentifierReportsNoSupportedDevice) {
     LoadModel(QStringLiteral("PT-300"));
     simulator.Device().SetRegister(0, 0x7777);
     OpenWindow();
-    ExpectFailure(84);
+    ExpectFailure(TextId::NoSupportedDevice);
 }
 
 // A search that finds nothing after a successful one takes the device view away.
@@ -140,7 +143,7 @@ TEST_F(SearchOutcomesTest, ARetryThatFailsLeavesTheSearchView) {
     Settle();
     EXPECT_EQ(page->SearchDeviceView(), nullptr);
     ASSERT_NE(page->SearchButtonView(), nullptr);
-    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(84));
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(TextId::NoSupportedDevice));
     EXPECT_FALSE(Child<QToolButton>(*window->FeaturesBar(), "ButtonConfigurate").isEnabled());
 }
 

@@ -1,4 +1,5 @@
 #include "GuiTest.h"
+#include "foundation/TextId.h"
 
 #include "ChildLookup.h"
 #include "TestPaths.h"
@@ -54,8 +55,8 @@ protected:
         ASSERT_NE(page, nullptr);
         ASSERT_GT(Child<TRegisterGrid>(*page, "EditorScreen").rowCount(), 3);
         Child<TRegisterGrid>(*page, "EditorScreen").setCurrentCell(2, TRegisterGrid::ValueColumn);
-        Clogcontroller::Log(Ctranslationcontroller::GetString(102));
-        Clogcontroller::Log(Ctranslationcontroller::GetString(105));
+        Clogcontroller::Log(Ctranslationcontroller::GetString(TextId::LogWriting));
+        Clogcontroller::Log(Ctranslationcontroller::GetString(TextId::LogWritingDone));
         Save(window, language + QStringLiteral("-batch"));
         // The panels open at their design sizes: the log 104 high, the description 179 wide.
         EXPECT_EQ(Child<FixedPaneSplitter>(*page, "Splitter2").FixedPaneSize(), 104);

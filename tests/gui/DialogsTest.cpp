@@ -62,7 +62,8 @@ TEST_F(DialogsTest, FirstStartOffersOneAndTwoStopBitsWithTwoChosenAndStoresTheTy
         EXPECT_EQ(Child<QComboBox>(shown, "ComboSecondBits").currentText(),
                   QStringLiteral("115200"));
         EXPECT_EQ(Child<QComboBox>(shown, "ComboDataBits").currentText(), QStringLiteral("8"));
-        EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").currentText(), GetString(32));
+        EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").currentText(),
+                  GetString(TextId::ParityNone));
         const QComboBox& stopBits = Child<QComboBox>(shown, "ComboStopBits");
         ASSERT_EQ(stopBits.count(), 2);
         EXPECT_EQ(stopBits.itemText(0), QStringLiteral("1"));
@@ -95,7 +96,7 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
         QStringList ports;
         ConnectionSettings stored;
         QString timeout;
-        int message;
+        StringsList::String message;
         QString address = QStringLiteral("1");
     };
     const ConnectionSettings valid{QStringLiteral("/dev/ttyS0"), 3, 3, 0, 0, 500, 1};
@@ -110,28 +111,32 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
          {},
          with([this](auto& s) { s.portName = Folder(QStringLiteral("absent")); }),
          QStringLiteral("500"),
-         72},
+         TextId::ChooseSerialPort},
         {"256000 bit/s has no item", ports, with([](auto& s) { s.baudIndex = 8; }),
-         QStringLiteral("500"), 73},
+         QStringLiteral("500"), TextId::ChooseBitsPerSecond},
         {"7 data bits have no item", ports, with([](auto& s) { s.dataBitsIndex = 2; }),
-         QStringLiteral("500"), 74},
+         QStringLiteral("500"), TextId::ChooseDataBits},
         {"mark parity has no item", ports, with([](auto& s) { s.parityIndex = 3; }),
-         QStringLiteral("500"), 75},
-        {"address 0", ports, valid, QStringLiteral("500"), 77, QStringLiteral("0")},
-        {"address 248 is reserved", ports, valid, QStringLiteral("500"), 77, QStringLiteral("248")},
-        {"empty address", ports, valid, QStringLiteral("500"), 77, QString()},
+         QStringLiteral("500"), TextId::ChooseParity},
+        {"address 0", ports, valid, QStringLiteral("500"), TextId::AddressOutOfRange,
+         QStringLiteral("0")},
+        {"address 248 is reserved", ports, valid, QStringLiteral("500"), TextId::AddressOutOfRange,
+         QStringLiteral("248")},
+        {"empty address", ports, valid, QStringLiteral("500"), TextId::AddressOutOfRange,
+         QString()},
         {"data bits come before the address", ports, with([](auto& s) { s.dataBitsIndex = 4; }),
-         QStringLiteral("500"), 74, QStringLiteral("0")},
-        {"the address comes before the timeout", ports, valid, QString(), 77,
+         QStringLiteral("500"), TextId::ChooseDataBits, QStringLiteral("0")},
+        {"the address comes before the timeout", ports, valid, QString(), TextId::AddressOutOfRange,
          QStringLiteral("999")},
-        {"empty timeout", ports, valid, QString(), 78},
-        {"timeout beyond an integer", ports, valid, QStringLiteral("99999999999"), 78},
+        {"empty timeout", ports, valid, QString(), TextId::TimeoutNotValid},
+        {"timeout beyond an integer", ports, valid, QStringLiteral("99999999999"),
+         TextId::TimeoutNotValid},
         // The first failing check is the one reported.
         {"baud and stop bits both missing", ports, with([](auto& s) {
              s.baudIndex = 9;
              s.stopBits = 2;
          }),
-         QString(), 73},
+         QString(), TextId::ChooseBitsPerSecond},
     };
     for (const Case& test : cases) {
         SerialPortList::SetSystemPortsForTests(test.ports);
@@ -246,15 +251,19 @@ TEST_F(DialogsTest, ConnectionDialogTakesItsCaptionsAndParityItemsFromTheTables)
     Cconfigurationcontroller::SetLanguage(0);
     TFormConnectionParameters dialog(nullptr);
     Run(dialog, [](TFormConnectionParameters& shown) {
-        EXPECT_EQ(shown.windowTitle(), GetString(24));
-        EXPECT_EQ(Child<QGroupBox>(shown, "GroupSerial").title(), GetString(25));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelStopBits").text(), GetString(33));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelAddress").text(), GetString(240));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelTimeout").text(), GetString(35));
-        EXPECT_EQ(Child<QPushButton>(shown, "ButtonCancel").text(), GetString(37));
+        EXPECT_EQ(shown.windowTitle(), GetString(TextId::ConnectionParameters));
+        EXPECT_EQ(Child<QGroupBox>(shown, "GroupSerial").title(),
+                  GetString(TextId::SerialPortSettings));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelStopBits").text(), GetString(TextId::StopBits));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelAddress").text(), GetString(TextId::SlaveAddress));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelTimeout").text(), GetString(TextId::TimeoutMs));
+        EXPECT_EQ(Child<QPushButton>(shown, "ButtonCancel").text(), GetString(TextId::Cancel));
         ASSERT_EQ(Child<QComboBox>(shown, "ComboParity").count(), 3);
+        const StringsList::String parities[] = {TextId::ParityEven, TextId::ParityOdd,
+                                                TextId::ParityNone};
         for (int item = 0; item < 3; ++item)
-            EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").itemText(item), GetString(30 + item));
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboParity").itemText(item),
+                      GetString(parities[item]));
         EXPECT_EQ(Child<QComboBox>(shown, "ComboSecondBits").count(), 8);
         // The timeout takes digits only.
         Child<QLineEdit>(shown, "EditTimeout").clear();
@@ -275,10 +284,11 @@ TEST_F(DialogsTest, OptionsShowTheSettingsAndOkStoresAllFour) {
         EXPECT_TRUE(Child<QRadioButton>(shown, "GroupFilesItem0").isChecked());
         EXPECT_EQ(Child<QComboBox>(shown, "ComboLanguage").currentIndex(), 1);
         EXPECT_EQ(Child<QLineEdit>(shown, "EditPassword").text(), QStringLiteral("1234"));
-        EXPECT_EQ(shown.windowTitle(), GetString(3));
-        EXPECT_EQ(Child<QGroupBox>(shown, "GroupFiles").title(), GetString(7));
-        EXPECT_EQ(Child<QRadioButton>(shown, "GroupConfigurationItem2").text(), GetString(54));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelPassword").text(), GetString(61));
+        EXPECT_EQ(shown.windowTitle(), GetString(TextId::FeatureOptions));
+        EXPECT_EQ(Child<QGroupBox>(shown, "GroupFiles").title(), GetString(TextId::FeatureBatch));
+        EXPECT_EQ(Child<QRadioButton>(shown, "GroupConfigurationItem2").text(),
+                  GetString(TextId::AutoWriteAsk));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelPassword").text(), GetString(TextId::DevicePassword));
         Child<QRadioButton>(shown, "GroupConfigurationItem2").setChecked(true);
         Child<QRadioButton>(shown, "GroupFilesItem1").setChecked(true);
         Child<QComboBox>(shown, "ComboLanguage").setCurrentIndex(2);
@@ -331,9 +341,10 @@ TEST_F(DialogsTest, OptionsOpenedAgainSpeakTheNewLanguageButKeepTheLanguageNames
     Cconfigurationcontroller::SetLanguage(3);
     TFormOptions dialog(nullptr);
     Run(dialog, [](TFormOptions& shown) {
-        EXPECT_EQ(shown.windowTitle(), Ctranslationcontroller::GetStringIn(3, 3));
+        EXPECT_EQ(shown.windowTitle(),
+                  Ctranslationcontroller::GetStringIn(TextId::FeatureOptions, 3));
         EXPECT_EQ(Child<QLabel>(shown, "LabelLanguage").text(),
-                  Ctranslationcontroller::GetStringIn(58, 3));
+                  Ctranslationcontroller::GetStringIn(TextId::Language, 3));
         const QStringList names{QStringLiteral("Português"), QStringLiteral("English"),
                                 QStringLiteral("Español"), QStringLiteral("Deustch")};
         for (int item = 0; item < 4; ++item)
@@ -349,10 +360,11 @@ TEST_F(DialogsTest, AboutShowsTitleVersionAndCaptions) {
         EXPECT_EQ(Child<QLabel>(shown, "LabelName").text(), QStringLiteral("Brevlo"));
         EXPECT_EQ(Child<QLabel>(shown, "LabelVersionNumber").text(),
                   QStringLiteral(BREVLO_VERSION));
-        EXPECT_EQ(shown.windowTitle(), GetString(8));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelVersion").text(), GetString(41));
-        EXPECT_EQ(Child<QGroupBox>(shown, "GroupDevices").title(), GetString(59));
-        EXPECT_EQ(Child<QPushButton>(shown, "ButtonOk").text(), GetString(36));
+        EXPECT_EQ(shown.windowTitle(), GetString(TextId::FeatureAbout));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelVersion").text(), GetString(TextId::Version));
+        EXPECT_EQ(Child<QGroupBox>(shown, "GroupDevices").title(),
+                  GetString(TextId::SupportedDevices));
+        EXPECT_EQ(Child<QPushButton>(shown, "ButtonOk").text(), GetString(TextId::Ok));
         // With an empty catalogue the list is empty.
         EXPECT_TRUE(Child<QPlainTextEdit>(shown, "MemoDevices").toPlainText().isEmpty());
         QTest::keyClick(&shown, Qt::Key_Escape);
@@ -362,7 +374,8 @@ TEST_F(DialogsTest, AboutShowsTitleVersionAndCaptions) {
 
 TEST_F(DialogsTest, AboutListsEveryPairingOnOneLineWithTheNameTranslated) {
     // A commercial name that is a text of the tables is shown in the active language.
-    const Device translated = MakeDevice(9, 12, 3, 0, Ctranslationcontroller::GetStringIn(62, 0));
+    const Device translated =
+        MakeDevice(9, 12, 3, 0, Ctranslationcontroller::GetStringIn(TextId::Monitoring, 0));
     const Device plain = MakeDevice(4, 2, 7, 1, QStringLiteral("LT-10 Level"));
     auto interfaceFor = [](const Device& device, qint32 version) {
         return InterfaceStructure({}, InterfaceIdentification(version, device.GetIdentification()),
@@ -373,8 +386,8 @@ TEST_F(DialogsTest, AboutListsEveryPairingOnOneLineWithTheNameTranslated) {
         {translated, plain},
         {interfaceFor(translated, 1), interfaceFor(plain, 1), interfaceFor(translated, 2)});
     const QStringList expected{QStringLiteral("LT-10 Level - f7 - v2"),
-                               GetString(62) + QStringLiteral(" - f3 - v12"),
-                               GetString(62) + QStringLiteral(" - f3 - v12")};
+                               GetString(TextId::Monitoring) + QStringLiteral(" - f3 - v12"),
+                               GetString(TextId::Monitoring) + QStringLiteral(" - f3 - v12")};
     EXPECT_EQ(TDialogAbout::DeviceLines(), expected);
     TDialogAbout dialog(nullptr);
     Run(dialog, [&expected](TDialogAbout& shown) {
@@ -394,10 +407,10 @@ TEST_F(DialogsTest, GenericDialogButtonsAndLayouts) {
         bool inputShown;
     };
     const Case cases[] = {
-        {0, 1, GetString(21), GetString(19), false},
-        {1, 0, GetString(36), GetString(37), true},
+        {0, 1, GetString(TextId::Yes), GetString(TextId::No), false},
+        {1, 0, GetString(TextId::Ok), GetString(TextId::Cancel), true},
         {7, 0, QString(), QString(), true},
-        {0, 5, GetString(21), GetString(19), true},
+        {0, 5, GetString(TextId::Yes), GetString(TextId::No), true},
     };
     for (const Case& test : cases) {
         TDialog dialog(nullptr, test.buttons, test.layout);
@@ -435,12 +448,12 @@ TEST_F(DialogsTest, GenericDialogResults) {
 
 TEST_F(DialogsTest, GenericDialogTextsAndInput) {
     TDialog prompt(nullptr, 1, 0);
-    prompt.SetTextIds(6, 116, 61);
+    prompt.SetTextIds(TextId::FeatureWrite, TextId::PasswordMismatch, TextId::DevicePassword);
     prompt.SetInput(QStringLiteral("1234"));
     Run(prompt, [](TDialog& shown) {
-        EXPECT_EQ(shown.windowTitle(), GetString(6));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelText").text(), GetString(116));
-        EXPECT_EQ(Child<QLabel>(shown, "LabelEdit").text(), GetString(61));
+        EXPECT_EQ(shown.windowTitle(), GetString(TextId::FeatureWrite));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelText").text(), GetString(TextId::PasswordMismatch));
+        EXPECT_EQ(Child<QLabel>(shown, "LabelEdit").text(), GetString(TextId::DevicePassword));
         Child<QLineEdit>(shown, "EditInput").setText(QStringLiteral("4321"));
         Child<QPushButton>(shown, "ButtonPositive").click();
     });
@@ -450,10 +463,10 @@ TEST_F(DialogsTest, GenericDialogTextsAndInput) {
     // the message layout keeps what SetInput gave.
     TDialog question(nullptr, 0, 1);
     EXPECT_EQ(question.GetInput(), QString());
-    question.SetTexts(Ctranslationcontroller::GetStringIn(5, 0), QStringLiteral("Zero the sensor?"),
-                      QString());
+    question.SetTexts(Ctranslationcontroller::GetStringIn(TextId::FeatureConfigure, 0),
+                      QStringLiteral("Zero the sensor?"), QString());
     question.SetInput(QStringLiteral("kept"));
-    EXPECT_EQ(question.windowTitle(), GetString(5));
+    EXPECT_EQ(question.windowTitle(), GetString(TextId::FeatureConfigure));
     EXPECT_EQ(Child<QLabel>(question, "LabelText").text(), QStringLiteral("Zero the sensor?"));
     EXPECT_EQ(question.GetInput(), QStringLiteral("kept"));
 }
@@ -463,7 +476,7 @@ TEST_F(DialogsTest, ConfirmationBeforeWriteIsAnOkCancelMessage) {
         auto& dialog = static_cast<TDialog&>(shown);
         EXPECT_EQ(dialog.windowTitle(), QString());
         EXPECT_EQ(Child<QLabel>(dialog, "LabelText").text(), QStringLiteral("Really?"));
-        EXPECT_EQ(Child<QPushButton>(dialog, "ButtonPositive").text(), GetString(36));
+        EXPECT_EQ(Child<QPushButton>(dialog, "ButtonPositive").text(), GetString(TextId::Ok));
         EXPECT_FALSE(Child<QLineEdit>(dialog, "EditInput").isVisible());
         Child<QPushButton>(dialog, "ButtonPositive").click();
     });

@@ -1,6 +1,7 @@
 #include "BrevloVersion.h"
 #include "FileSizeLimit.h"
 #include "GuiTest.h"
+#include "foundation/TextId.h"
 
 #include "ChildLookup.h"
 #include "TestPaths.h"
@@ -98,8 +99,11 @@ TEST_F(MainWindowTest, OpensOnTheStartPageInTheLanguageOfTheSettings) {
                                       &Child<QLabel>(*start, "MemoConfig"),
                                       &Child<QLabel>(*start, "LabelBatchButton"),
                                       &Child<QLabel>(*start, "MemoBatch")};
+    // The version caption, then each button's caption and text: the texts from 41 on, in order.
     for (int i = 0; i < captioned.size(); ++i) {
-        EXPECT_EQ(captioned[i]->text(), Ctranslationcontroller::GetStringIn(41 + i, 0));
+        EXPECT_EQ(captioned[i]->text(),
+                  Ctranslationcontroller::GetStringIn(
+                      StringsList::FromNumber(StringsList::Number(TextId::Version) + i), 0));
         EXPECT_FALSE(captioned[i]->text().isEmpty());
     }
     // The start page cannot be resized.
@@ -160,8 +164,8 @@ TEST_F(MainWindowTest, SearchPageIsRefusedWithoutAPort) {
     QPointer<TFrameStart> start = window->StartPage();
     Child<QToolButton>(*start, "ButtonConfigTask").click();
     Settle();
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(115)});
-    EXPECT_FALSE(GetString(115).isEmpty());
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(TextId::NoSerialPortChosen)});
+    EXPECT_FALSE(GetString(TextId::NoSerialPortChosen).isEmpty());
     EXPECT_EQ(window->StartPage(), start.data());
     EXPECT_EQ(window->CurrentPage(), nullptr);
 }
@@ -179,15 +183,15 @@ TEST_F(MainWindowTest, BatchWithoutADeviceGoesToTheSearchPage) {
     EXPECT_NE(window->minimumSize(), window->maximumSize());
     TFrameFeatures* bar = window->FeaturesBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(Child<QToolButton>(*bar, "ButtonStart").text(), GetString(1));
-    EXPECT_EQ(Child<QToolButton>(*bar, "ButtonAbout").text(), GetString(8));
+    EXPECT_EQ(Child<QToolButton>(*bar, "ButtonStart").text(), GetString(TextId::FeatureStart));
+    EXPECT_EQ(Child<QToolButton>(*bar, "ButtonAbout").text(), GetString(TextId::FeatureAbout));
 }
 
-TEST_F(MainWindowTest, BatchWithoutADeviceOrAPortIsRefusedWithString115) {
+TEST_F(MainWindowTest, BatchWithoutADeviceOrAPortIsRefusedAsNoSerialPortChosen) {
     const auto window = OpenWindow();
     Child<QToolButton>(*window->StartPage(), "ButtonBatchTask").click();
     Settle();
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(115)});
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(TextId::NoSerialPortChosen)});
     EXPECT_NE(window->StartPage(), nullptr);
 }
 
@@ -308,7 +312,7 @@ TEST_F(MainWindowTest, OptionsChangeTheLanguageOfTheFeatureBarAtOnceAndClearTheL
     SetDevice(5);
     window->ShowConfigurationPage();
     ASSERT_EQ(Child<QToolButton>(*window->FeaturesBar(), "ButtonStart").text(),
-              Ctranslationcontroller::GetStringIn(1, 1));
+              Ctranslationcontroller::GetStringIn(TextId::FeatureStart, 1));
     Clogcontroller::Log(QStringLiteral("line"));
     UserPrompts::SetNextDialogHandler([](QDialog& dialog) {
         auto& options = static_cast<TFormOptions&>(dialog);
@@ -319,15 +323,17 @@ TEST_F(MainWindowTest, OptionsChangeTheLanguageOfTheFeatureBarAtOnceAndClearTheL
     Settle();
     TFrameFeatures* bar = window->FeaturesBar();
     EXPECT_EQ(Cconfigurationcontroller::GetLanguage(), 0);
-    for (auto [button, id] : {std::pair{&Child<QToolButton>(*bar, "ButtonStart"), 1},
-                              {&Child<QToolButton>(*bar, "ButtonCommunication"), 2},
-                              {&Child<QToolButton>(*bar, "ButtonOptions"), 3},
-                              {&Child<QToolButton>(*bar, "ButtonSearch"), 4},
-                              {&Child<QToolButton>(*bar, "ButtonConfigurate"), 5},
-                              {&Child<QToolButton>(*bar, "ButtonWrite"), 6},
-                              {&Child<QToolButton>(*bar, "ButtonBatch"), 7},
-                              {&Child<QToolButton>(*bar, "ButtonAbout"), 8}})
-        EXPECT_EQ(button->text(), Ctranslationcontroller::GetStringIn(id, 0)) << id;
+    for (auto [button, id] :
+         {std::pair{&Child<QToolButton>(*bar, "ButtonStart"), TextId::FeatureStart},
+          {&Child<QToolButton>(*bar, "ButtonCommunication"), TextId::FeatureCommunication},
+          {&Child<QToolButton>(*bar, "ButtonOptions"), TextId::FeatureOptions},
+          {&Child<QToolButton>(*bar, "ButtonSearch"), TextId::FeatureRecognize},
+          {&Child<QToolButton>(*bar, "ButtonConfigurate"), TextId::FeatureConfigure},
+          {&Child<QToolButton>(*bar, "ButtonWrite"), TextId::FeatureWrite},
+          {&Child<QToolButton>(*bar, "ButtonBatch"), TextId::FeatureBatch},
+          {&Child<QToolButton>(*bar, "ButtonAbout"), TextId::FeatureAbout}})
+        EXPECT_EQ(button->text(), Ctranslationcontroller::GetStringIn(id, 0))
+            << StringsList::Number(id);
     auto* page = static_cast<TFrameConfiguration*>(window->CurrentPage());
     EXPECT_TRUE(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().isEmpty());
 }
@@ -383,7 +389,8 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReported) {
     const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, UserPrompts::PromptKind::Error);
-    EXPECT_TRUE(shown[0].text.startsWith(GetString(119) + ' ' + Folder("default.ini") + '\n'))
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(TextId::SettingsNotSaved) + ' ' +
+                                         Folder("default.ini") + '\n'))
         << shown[0].text.toStdString();
 }
 
@@ -404,7 +411,7 @@ TEST_F(MainWindowTest, SettingsThatDoNotFitOnTheDiskAreReportedAndTheOldFileStay
     const QList<UserPrompts::ShownPrompt> shown = UserPrompts::TakeShown();
     ASSERT_EQ(shown.size(), 1);
     // The message says why.
-    EXPECT_TRUE(shown[0].text.startsWith(GetString(119)));
+    EXPECT_TRUE(shown[0].text.startsWith(GetString(TextId::SettingsNotSaved)));
     EXPECT_TRUE(shown[0].text.contains("File too large")) << shown[0].text.toStdString();
     QFile file(Folder(QStringLiteral("default.ini")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,4 +1,5 @@
 #include "GuiTest.h"
+#include "foundation/TextId.h"
 
 #include "ResultPrinting.h"
 #include "communication/ConfigurationWrite.h"
@@ -37,11 +38,11 @@ TEST_F(RegisterPageStepsTest, ResultCodesAreReportedWithTheirTexts) {
     TFormMain window; // its log sink shows the message boxes
     LoadStrings(1);
     // The codes keep their numbers and their texts.
-    const std::vector<std::tuple<ResultCode, int, int>> table = {
-        {ResultCode::PortNotOpened, 2, 64},
-        {ResultCode::PortNotClosed, 3, 65},
-        {ResultCode::RegisterNotRead, 4, 67},
-        {ResultCode::RegisterNotWritten, 5, 68}};
+    const std::vector<std::tuple<ResultCode, int, StringsList::String>> table = {
+        {ResultCode::PortNotOpened, 2, TextId::PortNotOpened},
+        {ResultCode::PortNotClosed, 3, TextId::PortNotClosed},
+        {ResultCode::RegisterNotRead, 4, TextId::RegisterNotRead},
+        {ResultCode::RegisterNotWritten, 5, TextId::RegisterNotWritten}};
     for (const auto& [code, number, text] : table) {
         EXPECT_EQ(static_cast<int>(code), number);
         EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, code)) << number;
@@ -55,7 +56,7 @@ TEST_F(RegisterPageStepsTest, ResultCodesAreReportedWithTheirTexts) {
     EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Configuration, ResultCode::PortNotOpened));
     EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
     EXPECT_TRUE(RegisterPageSteps::ReportCode(LogPage::Batch, ResultCode::PortNotOpened));
-    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(64)});
+    EXPECT_EQ(UserPrompts::TakeMessages(), QStringList{GetString(TextId::PortNotOpened)});
 }
 
 TEST_F(RegisterPageStepsTest, RowsAreTypedPickedOrReadOnly) {

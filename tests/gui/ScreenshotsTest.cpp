@@ -98,17 +98,20 @@ protected:
         TFormConnectionParameters connection(&window);
         SaveDialog(connection, language, QStringLiteral("connection"));
         TDialog question(&window, 0, 1);
-        question.SetTextIds(5, 63, 10);
+        question.SetTextIds(TextId::FeatureConfigure, TextId::AskWritePendingChanges,
+                            TextId::ColumnParameter);
         SaveDialog(question, language, QStringLiteral("question"));
         TDialog prompt(&window, 1, 0);
-        prompt.SetTextIds(6, 116, 61);
+        prompt.SetTextIds(TextId::FeatureWrite, TextId::PasswordMismatch, TextId::DevicePassword);
         prompt.SetInput(QStringLiteral("1234"));
         SaveDialog(prompt, language, QStringLiteral("prompt"));
 
-        SaveBox(window, UserPrompts::PromptKind::Message, Ctranslationcontroller::GetString(115),
-                language, QStringLiteral("message"));
-        SaveBox(window, UserPrompts::PromptKind::Warning, Ctranslationcontroller::GetString(118),
-                language, QStringLiteral("warning"));
+        SaveBox(window, UserPrompts::PromptKind::Message,
+                Ctranslationcontroller::GetString(TextId::NoSerialPortChosen), language,
+                QStringLiteral("message"));
+        SaveBox(window, UserPrompts::PromptKind::Warning,
+                Ctranslationcontroller::GetString(TextId::AskFileOfAnotherVersion), language,
+                QStringLiteral("warning"));
         SaveBox(window, UserPrompts::PromptKind::Error, DescriptionError(), language,
                 QStringLiteral("error"));
         window.close();

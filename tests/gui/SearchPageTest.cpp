@@ -1,4 +1,5 @@
 #include "GuiTest.h"
+#include "foundation/TextId.h"
 
 #include "ChildLookup.h"
 #include "TestPaths.h"
@@ -74,10 +75,10 @@ TEST_F(SearchPageTest, OpeningThePageSearchesAtOnceAndShowsTheOutcome) {
     ASSERT_NE(page, nullptr);
     TContainerSearchButton* view = page->SearchButtonView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Child<QLabel>(*view, "LabelSearch").text(), GetString(48));
+    EXPECT_EQ(Child<QLabel>(*view, "LabelSearch").text(), GetString(TextId::ClickToRecognize));
     TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
-    // Nothing is known, so the search ends with string 84, the bar full.
-    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(84));
+    // Nothing is known, so the search ends with NoSupportedDevice, the bar full.
+    EXPECT_EQ(Child<QLabel>(*progress, "LabelStatus").text(), GetString(TextId::NoSupportedDevice));
     EXPECT_EQ(Child<QProgressBar>(*progress, "ProgressStatus").value(),
               Child<QProgressBar>(*progress, "ProgressStatus").maximum());
     EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonRetry").isVisible());
@@ -104,23 +105,25 @@ TEST_F(SearchPageTest, TheDeviceViewShowsThePictureAndTheTextsOfTheDevice) {
     EXPECT_EQ(page->SearchButtonView(), nullptr);
     EXPECT_EQ(Child<ProportionalImage>(*view, "ImageDevice").Picture().size(), QSize(30, 20));
     EXPECT_EQ(Child<QTextEdit>(*view, "EditDevice").toPlainText(),
-              QStringLiteral("PT-300 Pressure Transmitter\n\n") + GetString(16) +
-                  QStringLiteral("Gauge pressure transmitter.\n\n") + GetString(50) +
-                  QStringLiteral("261\n\n"));
+              QStringLiteral("PT-300 Pressure Transmitter\n\n") +
+                  GetString(TextId::DetailDescription) +
+                  QStringLiteral("Gauge pressure transmitter.\n\n") +
+                  GetString(TextId::FirmwareVersion) + QStringLiteral("261\n\n"));
     // The name in bold at 12 points, the rest at 10, captions bold.
     const QTextBlock first = Child<QTextEdit>(*view, "EditDevice").document()->firstBlock();
     const QTextCharFormat nameFormat = first.begin().fragment().charFormat();
     EXPECT_EQ(nameFormat.fontPointSize(), 12);
     EXPECT_EQ(nameFormat.fontWeight(), QFont::Bold);
     const QTextBlock description = first.next().next();
-    EXPECT_EQ(description.begin().fragment().text(), GetString(16));
+    EXPECT_EQ(description.begin().fragment().text(), GetString(TextId::DetailDescription));
     EXPECT_EQ(description.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(description.begin().fragment().charFormat().fontPointSize(), 10);
     TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
     EXPECT_EQ(Child<QProgressBar>(*progress, "ProgressStatus").value(),
               Child<QProgressBar>(*progress, "ProgressStatus").maximum());
     EXPECT_TRUE(Child<QCommandLinkButton>(*progress, "ButtonRetry").isVisible());
-    EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonRetry").text(), GetString(49));
+    EXPECT_EQ(Child<QCommandLinkButton>(*progress, "ButtonRetry").text(),
+              GetString(TextId::SearchAgain));
     EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonConfigure").isVisible());
 }
 
@@ -185,7 +188,7 @@ TEST_F(SearchPageTest, RetryReturnsToTheSearchViewAndSearchesAtOnce) {
     Settle();
     ASSERT_NE(page->SearchButtonView(), nullptr);
     EXPECT_FALSE(Child<QCommandLinkButton>(*page, "ButtonRetry").isVisible());
-    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(84));
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(TextId::NoSupportedDevice));
     // ...and off once a search has found nothing.
     EXPECT_EQ(
         Cconfigurationcontroller::GetCurrentDevice().GetIdentification().GetDeviceIdentifier(), 0);
@@ -208,7 +211,7 @@ TEST_F(SearchPageTest, ASearchButtonClickSearchesWithTheButtonDisabledMeanwhile)
     EXPECT_TRUE(disabledDuringSearch);
     EXPECT_TRUE(pageEnabledDuringSearch);
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(84));
+    EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(TextId::NoSupportedDevice));
 }
 
 // The page is never destroyed under its own search: switching pages, closing the window or
@@ -258,9 +261,9 @@ TEST_F(SearchPageTest, ACaptionStepDuringASearchRestartsThePageAfterIt) {
     EXPECT_TRUE(before.isNull());
     ASSERT_NE(page->SearchButtonView(), nullptr);
     EXPECT_EQ(Child<QLabel>(*page->SearchButtonView(), "LabelSearch").text(),
-              Ctranslationcontroller::GetStringIn(48, 0));
+              Ctranslationcontroller::GetStringIn(TextId::ClickToRecognize, 0));
     EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(),
-              Ctranslationcontroller::GetStringIn(84, 0));
+              Ctranslationcontroller::GetStringIn(TextId::NoSupportedDevice, 0));
     EXPECT_FALSE(page->IsBusy());
 }
 

@@ -12,7 +12,7 @@ int Prepare(const QString& command, const CliOptions::LineOptions& options) {
 }
 
 QString Identify(const CliOptions::LineOptions& options) {
-    StringsList::String last = 0;
+    StringsList::String last = StringsList::NoText;
     const auto outcome = Ccommunicationcontroller::IdentifyDevice(
         [&last](StringsList::String text, int) { last = text; }, 100);
     if (outcome == Ccommunicationcontroller::IdentificationOutcome::NoCommunication) {

@@ -51,9 +51,9 @@ int PrintStrings(const CommandLine& commandLine) {
     QJsonArray list;
     for (const auto& [id, text] : texts) {
         if (options.json)
-            list.append(QJsonObject{{"id", int(id)}, {"text", text}});
+            list.append(QJsonObject{{"id", StringsList::Number(id)}, {"text", text}});
         else
-            CliSession::Out() << id << '\t' << Printable(text) << '\n';
+            CliSession::Out() << StringsList::Number(id) << '\t' << Printable(text) << '\n';
     }
     if (options.json)
         CliSession::PrintJson({{"ok", true}, {"language", language}, {"texts", list}});

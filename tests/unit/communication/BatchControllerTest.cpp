@@ -2,6 +2,7 @@
 #include "ResultPrinting.h"
 #include "communication/Cbatchcontroller.h"
 #include "description/Cdevicedescriptioncontroller.h"
+#include "foundation/TextId.h"
 
 using Ccommunicationcontroller::ResultCode;
 
@@ -86,12 +87,13 @@ TEST_F(BatchControllerTest, AWriteSendsEveryRegisterOfTheListAndThePartsOfVirtua
 TEST_F(BatchControllerTest, AnInvalidOrOutOfRangeValueSendsNothingButStaysStored) {
     LoadFile();
     const Cbatchcontroller::WriteOutcome empty = Cbatchcontroller::BatchWrite({1, 0, NoValue, 5});
-    EXPECT_EQ(empty.invalidEntry, S(71).replace("[PARAM]", "GAIN"));
+    EXPECT_EQ(empty.invalidEntry, S(TextId::ValueNotValid).replace("[PARAM]", "GAIN"));
     EXPECT_TRUE(line->written.empty());
     EXPECT_EQ(GetCachedValue("MODE"), 0);
 
     const Cbatchcontroller::WriteOutcome high = Cbatchcontroller::BatchWrite({1, 0, 1001, 5});
-    EXPECT_EQ(high.invalidEntry, S(70).replace("[PARAM]", "GAIN").replace("[VALUE]", "1001"));
+    EXPECT_EQ(high.invalidEntry,
+              S(TextId::ValueOutOfRange).replace("[PARAM]", "GAIN").replace("[VALUE]", "1001"));
     EXPECT_TRUE(line->written.empty());
     EXPECT_EQ(GetCachedValue("GAIN"), 1001);
     EXPECT_FALSE(Cbatchcontroller::HasPendingChanges({1, 0, 1001, 5}));

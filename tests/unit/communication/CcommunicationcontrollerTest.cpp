@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "ResultPrinting.h"
+#include "foundation/TextId.h"
 
 using Ccommunicationcontroller::ResultCode;
 
@@ -36,7 +37,9 @@ TEST_F(ReadWriteTest, EmptyListsOpenNoPort) {
     EXPECT_EQ(Ccommunicationcontroller::WriteRegisters({}, {}), ResultCode::Success);
     EXPECT_TRUE(line->events.isEmpty());
     EXPECT_EQ(log.lines,
-              QStringList({"SEPARATOR", S(92), S(93), S(94), "SEPARATOR", S(102), S(103), S(104)}));
+              QStringList({"SEPARATOR", S(TextId::LogReading), S(TextId::LogReadListEmpty),
+                           S(TextId::LogNothingToRead), "SEPARATOR", S(TextId::LogWriting),
+                           S(TextId::LogWriteListEmpty), S(TextId::LogNothingToWrite)}));
 }
 
 TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
@@ -45,9 +48,15 @@ TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
     EXPECT_EQ(GetCachedValue("SETPOINT"), 42);
     EXPECT_EQ(GetCachedValue("OFFSET"), -2);
     EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11"}));
-    EXPECT_EQ(log.lines, QStringList({"SEPARATOR", S(92), S(95), S(96), S(97), S(98), S(106) + "SP",
-                                      S(107) + "42. " + S(108) + "0", S(106) + "OFS",
-                                      S(107) + "-2. " + S(108) + "0", S(99), S(100), S(101)}));
+    EXPECT_EQ(log.lines,
+              QStringList({"SEPARATOR", S(TextId::LogReading), S(TextId::LogTakingSettings),
+                           S(TextId::LogOpeningPort), S(TextId::LogSettingUpPort),
+                           S(TextId::LogPortOpen), S(TextId::LogReadingRegister) + "SP",
+                           S(TextId::LogValueRead) + "42. " + S(TextId::LogReadResult) + "0",
+                           S(TextId::LogReadingRegister) + "OFS",
+                           S(TextId::LogValueRead) + "-2. " + S(TextId::LogReadResult) + "0",
+                           S(TextId::LogClosingPort), S(TextId::LogPortClosed),
+                           S(TextId::LogReadingDone)}));
     EXPECT_FALSE(line->isOpen);
 }
 
@@ -62,8 +71,9 @@ TEST_F(ReadWriteTest, TheTraceSettingPutsTheFramesInTheLog) {
             frames << line.mid(line.indexOf(" ms ") + 4);
     EXPECT_EQ(frames, QStringList({"sent 05 03 00 0A 00 01 A5 8C", "recv 05 03 02 00 2A C8 5B"}));
     // Between the request's own lines, once it is over.
-    const qsizetype before = log.lines.indexOf(S(106) + "SP");
-    EXPECT_EQ(log.lines.indexOf(S(107) + "42. " + S(108) + "0"), before + 3);
+    const qsizetype before = log.lines.indexOf(S(TextId::LogReadingRegister) + "SP");
+    EXPECT_EQ(log.lines.indexOf(S(TextId::LogValueRead) + "42. " + S(TextId::LogReadResult) + "0"),
+              before + 3);
 }
 
 // The password travels in the frames of codes 70 and 71 and in the password register's own
@@ -135,8 +145,9 @@ TEST_F(ReadWriteTest, AFailedReadStoresNothingAndStopsTheList) {
     EXPECT_EQ(GetCachedValue("SETPOINT"), NoValue);
     EXPECT_EQ(Sent(), QStringList({"5:3:10", "5:3:11", "5:3:11", "5:3:11"}));
     EXPECT_EQ(log.lines.mid(log.lines.size() - 2),
-              QStringList(
-                  {S(107) + "0. " + S(108) + "1 (No answer from slave 5 at 9600 bit/s.)", S(99)}));
+              QStringList({S(TextId::LogValueRead) + "0. " + S(TextId::LogReadResult) +
+                               "1 (No answer from slave 5 at 9600 bit/s.)",
+                           S(TextId::LogClosingPort)}));
     EXPECT_FALSE(line->isOpen);
 }
 
@@ -253,9 +264,13 @@ TEST_F(ReadWriteTest, WritingSendsEachValueAndStoresAllOnSuccess) {
     EXPECT_EQ(GetCachedValue("LABEL"), 70000);
     EXPECT_EQ(GetCachedValue("SETPOINT"), -32768);
     EXPECT_EQ(GetCachedValue("OFFSET"), 65535);
-    EXPECT_EQ(log.lines.mid(6, 2),
-              QStringList({S(109) + "SP" + S(110) + "-32768", S(111) + "-32768. " + S(112) + "0"}));
-    EXPECT_EQ(log.lines.mid(log.lines.size() - 3), QStringList({S(99), S(100), S(105)}));
+    EXPECT_EQ(
+        log.lines.mid(6, 2),
+        QStringList({S(TextId::LogWritingRegister) + "SP" + S(TextId::LogWithValue) + "-32768",
+                     S(TextId::LogValueSent) + "-32768. " + S(TextId::LogWriteResult) + "0"}));
+    EXPECT_EQ(log.lines.mid(log.lines.size() - 3),
+              QStringList({S(TextId::LogClosingPort), S(TextId::LogPortClosed),
+                           S(TextId::LogWritingDone)}));
 }
 
 TEST_F(ReadWriteTest, ValuesARegisterCannotHoldAreRefusedBeforeAnythingIsSent) {
@@ -295,9 +310,11 @@ TEST_F(ReadWriteTest, ANewPasswordUnlocksChangesAndWritesThePasswordRegister) {
     EXPECT_EQ(Cconfigurationcontroller::GetDevicePassword(), "4321");
     EXPECT_EQ(GetCachedValue("PASSWORD"), 4321);
     // The log says the register was written, never with which password.
-    EXPECT_TRUE(log.lines.contains(S(109) + "PW" + S(110) + "****"))
+    EXPECT_TRUE(
+        log.lines.contains(S(TextId::LogWritingRegister) + "PW" + S(TextId::LogWithValue) + "****"))
         << log.lines.join('\n').toStdString();
-    EXPECT_TRUE(log.lines.contains(S(111) + "****. " + S(112) + "0"));
+    EXPECT_TRUE(
+        log.lines.contains(S(TextId::LogValueSent) + "****. " + S(TextId::LogWriteResult) + "0"));
     for (const QString& line : log.lines)
         EXPECT_FALSE(line.contains("4321") || line.contains("1234")) << line.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 #include "communication/Cconfigurationfilecontroller.h"
 #include "description/Cdevicedescriptioncontroller.h"
+#include "foundation/TextId.h"
 
 #include "FileSizeLimit.h"
 #include "ResultPrinting.h"
@@ -76,16 +77,18 @@ TEST_F(SaveConfigurationTest, TheFileHoldsTheIdentificationAndEveryRegisterReadA
     // The store is emptied once the file is written.
     EXPECT_EQ(GetCachedValue("GAIN"), NoValue);
 
-    EXPECT_EQ(log.lines.mid(0, 3), QStringList({"SEPARATOR", S(86), S(113)}));
-    const int fileSteps = log.lines.indexOf(S(87));
+    EXPECT_EQ(log.lines.mid(0, 3),
+              QStringList({"SEPARATOR", S(TextId::SavingConfiguration), S(TextId::LogReadingAll)}));
+    const int fileSteps = log.lines.indexOf(S(TextId::SavingIdentification));
     ASSERT_GT(fileSteps, 3);
     EXPECT_EQ(log.lines.mid(fileSteps),
-              QStringList({S(87), S(88), "DEVICE_ID = 2848", "FIRMWARE_VERSION = 7",
-                           "HARDWARE_VERSION = 3", "SLAVE_ADDRESS = 5", "MODE = 1", "GAIN = 250",
-                           "NOTE = -1", "STATE = -32768", "TAG_LO = 5678", "TAG_HI = 1234",
+              QStringList({S(TextId::SavingIdentification), S(TextId::SavingValues),
+                           "DEVICE_ID = 2848", "FIRMWARE_VERSION = 7", "HARDWARE_VERSION = 3",
+                           "SLAVE_ADDRESS = 5", "MODE = 1", "GAIN = 250", "NOTE = -1",
+                           "STATE = -32768", "TAG_LO = 5678", "TAG_HI = 1234",
                            // The file keeps the password for a batch; the log never shows it.
                            "UNLOCK_CODE = 0", "PASSWORD = ****", "TAG = 12345678",
-                           S(89) + outcome.fullPath}));
+                           S(TextId::ConfigurationSavedTo) + outcome.fullPath}));
 }
 
 TEST_F(SaveConfigurationTest, SavingOverAFileReplacesBothSectionsAndKeepsTheRest) {
@@ -108,7 +111,7 @@ TEST_F(SaveConfigurationTest, AFailedReadWritesNothing) {
     EXPECT_EQ(outcome.result, Files::SaveResult::NotRead);
     EXPECT_EQ(outcome.readCode, ResultCode::RegisterNotRead);
     EXPECT_EQ(Read(Path()), QByteArray("[DEVICE]\nID=1\n"));
-    EXPECT_FALSE(log.lines.contains(S(87)));
+    EXPECT_FALSE(log.lines.contains(S(TextId::SavingIdentification)));
 }
 
 TEST_F(SaveConfigurationTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
@@ -118,8 +121,8 @@ TEST_F(SaveConfigurationTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
             Files::SaveConfiguration(path, {RegisterIdentification("MODE")});
         EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten) << path.toStdString();
         // A folder is refused before the device is read; a missing folder only when written.
-        EXPECT_EQ(log.lines.contains(S(88)), path != folder.path());
-        EXPECT_FALSE(log.lines.contains(S(89) + outcome.fullPath));
+        EXPECT_EQ(log.lines.contains(S(TextId::SavingValues)), path != folder.path());
+        EXPECT_FALSE(log.lines.contains(S(TextId::ConfigurationSavedTo) + outcome.fullPath));
     }
     EXPECT_FALSE(QFile::exists(Path("missing-folder/saved.cfg")));
 }
@@ -135,7 +138,7 @@ TEST_F(SaveConfigurationTest, AFullDiskOrADeviceFileKeepsTheOldFileWhole) {
         EXPECT_TRUE(outcome.reason.contains("File too large")) << outcome.reason.toStdString();
     }
     EXPECT_EQ(Read(Path()), old);
-    EXPECT_FALSE(log.lines.contains(S(89) + Path()));
+    EXPECT_FALSE(log.lines.contains(S(TextId::ConfigurationSavedTo) + Path()));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList("saved.cfg"));
 
     // A device is refused before the device on the line is read, and nothing is read from it.

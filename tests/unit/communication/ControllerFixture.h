@@ -66,7 +66,7 @@ protected:
         ResetProcessStateForTests();
     }
 
-    static QString S(int id) { return Ctranslationcontroller::GetString(id); }
+    static QString S(StringsList::String id) { return Ctranslationcontroller::GetString(id); }
 
     // Codes of the frames sent, as "slave:code:address".
     QStringList Sent() const {

@@ -1,11 +1,12 @@
 #include "ControllerFixture.h"
+#include "foundation/TextId.h"
 
 #include "interface/InterfaceStructure.h"
 
 namespace {
 
 using Outcome = Ccommunicationcontroller::IdentificationOutcome;
-using Progress = std::vector<std::pair<int, int>>;
+using Progress = std::vector<std::pair<StringsList::String, int>>;
 
 TestDeviceSpec Model(quint16 identifier, quint16 hardware, quint16 firmware, quint16 version = 1) {
     TestDeviceSpec spec;
@@ -38,7 +39,10 @@ protected:
 
     Outcome Identify() {
         return Ccommunicationcontroller::IdentifyDevice(
-            [this](int text, int position) { progress.emplace_back(text, position); }, 100);
+            [this](StringsList::String text, int position) {
+                progress.emplace_back(text, position);
+            },
+            100);
     }
 
     quint16 CurrentIdentifier() const {
@@ -52,7 +56,7 @@ protected:
 
 TEST_F(DeviceSearchTest, WithoutDescriptionsNothingIsSent) {
     EXPECT_EQ(Identify(), Outcome::NotRecognized);
-    EXPECT_EQ(progress, Progress({{84, 100}}));
+    EXPECT_EQ(progress, Progress({{TextId::NoSupportedDevice, 100}}));
     EXPECT_TRUE(line->events.isEmpty());
 }
 
@@ -63,7 +67,11 @@ TEST_F(DeviceSearchTest, TheFirstFittingDescriptionBecomesCurrent) {
     DeviceHolds(0x0300, 2, 0x0105);
     EXPECT_EQ(Identify(), Outcome::Found);
     EXPECT_EQ(CurrentIdentifier(), 0x0300);
-    EXPECT_EQ(progress, Progress({{79, 0}, {79, 1}, {80, 3}, {80, 4}, {81, 100}}));
+    EXPECT_EQ(progress, Progress({{TextId::PreparingDescriptions, 0},
+                                  {TextId::PreparingDescriptions, 1},
+                                  {TextId::LookingForDevice, 3},
+                                  {TextId::LookingForDevice, 4},
+                                  {TextId::DeviceRecognized, 100}}));
     // Each candidate is one read operation: identifier, hardware, firmware register.
     EXPECT_EQ(Sent(), QStringList({"5:3:0", "5:3:2", "5:3:1", "5:3:0", "5:3:2", "5:3:1"}));
     EXPECT_EQ(line->events.count("open"), 2);
@@ -101,7 +109,7 @@ TEST_F(DeviceSearchTest, VersionsCountOnlyInTheMaskedBits) {
     progress.clear();
     DeviceHolds(7, 0x0E, 0x62);
     EXPECT_EQ(Identify(), Outcome::VersionNotSupported);
-    EXPECT_EQ(progress.back(), std::make_pair(83, 100));
+    EXPECT_EQ(progress.back(), std::make_pair(TextId::VersionNotSupported, 100));
     EXPECT_EQ(CurrentIdentifier(), 0);
 }
 
@@ -119,7 +127,10 @@ TEST_F(DeviceSearchTest, ASilentLineEndsTheSearchAfterTheFirstCandidate) {
     faults.silent = true;
     device.SetFaults(faults);
     EXPECT_EQ(Identify(), Outcome::NoCommunication);
-    EXPECT_EQ(progress, Progress({{79, 0}, {79, 1}, {80, 3}, {82, 100}}));
+    EXPECT_EQ(progress, Progress({{TextId::PreparingDescriptions, 0},
+                                  {TextId::PreparingDescriptions, 1},
+                                  {TextId::LookingForDevice, 3},
+                                  {TextId::NoCommunication, 100}}));
     EXPECT_EQ(Sent(), QStringList({"5:3:0", "5:3:0", "5:3:0"}));
     EXPECT_EQ(CurrentIdentifier(), 0);
 }

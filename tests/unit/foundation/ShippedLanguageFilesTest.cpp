@@ -49,14 +49,16 @@ TEST_F(ShippedLanguageFilesTest, AllFourLanguagesHoldEveryText) {
     EXPECT_GE(count, size_t(HighestIdAskedFor));
     for (int language = 0; language < Strings::LanguageCount; ++language) {
         EXPECT_EQ(Strings::TextsOf(language).size(), count) << "language " << language;
-        for (StringsList::String id = 1; id <= HighestIdAskedFor; ++id)
-            EXPECT_FALSE(Strings::GetStringIn(id, language).trimmed().isEmpty())
-                << "language " << language << ", id " << id;
-        const QString outOfRange = Strings::GetStringIn(70, language);
+        for (int number = 1; number <= HighestIdAskedFor; ++number)
+            EXPECT_FALSE(
+                Strings::GetStringIn(StringsList::FromNumber(number), language).trimmed().isEmpty())
+                << "language " << language << ", id " << number;
+        const QString outOfRange = Strings::GetStringIn(TextId::ValueOutOfRange, language);
         EXPECT_TRUE(outOfRange.contains(QStringLiteral("[PARAM]")) &&
                     outOfRange.contains(QStringLiteral("[VALUE]")))
             << language;
-        EXPECT_TRUE(Strings::GetStringIn(71, language).contains(QStringLiteral("[PARAM]")))
+        EXPECT_TRUE(Strings::GetStringIn(TextId::ValueNotValid, language)
+                        .contains(QStringLiteral("[PARAM]")))
             << language;
     }
 }
@@ -69,7 +71,7 @@ TEST_F(ShippedLanguageFilesTest, EveryNamedTextIsTheEnglishTextItNames) {
         StringsList::String id;
         const char* english;
     };
-#define BREVLO_NAMED_TEXT(name, id, english) Named{#name, id, english},
+#define BREVLO_NAMED_TEXT(name, id, english) Named{#name, StringsList::FromNumber(id), english},
     const Named named[] = {BREVLO_TEXT_IDS(BREVLO_NAMED_TEXT)};
 #undef BREVLO_NAMED_TEXT
     for (const Named& text : named) {
@@ -108,66 +110,82 @@ TEST_F(ShippedLanguageFilesTest, ElementsAreInIdOrder) {
 
 TEST_F(ShippedLanguageFilesTest, BaseLanguageHoldsTheFormsDesignTimeCaptions) {
     const std::map<StringsList::String, const char*> captions = {
-        {1, "Iniciar"},
-        {2, "Comunicação"},
-        {3, "Opções"},
-        {4, "Reconhecer"},
-        {5, "Configurar"},
-        {6, "Gravar"},
-        {7, "Lote"},
-        {8, "Sobre"},
-        {9, "Parâmetros da tela"},
-        {12, "Parâmetros dependentes"},
-        {24, "Parâmetros"},
-        {25, "Parâmetros da porta serial"},
-        {26, "Porta:"},
-        {27, "Bits por segundo:"},
-        {28, "Bits de dados:"},
-        {29, "Paridade:"},
-        {30, "Par"},
-        {31, "Impar"},
-        {32, "Nenhuma"},
-        {33, "Bits de parada:"},
-        {34, "Parâmetros da conexão ModBus"},
-        {35, "Timeout (ms):"},
-        {36, "Ok"},
-        {37, "Cancelar"},
-        {42, "Configurar comunicação"},
-        {44, "Reconhecer e configurar"},
-        {46, "Configuração em lote"},
-        {48, "Clique para reconhecer"},
-        {49, "Realizar novamente a procura"},
-        {51, "Configuração"},
-        {52, "Salvar alterações ao terminar a configuração"},
-        {53, "Cancelar alterações ao sair de uma tela"},
-        {54, "Perguntar se deseja gravar ou cancelar"},
-        {55, "Salvar alterações ao terminar a configuração"},
-        {57, "Interface"},
-        {58, "Idioma:"},
-        {59, "Equipamentos suportados"},
-        {60, "Proteção"},
-        {61, "Senha do equipamento:"},
-        {62, "Monitoração"},
-        {240, "Endereço do escravo:"},
+        {TextId::FeatureStart, "Iniciar"},
+        {TextId::FeatureCommunication, "Comunicação"},
+        {TextId::FeatureOptions, "Opções"},
+        {TextId::FeatureRecognize, "Reconhecer"},
+        {TextId::FeatureConfigure, "Configurar"},
+        {TextId::FeatureWrite, "Gravar"},
+        {TextId::FeatureBatch, "Lote"},
+        {TextId::FeatureAbout, "Sobre"},
+        {TextId::ScreenParameters, "Parâmetros da tela"},
+        {TextId::RelatedParameters, "Parâmetros dependentes"},
+        {TextId::ConnectionParameters, "Parâmetros"},
+        {TextId::SerialPortSettings, "Parâmetros da porta serial"},
+        {TextId::Port, "Porta:"},
+        {TextId::BitsPerSecond, "Bits por segundo:"},
+        {TextId::DataBits, "Bits de dados:"},
+        {TextId::Parity, "Paridade:"},
+        {TextId::ParityEven, "Par"},
+        {TextId::ParityOdd, "Impar"},
+        {TextId::ParityNone, "Nenhuma"},
+        {TextId::StopBits, "Bits de parada:"},
+        {TextId::ModbusConnectionSettings, "Parâmetros da conexão ModBus"},
+        {TextId::TimeoutMs, "Timeout (ms):"},
+        {TextId::Ok, "Ok"},
+        {TextId::Cancel, "Cancelar"},
+        {TextId::StartCommunicationTitle, "Configurar comunicação"},
+        {TextId::StartConfigureTitle, "Reconhecer e configurar"},
+        {TextId::StartBatchTitle, "Configuração em lote"},
+        {TextId::ClickToRecognize, "Clique para reconhecer"},
+        {TextId::SearchAgain, "Realizar novamente a procura"},
+        {TextId::OptionsConfiguration, "Configuração"},
+        {TextId::AutoWriteOnLeave, "Salvar alterações ao terminar a configuração"},
+        {TextId::AutoWriteDiscard, "Cancelar alterações ao sair de uma tela"},
+        {TextId::AutoWriteAsk, "Perguntar se deseja gravar ou cancelar"},
+        {TextId::AutoSaveOnLeave, "Salvar alterações ao terminar a configuração"},
+        {TextId::OptionsInterface, "Interface"},
+        {TextId::Language, "Idioma:"},
+        {TextId::SupportedDevices, "Equipamentos suportados"},
+        {TextId::OptionsProtection, "Proteção"},
+        {TextId::DevicePassword, "Senha do equipamento:"},
+        {TextId::Monitoring, "Monitoração"},
+        {TextId::SlaveAddress, "Endereço do escravo:"},
     };
     for (const auto& [id, caption] : captions)
-        EXPECT_EQ(Strings::GetStringIn(id, 0), QString::fromUtf8(caption)) << id;
+        EXPECT_EQ(Strings::GetStringIn(id, 0), QString::fromUtf8(caption))
+            << StringsList::Number(id);
 }
 
 // Log lines and labels are joined with data without a separator of their own, so their
 // blanks must survive the reader.
 TEST_F(ShippedLanguageFilesTest, TextsJoinedWithDataKeepTheirBlanks) {
-    const StringsList::String followedByData[] = {16,  17,  22,  23,  40,  50,  89, 120,
-                                                  106, 107, 108, 109, 110, 111, 112};
+    const StringsList::String followedByData[] = {TextId::DetailDescription,
+                                                  TextId::DetailAccess,
+                                                  TextId::DetailLowerLimit,
+                                                  TextId::DetailUpperLimit,
+                                                  TextId::AboutName,
+                                                  TextId::FirmwareVersion,
+                                                  TextId::ConfigurationSavedTo,
+                                                  TextId::ConfigurationNotWritten,
+                                                  TextId::LogReadingRegister,
+                                                  TextId::LogValueRead,
+                                                  TextId::LogReadResult,
+                                                  TextId::LogWritingRegister,
+                                                  TextId::LogWithValue,
+                                                  TextId::LogValueSent,
+                                                  TextId::LogWriteResult};
     for (int language = 0; language < Strings::LanguageCount; ++language) {
         for (StringsList::String id : followedByData)
             EXPECT_TRUE(Strings::GetStringIn(id, language).endsWith(QLatin1Char(' ')))
-                << "language " << language << ", id " << id;
-        EXPECT_TRUE(Strings::GetStringIn(110, language).startsWith(QLatin1Char(' '))) << language;
+                << "language " << language << ", id " << StringsList::Number(id);
+        EXPECT_TRUE(
+            Strings::GetStringIn(TextId::LogWithValue, language).startsWith(QLatin1Char(' ')))
+            << language;
     }
     // A write log line as the communication controller builds it.
-    EXPECT_EQ(Strings::GetStringIn(109, 1) + QStringLiteral("PV") + Strings::GetStringIn(110, 1) +
-                  QStringLiteral("12"),
+    EXPECT_EQ(Strings::GetStringIn(TextId::LogWritingRegister, 1) + QStringLiteral("PV") +
+                  Strings::GetStringIn(TextId::LogWithValue, 1) + QStringLiteral("12"),
               QStringLiteral("Writing parameter PV with the value 12"));
 }
 
@@ -226,7 +244,7 @@ TEST_F(ShippedLanguageFilesTest, CommandLinePrintsTheTableOfALanguage) {
     const QStringList lines =
         QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(size_t(lines.size()), Strings::TextsOf(3).size());
-    EXPECT_EQ(lines.first(), QStringLiteral("1\t") + Strings::GetStringIn(1, 3));
+    EXPECT_EQ(lines.first(), QStringLiteral("1\t") + Strings::GetStringIn(TextId::FeatureStart, 3));
     EXPECT_EQ(lines[105], QStringLiteral("106\t\"Lese Parameter \""));
 
     cli.start(TestPaths::Bin(QStringLiteral("brevlo-cli")),

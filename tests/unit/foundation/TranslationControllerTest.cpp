@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -36,10 +37,12 @@ protected:
 TEST_F(TranslationControllerTest, OnlyElementsHoldingOneTextNodeCount) {
     LoadFixture(QStringLiteral("counting"));
     const std::map<StringsList::String, QString> expected = {
-        {1, QStringLiteral("A")},          {2, QStringLiteral("B")},
-        {3, QStringLiteral("  spaced  ")}, // blanks around a text are kept
-        {4, QStringLiteral("a & b <c>")},  {5, QStringLiteral("Ok")},
-        {6, QStringLiteral("Ok ")},
+        {StringsList::FromNumber(1), QStringLiteral("A")},
+        {StringsList::FromNumber(2), QStringLiteral("B")},
+        {StringsList::FromNumber(3), QStringLiteral("  spaced  ")}, // blanks around a text are kept
+        {StringsList::FromNumber(4), QStringLiteral("a & b <c>")},
+        {StringsList::FromNumber(5), QStringLiteral("Ok")},
+        {StringsList::FromNumber(6), QStringLiteral("Ok ")},
     };
     EXPECT_EQ(Strings::TextsOf(1), expected);
     for (int language : {0, 2, 3})
@@ -54,9 +57,10 @@ TEST_F(TranslationControllerTest, LookUpAcrossTheFourTables) {
     EXPECT_EQ(TableSize(3), 5u);
 
     // The same text twice in one language: the smaller id.
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Repetido")), 5);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Repetido")), StringsList::FromNumber(5));
     // Id 7 in language 0 and id 12 in language 2: the later language wins.
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Sensor de nível")), 12);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Sensor de nível")),
+              StringsList::FromNumber(12));
     Cconfigurationcontroller::SetLanguage(1);
     EXPECT_EQ(Strings::TranslateText(QStringLiteral("Sensor de nível")),
               QStringLiteral("Level transmitter"));
@@ -69,44 +73,48 @@ TEST_F(TranslationControllerTest, LookUpAcrossTheFourTables) {
     EXPECT_EQ(Strings::TranslateText(QStringLiteral("Porta")), QStringLiteral("Schnittstelle"));
 
     // Comparison is exact; unknown texts pass unchanged.
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("OK")), 1);
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("ok")), 0);
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Ok ")), 0);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("OK")), StringsList::FromNumber(1));
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("ok")), StringsList::NoText);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Ok ")), StringsList::NoText);
     for (const QString& unknown : {QStringLiteral("Ok "), QStringLiteral("Unknown text")}) {
         EXPECT_EQ(Strings::TranslateText(unknown), unknown);
         EXPECT_EQ(Strings::TranslateTextToBase(unknown), unknown);
     }
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Ignored")), 0); // language 5, other root
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Inside a folder, never read")), 0);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Ignored")),
+              StringsList::NoText); // language 5, other root
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("Inside a folder, never read")),
+              StringsList::NoText);
 }
 
 TEST_F(TranslationControllerTest, GetStringFollowsTheLanguageSettingAtEveryCall) {
     LoadFixture(QStringLiteral("lookup"));
     Cconfigurationcontroller::SetLanguage(0);
-    EXPECT_EQ(Strings::GetString(4), QStringLiteral("Porta"));
+    EXPECT_EQ(Strings::GetString(TextId::FeatureRecognize), QStringLiteral("Porta"));
     Cconfigurationcontroller::SetLanguage(2);
-    EXPECT_EQ(Strings::GetString(4), QStringLiteral("Puerto"));
-    EXPECT_EQ(Strings::GetString(13), QString()); // beyond the file
-    EXPECT_EQ(Strings::GetStringIn(4, 1), QStringLiteral("Port"));
+    EXPECT_EQ(Strings::GetString(TextId::FeatureRecognize), QStringLiteral("Puerto"));
+    EXPECT_EQ(Strings::GetString(StringsList::FromNumber(13)), QString()); // beyond the file
+    EXPECT_EQ(Strings::GetStringIn(TextId::FeatureRecognize, 1), QStringLiteral("Port"));
 
     for (int language = 0; language < 4; ++language) {
         Cconfigurationcontroller::SetLanguage(language);
-        EXPECT_EQ(Strings::GetString(0), QString()) << language;
-        EXPECT_EQ(Strings::GetString(-1), QString()) << language;
+        EXPECT_EQ(Strings::GetString(StringsList::NoText), QString()) << language;
+        EXPECT_EQ(Strings::GetString(StringsList::FromNumber(-1)), QString()) << language;
     }
     for (int language : {4, -1, 100}) { // LANGUAGE edited by hand
         Cconfigurationcontroller::SetLanguage(language);
-        for (StringsList::String id = 1; id <= 12; ++id)
-            EXPECT_EQ(Strings::GetString(id), QString()) << language << " " << id;
+        for (int number = 1; number <= 12; ++number)
+            EXPECT_EQ(Strings::GetString(StringsList::FromNumber(number)), QString())
+                << language << " " << number;
     }
-    EXPECT_EQ(Strings::GetStringIn(1, 4), QString());
+    EXPECT_EQ(Strings::GetStringIn(TextId::FeatureStart, 4), QString());
 }
 
 TEST_F(TranslationControllerTest, LaterFileForTheSameLanguageReplacesTheWholeTable) {
     LoadFixture(QStringLiteral("replaced"));
-    const std::map<StringsList::String, QString> expected = {{1, QStringLiteral("first B")}};
+    const std::map<StringsList::String, QString> expected = {
+        {StringsList::FromNumber(1), QStringLiteral("first B")}};
     EXPECT_EQ(Strings::TextsOf(1), expected);
-    EXPECT_EQ(Strings::FindStringId(QStringLiteral("second A")), 0);
+    EXPECT_EQ(Strings::FindStringId(QStringLiteral("second A")), StringsList::NoText);
 }
 
 TEST_F(TranslationControllerTest, MissingFolderLeavesEveryTextEmpty) {
@@ -116,7 +124,7 @@ TEST_F(TranslationControllerTest, MissingFolderLeavesEveryTextEmpty) {
     for (int language = 0; language < 4; ++language) {
         EXPECT_EQ(TableSize(language), 0u);
         Cconfigurationcontroller::SetLanguage(language);
-        EXPECT_EQ(Strings::GetString(1), QString());
+        EXPECT_EQ(Strings::GetString(TextId::FeatureStart), QString());
     }
     EXPECT_EQ(Strings::TranslateText(QStringLiteral("Ok")), QStringLiteral("Ok"));
 }
@@ -182,3 +190,8 @@ TEST_F(TranslationControllerTest, AMessageThatMustNotBeEmptyFallsBackToEnglish) 
 }
 
 } // namespace
+
+// A number does not pass for a text: GetString(writable ? 20 : 18) no longer compiles, and
+// a text's name cannot be added to.
+static_assert(!std::is_convertible_v<int, StringsList::String>);
+static_assert(!std::is_convertible_v<StringsList::String, int>);

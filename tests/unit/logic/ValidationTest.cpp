@@ -1,5 +1,6 @@
 #include "LogicTestRegisters.h"
 #include "TestDevices.h"
+#include "foundation/TextId.h"
 
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -47,7 +48,7 @@ TEST_F(Validation, ValuesWrittenTogetherAreCheckedAgainstEachOther) {
     EXPECT_EQ(failed.failure, ValidationFailure::OutOfRange);
     EXPECT_EQ(failed.identifier, QStringLiteral("LIMIT"));
     EXPECT_EQ(failed.value, 15);
-    EXPECT_EQ(failed.MessageId(), 70);
+    EXPECT_EQ(failed.MessageId(), TextId::ValueOutOfRange);
     // The configuration variant puts the stored values back, whatever the outcome.
     EXPECT_EQ(Stored("LIMIT"), 5);
     EXPECT_EQ(Stored("MAXIMUM"), 10);
