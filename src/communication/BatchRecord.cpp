@@ -44,13 +44,13 @@ LineAppender::Outcome Append(const QString& path, const Unit& unit) {
         const ReadBackVerification::Check& check = unit.checks[i];
         const int at = static_cast<int>(i);
         // The register that is never read back is the password's: none of its values go in.
-        const bool password = check.result == ReadBackVerification::Result::NotReadBack;
+        const bool password = check.outcome == ReadBackVerification::Outcome::NotReadBack;
         lines.rows.push_back({check.identifier,
                               password ? Cregisterslogiccontroller::NoValue : check.expected,
                               password ? QString() : unit.expectedTexts.value(at),
                               password ? Cregisterslogiccontroller::NoValue : check.actual,
                               password ? QString() : unit.readTexts.value(at),
-                              ReadBackVerification::ResultText(check.result)});
+                              ReadBackVerification::OutcomeText(check.outcome)});
     }
     return BatchReport::Append(path, lines);
 }

@@ -127,13 +127,13 @@ void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentif
     }
 }
 
-ReadBackVerification::Outcome VerifyPass(const RegisterIdentifications& list,
-                                         const RawValues& values, int address) {
+ReadBackVerification::Result VerifyPass(const RegisterIdentifications& list,
+                                        const RawValues& values, int address) {
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
     ConnectionSettings atNewAddress = settings;
     atNewAddress.slaveAddress = address;
     Cconfigurationcontroller::SetConnectionSettings(atNewAddress);
-    ReadBackVerification::Outcome outcome;
+    ReadBackVerification::Result outcome;
     try {
         outcome = ReadBackVerification::Verify(list, values);
     } catch (...) {

@@ -60,8 +60,8 @@ void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentif
                        RawValues* values);
 // Reads the list back from the device at its new address and compares it with the values
 // (the settings' slave address is used again afterwards).
-ReadBackVerification::Outcome VerifyPass(const RegisterIdentifications& list,
-                                         const RawValues& values, int address);
+ReadBackVerification::Result VerifyPass(const RegisterIdentifications& list,
+                                        const RawValues& values, int address);
 
 // True when an edited value differs from the value its register has in the batch.
 bool HasPendingChanges(const RawValues& editedValues);

@@ -18,8 +18,8 @@ QString Shown(bool password, const QString& text) {
 namespace ConfigurationComparison {
 
 bool Row::Differs() const {
-    return !ownAddress && (result == ReadBackVerification::Result::Mismatch ||
-                           result == ReadBackVerification::Result::NotRead);
+    return !ownAddress && (outcome == ReadBackVerification::Outcome::Mismatch ||
+                           outcome == ReadBackVerification::Outcome::NotRead);
 }
 
 int Outcome::Differences() const {
@@ -59,7 +59,7 @@ Outcome Compare(const Cconfigurationfilecontroller::SavedConfiguration& saved, b
         list = kept;
         values = keptValues;
     }
-    const ReadBackVerification::Outcome verified = ReadBackVerification::Verify(list, values);
+    const ReadBackVerification::Result verified = ReadBackVerification::Verify(list, values);
     outcome.code = verified.code;
     const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
     for (const ReadBackVerification::Check& check : verified.checks) {
@@ -72,9 +72,9 @@ Outcome Compare(const Cconfigurationfilecontroller::SavedConfiguration& saved, b
             row.device = check.actual;
             row.file = check.expected;
         }
-        row.result = check.result;
+        row.outcome = check.outcome;
         row.ownAddress = writableOnly && check.identifier == addressRegister &&
-                         check.result == ReadBackVerification::Result::Mismatch;
+                         check.outcome == ReadBackVerification::Outcome::Mismatch;
         outcome.rows.push_back(row);
     }
     return outcome;

@@ -20,7 +20,7 @@ struct Row {
     // The display texts as the pages show them, translated; the password's masked.
     QString deviceText;
     QString fileText;
-    ReadBackVerification::Result result = ReadBackVerification::Result::NotRead;
+    ReadBackVerification::Outcome outcome = ReadBackVerification::Outcome::NotRead;
     bool password = false;
     // With writableOnly: the address register, which apply sets per device instead of the
     // file's; it does not count as a difference.

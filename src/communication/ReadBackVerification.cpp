@@ -12,33 +12,33 @@ namespace ReadBackVerification {
 
 using namespace Cregisterslogiccontroller;
 
-QString ResultText(Result result) {
+QString OutcomeText(Outcome result) {
     switch (result) {
-    case Result::Match:
+    case Outcome::Match:
         return QStringLiteral("match");
-    case Result::Mismatch:
+    case Outcome::Mismatch:
         return QStringLiteral("mismatch");
-    case Result::NotRead:
+    case Outcome::NotRead:
         return QStringLiteral("not read");
-    case Result::Skipped:
+    case Outcome::Skipped:
         return QStringLiteral("skipped (dynamic)");
-    case Result::NotReadBack:
+    case Outcome::NotReadBack:
         return QStringLiteral("not readable (password)");
     }
     return QString();
 }
 
-QString ShownResultText(Result result) {
+QString ShownOutcomeText(Outcome result) {
     switch (result) {
-    case Result::Match:
+    case Outcome::Match:
         return Ctranslationcontroller::GetString(TextId::ReadBackMatch);
-    case Result::Mismatch:
+    case Outcome::Mismatch:
         return Ctranslationcontroller::GetString(TextId::ReadBackMismatch);
-    case Result::NotRead:
+    case Outcome::NotRead:
         return Ctranslationcontroller::GetString(TextId::ReadBackNotRead);
-    case Result::Skipped:
+    case Outcome::Skipped:
         return Ctranslationcontroller::GetString(TextId::ReadBackSkipped);
-    case Result::NotReadBack:
+    case Outcome::NotReadBack:
         return Ctranslationcontroller::GetString(TextId::ReadBackNotReadable);
     }
     return QString();
@@ -69,15 +69,15 @@ Ccommunicationcontroller::ResultCode ReadAll(const RegisterIdentifications& list
 
 } // namespace
 
-bool Outcome::Passed() const {
+bool Result::Passed() const {
     for (const Check& check : checks)
-        if (check.result == Result::Mismatch || check.result == Result::NotRead)
+        if (check.outcome == Outcome::Mismatch || check.outcome == Outcome::NotRead)
             return false;
     return true;
 }
 
-Outcome Verify(const RegisterIdentifications& registers, const RawValues& expected) {
-    Outcome outcome;
+Result Verify(const RegisterIdentifications& registers, const RawValues& expected) {
+    Result outcome;
     std::vector<bool> dynamic;
     for (const RegisterIdentification& item : registers)
         dynamic.push_back(IsDynamic(item.GetUniqueIdentifier()));
@@ -112,16 +112,17 @@ Outcome Verify(const RegisterIdentifications& registers, const RawValues& expect
         check.actual = GetCachedValue(check.identifier);
         if (check.identifier == passwordRegister) {
             // Neither value is kept: what goes into a record or a log must not hold it.
-            check.result = Result::NotReadBack;
+            check.outcome = Outcome::NotReadBack;
             check.expected = NoValue;
             check.actual = NoValue;
         } else if (dynamic[i])
-            check.result = Result::Skipped;
+            check.outcome = Outcome::Skipped;
         else if (check.actual == NoValue)
-            check.result = Result::NotRead;
+            check.outcome = Outcome::NotRead;
         else
-            check.result = Equal(check.identifier, check.expected, check.actual) ? Result::Match
-                                                                                 : Result::Mismatch;
+            check.outcome = Equal(check.identifier, check.expected, check.actual)
+                                ? Outcome::Match
+                                : Outcome::Mismatch;
         outcome.checks.push_back(check);
     }
     return outcome;

@@ -11,7 +11,7 @@
 // device and compared with the values written, one by one.
 namespace ReadBackVerification {
 
-enum class Result {
+enum class Outcome {
     Match,
     Mismatch,
     NotRead, // the device did not give the value (no answer, or a part of a virtual register)
@@ -26,10 +26,10 @@ struct Check {
     QString identifier;
     Cregisterslogiccontroller::RawValue expected = Cregisterslogiccontroller::NoValue;
     Cregisterslogiccontroller::RawValue actual = Cregisterslogiccontroller::NoValue;
-    Result result = Result::NotRead;
+    Outcome outcome = Outcome::NotRead;
 };
 
-struct Outcome {
+struct Result {
     std::vector<Check> checks;
     // The result code of the read (Success when everything was read).
     Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
@@ -38,9 +38,9 @@ struct Outcome {
 };
 
 // The result as the records of a batch name it ("match", "mismatch", ...).
-QString ResultText(Result result);
+QString OutcomeText(Outcome outcome);
 // The same in the user's language, for what a person reads (the configuration report).
-QString ShownResultText(Result result);
+QString ShownOutcomeText(Outcome outcome);
 
 // Forgets the stored values of the registers and of the parts of the virtual ones, reads them
 // from the device at the connection settings' slave address and compares: a physical register
@@ -48,7 +48,7 @@ QString ShownResultText(Result result);
 // register as composed from its parts. When the whole read fails, each register is read on its
 // own, so that the report names those that cannot be read. Afterwards the store holds what was
 // read.
-Outcome Verify(const RegisterIdentifications& registers,
-               const Cregisterslogiccontroller::RawValues& expected);
+Result Verify(const RegisterIdentifications& registers,
+              const Cregisterslogiccontroller::RawValues& expected);
 
 } // namespace ReadBackVerification

@@ -256,14 +256,15 @@ Document Build(const BatchPass* pass) {
 
 std::vector<PassRow> RowsOf(const std::vector<ReadBackVerification::Check>& checks,
                             const QStringList& expectedTexts, const QStringList& readTexts) {
-    using ReadBackVerification::Result;
+    using ReadBackVerification::Outcome;
     std::vector<PassRow> rows;
     for (std::size_t i = 0; i < checks.size(); ++i) {
         const ReadBackVerification::Check& check = checks[i];
         const int index = static_cast<int>(i);
         rows.push_back({check.identifier, check.expected, expectedTexts.value(index), check.actual,
-                        readTexts.value(index), ReadBackVerification::ShownResultText(check.result),
-                        check.result == Result::NotRead});
+                        readTexts.value(index),
+                        ReadBackVerification::ShownOutcomeText(check.outcome),
+                        check.outcome == Outcome::NotRead});
     }
     return rows;
 }

@@ -244,7 +244,7 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
         // First the address alone: a device that does not answer at its new address would
         // otherwise cost the time of every register.
         const QString addressRegister = device.GetRegisters().GetCommunication().GetAddress();
-        ReadBackVerification::Outcome outcome = Cbatchcontroller::VerifyPass(
+        ReadBackVerification::Result outcome = Cbatchcontroller::VerifyPass(
             {RegisterIdentification(addressRegister)}, {address}, address);
         if (outcome.Passed())
             outcome = Cbatchcontroller::VerifyPass(list, values, address);
@@ -255,8 +255,8 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
             const QString read = ScreenReading::TextOf(check.identifier, check.actual);
             unit.expectedTexts << expected;
             unit.readTexts << read;
-            const bool differs = check.result == ReadBackVerification::Result::Mismatch ||
-                                 check.result == ReadBackVerification::Result::NotRead;
+            const bool differs = check.outcome == ReadBackVerification::Outcome::Mismatch ||
+                                 check.outcome == ReadBackVerification::Outcome::NotRead;
             if (differs)
                 differing << check.identifier + QStringLiteral(" (") + expected +
                                  QStringLiteral(" / ") + read + QLatin1Char(')');
@@ -264,10 +264,10 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
             // register that is not compared, such as the password, shows the first only).
             // The password itself is never shown.
             QString line = check.identifier + QStringLiteral(": ") +
-                           (check.result == ReadBackVerification::Result::NotReadBack
+                           (check.outcome == ReadBackVerification::Outcome::NotReadBack
                                 ? DevicePassword::Masked()
                                 : expected);
-            if (check.result == ReadBackVerification::Result::Match || differs)
+            if (check.outcome == ReadBackVerification::Outcome::Match || differs)
                 line += (differs ? QStringLiteral(" \u2260 ") : QStringLiteral(" = ")) + read;
             Clogcontroller::Log(line);
         }

@@ -74,13 +74,13 @@ QString FitProblem(const Files::SavedConfiguration& saved, bool anyVersion) {
 // Reads the registers back from the device at its new address.
 void Verify(ApplyReport::Unit& unit, const RegisterIdentifications& list, const RawValues& values,
             int address) {
-    const ReadBackVerification::Outcome outcome =
+    const ReadBackVerification::Result outcome =
         Cbatchcontroller::VerifyPass(list, values, address);
     for (const ReadBackVerification::Check& check : outcome.checks)
         unit.rows.push_back({check.identifier, check.expected,
                              RegisterRows::TextOf(check.identifier, check.expected), check.actual,
                              RegisterRows::TextOf(check.identifier, check.actual),
-                             ApplyReport::ResultText(check.result)});
+                             ApplyReport::OutcomeText(check.outcome)});
 }
 
 // One pass of the loop; false when the loop cannot go on.
@@ -210,7 +210,7 @@ bool WriteCertificate(const Request& request, const ApplyReport::Unit& unit, QSt
     for (const ApplyReport::Row& row : unit.rows)
         pass.rows.push_back(
             {row.identifier, row.expected, row.expectedText, row.actual, row.actualText, row.result,
-             row.result == ApplyReport::ResultText(ReadBackVerification::Result::NotRead)});
+             row.result == ApplyReport::OutcomeText(ReadBackVerification::Outcome::NotRead)});
     ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
     const ConnectionSettings before = settings;
     settings.slaveAddress = unit.address;

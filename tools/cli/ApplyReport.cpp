@@ -30,8 +30,8 @@ bool ApplyReport::Succeeded() const {
     return true;
 }
 
-QString ApplyReport::ResultText(ReadBackVerification::Result result) {
-    return ReadBackVerification::ResultText(result);
+QString ApplyReport::OutcomeText(ReadBackVerification::Outcome result) {
+    return ReadBackVerification::OutcomeText(result);
 }
 
 QString ApplyReport::FirstProblem(int count) const {

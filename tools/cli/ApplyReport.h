@@ -62,7 +62,7 @@ public:
     // The lines the terminal shows for one device.
     static void Print(QTextStream& out, const Unit& unit, int count);
 
-    static QString ResultText(ReadBackVerification::Result result);
+    static QString OutcomeText(ReadBackVerification::Outcome outcome);
 
 private:
     std::vector<Unit> units_;

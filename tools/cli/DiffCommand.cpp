@@ -26,17 +26,17 @@ using Ctranslationcontroller::GetString;
 
 const QString Command = QStringLiteral("diff");
 
-QString Word(ReadBackVerification::Result result) {
+QString Word(ReadBackVerification::Outcome result) {
     switch (result) {
-    case ReadBackVerification::Result::Match:
+    case ReadBackVerification::Outcome::Match:
         return QStringLiteral("same");
-    case ReadBackVerification::Result::Mismatch:
+    case ReadBackVerification::Outcome::Mismatch:
         return QStringLiteral("differs");
-    case ReadBackVerification::Result::NotRead:
+    case ReadBackVerification::Outcome::NotRead:
         return QStringLiteral("not read");
-    case ReadBackVerification::Result::Skipped:
+    case ReadBackVerification::Outcome::Skipped:
         return QStringLiteral("dynamic");
-    case ReadBackVerification::Result::NotReadBack:
+    case ReadBackVerification::Outcome::NotReadBack:
         return QStringLiteral("password");
     }
     return QString();
@@ -84,7 +84,7 @@ int Diff(const CommandLine& commandLine) {
         for (const ConfigurationComparison::Row& check : outcome.rows) {
             // apply gives every device its own address instead of the file's.
             const QString result =
-                check.ownAddress ? QStringLiteral("own address") : Word(check.result);
+                check.ownAddress ? QStringLiteral("own address") : Word(check.outcome);
             QJsonObject row{{"identifier", check.identifier},
                             {"file", check.file == NoValue ? QJsonValue() : QJsonValue(check.file)},
                             {"fileText", check.fileText},

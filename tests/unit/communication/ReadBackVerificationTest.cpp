@@ -7,7 +7,7 @@ using Ccommunicationcontroller::ResultCode;
 
 namespace {
 
-using ReadBackVerification::Result;
+using ReadBackVerification::Outcome;
 
 // The BX-20 of the fixtures on the scripted line, after a write.
 class ReadBackVerificationTest : public ControllerTest {
@@ -31,10 +31,10 @@ protected:
         return list;
     }
 
-    static std::vector<Result> Results(const ReadBackVerification::Outcome& outcome) {
-        std::vector<Result> results;
-        for (const auto& check : outcome.checks)
-            results.push_back(check.result);
+    static std::vector<Outcome> Outcomes(const ReadBackVerification::Result& result) {
+        std::vector<Outcome> results;
+        for (const auto& check : result.checks)
+            results.push_back(check.outcome);
         return results;
     }
 };
@@ -47,8 +47,9 @@ TEST_F(ReadBackVerificationTest, EachRegisterIsComparedAsTheDeviceKeepsIt) {
     EXPECT_EQ(outcome.code, ResultCode::Success);
     // 65535 went out as the word FFFF and reads back as -1: the same word. The password the
     // read finds is the program's own, so it proves nothing.
-    EXPECT_EQ(Results(outcome), std::vector<Result>({Result::Match, Result::Match, Result::Mismatch,
-                                                     Result::Match, Result::NotReadBack}));
+    EXPECT_EQ(Outcomes(outcome),
+              std::vector<Outcome>({Outcome::Match, Outcome::Match, Outcome::Mismatch,
+                                    Outcome::Match, Outcome::NotReadBack}));
     EXPECT_EQ(outcome.checks[1].actual, -1);
     EXPECT_EQ(outcome.checks[2].actual, 8);
     EXPECT_EQ(outcome.checks[3].actual, 12345678);
@@ -63,8 +64,8 @@ TEST_F(ReadBackVerificationTest, ARegisterTheDeviceDoesNotAnswerIsNamedAndTheOth
     const auto outcome =
         ReadBackVerification::Verify(List({"MODE", "NOTE", "TAG"}), {1, 8, 12345678});
     EXPECT_EQ(outcome.code, ResultCode::RegisterNotRead);
-    EXPECT_EQ(Results(outcome),
-              std::vector<Result>({Result::Match, Result::NotRead, Result::Match}));
+    EXPECT_EQ(Outcomes(outcome),
+              std::vector<Outcome>({Outcome::Match, Outcome::NotRead, Outcome::Match}));
     EXPECT_FALSE(outcome.Passed());
 
     const auto good = ReadBackVerification::Verify(List({"MODE", "TAG"}), {1, 12345678});
