@@ -233,7 +233,15 @@
     X(TrendPictureNotSaved, 345, "The picture could not be saved to [PARAM].") \
     X(TrendDataNotSaved, 346, "The data could not be saved to [PARAM]: [VALUE]") \
     X(TrendSavedTo, 347, "Saved to [PARAM].") \
-    X(TrendChartName, 348, "Trend chart")
+    X(TrendChartName, 348, "Trend chart") \
+    X(OfflineNoDescription, 400, "[PARAM] was saved for a device model the program does not know (device [VALUE]).") \
+    X(OfflineOpen, 401, "Open offline…") \
+    X(OfflineBanner, 402, "Offline: [PARAM]") \
+    X(OfflineTitle, 403, "[PARAM] (offline)") \
+    X(OfflineSave, 404, "Save") \
+    X(OfflineSaveAs, 405, "Save As…") \
+    X(OfflineChooseFile, 406, "Open a configuration file without a device") \
+    X(OfflineNotSaved, 407, "Nothing was saved: [PARAM]")
 // clang-format on
 
 namespace TextId {
