@@ -7,6 +7,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "offline/OfflineConfiguration.h"
 #include "ui/ConfigurationFiles.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
@@ -154,6 +155,11 @@ void TFormMain::LeavePage() {
     } catch (...) {
         ErrorReport::ShowCurrent(this);
     }
+    // A file worked on offline is closed with its page: the next page talks to the line.
+    if (OfflineConfiguration::IsOpen()) {
+        OfflineConfiguration::Close();
+        setWindowTitle(ProgramIdentity::Title());
+    }
 }
 
 void TFormMain::StopMonitoring() {
@@ -191,6 +197,8 @@ void TFormMain::ShowStartPage() {
             [this] { ErrorReport::AtSlot(this, [this] { ShowSearchPage(); }); });
     connect(page, &TFrameStart::BatchRequested, this,
             [this] { ErrorReport::AtSlot(this, [this] { BatchCommand(); }); });
+    connect(page, &TFrameStart::OfflineRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowOfflineConfigurationPage(); }); });
     ReplaceFrameContent(page);
     startPage = page;
 }
@@ -335,13 +343,15 @@ void TFormMain::UpdateFeatureButtons() {
     const TFramePage::Kind kind = currentPage->PageKind();
     using Command = TFrameFeatures::Command;
     TFrameFeatures* bar = container->Bar();
-    bar->SetCommandEnabled(Command::Configurate, deviceKnown);
-    bar->SetCommandEnabled(Command::Batch, deviceKnown);
+    // A file open offline has no line: what needs one waits until its page is left.
+    const bool offline = OfflineConfiguration::IsOpen();
+    bar->SetCommandEnabled(Command::Configurate, deviceKnown && !offline);
+    bar->SetCommandEnabled(Command::Batch, deviceKnown && !offline);
     bar->SetCommandEnabled(Command::Write, kind == TFramePage::Kind::Configuration ||
                                                kind == TFramePage::Kind::Batch);
-    for (Command command : {Command::Start, Command::Communication, Command::Search,
-                            Command::Options, Command::About})
+    for (Command command : {Command::Start, Command::Search, Command::Options, Command::About})
         bar->SetCommandEnabled(command, true);
+    bar->SetCommandEnabled(Command::Communication, !offline);
 }
 
 void TFormMain::TranslateCurrentPage() {

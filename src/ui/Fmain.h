@@ -24,6 +24,9 @@ public:
     void ShowSearchPage();
     void ShowConfigurationPage();
     void ShowBatchPage();
+    // "Open offline…": a saved configuration file chosen, then the configuration page of its
+    // model working on the file without a device. In FmainOffline.cpp.
+    void ShowOfflineConfigurationPage();
     // The page's own leaving steps (pending changes, saving); nothing on the start page.
     void LeavePage();
     void UpdateFeatureButtons();

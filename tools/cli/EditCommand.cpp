@@ -60,13 +60,16 @@ int Edit(const CommandLine& commandLine) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("[--json] [--yes] IN.cfg --out OUT.cfg ID=TEXT ..."),
+    QStringLiteral("[--yes] IN.cfg --out OUT.cfg ID=TEXT ..."),
     QStringLiteral("change a saved configuration file without a device, as the configuration "
                    "page writes: texts parsed, validated against the limits with the file's "
                    "values in the conditions, confirmations answered by --yes (refused without "
                    "it), after-write rules applied; OUT.cfg is written only when every value "
                    "was taken, IN.cfg only when --out names it"),
     [](CommandLine& commandLine) {
+        // --log and --trace show the requests the page's steps send to the file's values; the
+        // settings of the line are not used.
+        commandLine.AddLineOptions();
         commandLine.AddValue({"out"}, "OUT.cfg", "The configuration file to write.");
         commandLine.AddFlag({"yes"}, "Answer yes to the confirmations the description asks for.");
         commandLine.AddOperand("IN.cfg", "The saved configuration file to start from.", "IN.cfg");
