@@ -358,6 +358,7 @@ void TFormMain::TranslateCurrentPage() {
     if (!currentPage || !container)
         return;
     container->Bar()->TranslateCaptions();
+    ShowOfflineTitle();
     currentPage->TranslateCaptions();
 }
 

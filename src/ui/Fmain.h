@@ -64,6 +64,8 @@ private:
     void StopMonitoring();
     bool RefuseWithoutPort();
     void QueueSearchPageRebuild();
+    // The title of a file open offline in the active language; nothing when none is open.
+    void ShowOfflineTitle();
 
     QWidget* PanelFrame;
     QPointer<QWidget> frameContent;

@@ -50,10 +50,16 @@ void TFormMain::ShowOfflineConfigurationPage() {
     if (isMaximized())
         page->ApplyPanelSizes(true);
     UpdateFeatureButtons();
-    setWindowTitle(TextPlaces::Fill(
-        GetString(TextId::OfflineTitle),
-        {{QStringLiteral("[PARAM]"), ProgramIdentity::Title() + QStringLiteral(" - ") +
-                                         QFileInfo(OfflineConfiguration::Path()).fileName()}}));
+    ShowOfflineTitle();
     failure.Run([this] { TranslateCurrentPage(); });
     failure.Rethrow();
+}
+
+void TFormMain::ShowOfflineTitle() {
+    if (!OfflineConfiguration::IsOpen())
+        return;
+    setWindowTitle(TextPlaces::Fill(
+        Ctranslationcontroller::GetString(TextId::OfflineTitle),
+        {{QStringLiteral("[PARAM]"), ProgramIdentity::Title() + QStringLiteral(" - ") +
+                                         QFileInfo(OfflineConfiguration::Path()).fileName()}}));
 }

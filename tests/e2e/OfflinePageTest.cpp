@@ -164,6 +164,8 @@ TEST_F(OfflinePageTest, ScreenshotsShowTheOfflineMarking) {
         GridInput::Click(tree, tree->topLevelItem(0));
         Settle();
         EXPECT_TRUE(window->grab().save(folderPath + "/offline-page-" + name + ".png"));
+        EXPECT_EQ(window->windowTitle(),
+                  GetString(TextId::OfflineTitle).replace("[PARAM]", "Brevlo - in.cfg"));
         for (const char* name : {"ButtonSaveOffline", "ButtonSaveOfflineAs", "LabelOffline"})
             EXPECT_FALSE(Child<QWidget>(*page, name).accessibleName().isEmpty()) << name;
     }

@@ -134,6 +134,23 @@ TEST_F(OfflineConfigurationTest, RefusedValuesAndConfirmationsChangeNothing) {
     EXPECT_EQ(Edit({"DAMPING"}, {"3"}).outcome, ConfigurationWrite::Outcome::Written);
 }
 
+// There is no device to protect: a file whose password is not the description's default is
+// written without asking for it, and keeps it.
+TEST_F(OfflineConfigurationTest, ThePasswordIsNotAskedAndTheFileKeepsIt) {
+    {
+        IniFile file(input);
+        file.WriteInteger("REGISTERS", "PASSWORD", 4321);
+        ASSERT_TRUE(file.Save());
+    }
+    ASSERT_EQ(OfflineConfiguration::Open(input).outcome, OfflineConfiguration::Outcome::Opened);
+    EXPECT_EQ(Edit({"DAMPING"}, {"3"}).outcome, ConfigurationWrite::Outcome::Written);
+    const QString output = folder.filePath("out.cfg");
+    ASSERT_EQ(Files::SaveConfiguration(output, Files::AllRegisters()).result,
+              Files::SaveResult::Saved);
+    EXPECT_EQ(IniFile(output).ReadInteger("REGISTERS", "PASSWORD", -2), 4321);
+    EXPECT_EQ(IniFile(output).ReadInteger("REGISTERS", "DAMPING", -2), 30);
+}
+
 TEST_F(OfflineConfigurationTest, FilesThatNameNoKnownModelOrHoldBadValuesAreRefused) {
     struct Case {
         const char* name;
