@@ -2,11 +2,14 @@
 // device, under the rules a write to a device follows.
 #include "CliSimulatorFixture.h"
 
+#include "ChildProcess.h"
 #include "TestPaths.h"
 
 #include "foundation/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 
 namespace {
@@ -91,6 +94,91 @@ TEST_F(OfflineEditCliTest, AnEditGivesTheValuesAWriteGivesTheDevice) {
         EXPECT_NE(Registers(offline), Registers(input));
     }
     EXPECT_GE(written, 5);
+}
+
+// A model of the test fixtures, beside the shipped ones: a writable virtual register split
+// into two parts (TAG), and GAIN, writable only while MODE is not Off. brevlo-cli runs as a
+// copy in the test's folder whose catalogue holds it.
+TEST_F(OfflineEditCliTest, VirtualSplitsAndConditionsOnTheFilesValuesGiveTheDevicesValues) {
+    const QString program = folder.filePath("program/brevlo-cli");
+    const QString descriptors = folder.filePath("program/descriptors");
+    ASSERT_TRUE(QDir().mkpath(descriptors));
+    ASSERT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
+    ASSERT_TRUE(QFile::link(TestPaths::Bin("strings"), folder.filePath("program/strings")));
+    const QString description = descriptors + "/BX-20.dsx";
+    ASSERT_TRUE(QFile::copy(TestPaths::Fixtures("batch/BX-20.dsx"), description));
+    ASSERT_TRUE(QFile::copy(TestPaths::Fixtures("offline/BX-20.isx"), descriptors + "/BX-20.isx"));
+    link = folder.filePath("ttyBX");
+    const auto run = [&](const QStringList& arguments, bool lineOptions = true) {
+        QStringList all = arguments;
+        if (lineOptions)
+            all << "--port" << link << "--baud"
+                << "115200"
+                << "--parity"
+                << "none"
+                << "--stop-bits"
+                << "2"
+                << "--timeout"
+                << "300";
+        ChildProcess cli(program, all);
+        Run result;
+        result.output = cli.ReadAll();
+        result.status = cli.Wait();
+        return result;
+    };
+    const auto startDevice = [&](const QString& values) {
+        QStringList options{"--description", description, "--link", link};
+        if (!values.isEmpty())
+            options << "--values" << values;
+        simulator.reset();
+        simulator = std::make_unique<ChildProcess>(TestPaths::Bin("brevlo-sim"), options);
+        return simulator->ReadLine().has_value();
+    };
+
+    // The files edited: the device's values as it comes, and the same with MODE Off.
+    const QString fresh = folder.filePath("bx-fresh.cfg");
+    const QString off = folder.filePath("bx-off.cfg");
+    ASSERT_TRUE(startDevice(QString()));
+    ASSERT_EQ(run({"save", fresh}).status, 0);
+    ASSERT_EQ(run({"edit", fresh, "--out", off, "MODE=Off"}, false).status, 0);
+
+    const struct {
+        const QString* file;
+        QStringList edits;
+        int status;
+    } cases[] = {
+        {&fresh, {"TAG=12345678"}, 0},         // split into TAG_LO and TAG_HI
+        {&fresh, {"TAG=123456789"}, 1},        // above its limit
+        {&fresh, {"GAIN=500", "MODE=Max"}, 0}, // an enumeration typed as shown
+        {&fresh, {"GAIN=1001"}, 1},
+        {&off, {"GAIN=5"}, 1},             // MODE Off in the file: GAIN is read-only
+        {&off, {"MODE=Min", "GAIN=5"}, 1}, // GAIN is judged by the values shown: read-only
+        {&off, {"MODE=Min"}, 0},
+        {&off, {"MODE=Min", "NOTE=7"}, 1}, // NOTE is never shown, so never written
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(
+            (QFileInfo(*test.file).fileName() + ": " + test.edits.join(' ')).toStdString());
+        ASSERT_TRUE(startDevice(*test.file));
+        const QString device = folder.filePath("bx-device.cfg");
+        const QString offline = folder.filePath("bx-offline.cfg");
+        QFile::remove(device);
+        QFile::remove(offline);
+        const Run online = run(QStringList{"write", "--json"} + test.edits);
+        const Run edited =
+            run(QStringList{"edit", "--json", *test.file, "--out", offline} + test.edits, false);
+        EXPECT_EQ(online.status, test.status) << online.output.toStdString();
+        EXPECT_EQ(edited.status, online.status) << edited.output.toStdString();
+        EXPECT_EQ(Json(edited)["error"], Json(online)["error"]);
+        EXPECT_EQ(Json(edited)["written"], Json(online)["written"]);
+        if (online.status != 0) {
+            EXPECT_FALSE(QFile::exists(offline));
+            continue;
+        }
+        ASSERT_EQ(run({"save", device}).status, 0);
+        EXPECT_EQ(Registers(offline), Registers(device));
+        EXPECT_NE(Registers(offline), Registers(*test.file));
+    }
 }
 
 // A device configured from a file edited offline holds what the file holds.
