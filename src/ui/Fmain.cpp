@@ -232,6 +232,8 @@ void TFormMain::PutPage(TFramePage* page) {
 
 void TFormMain::ConnectFeatureButtons(const TFrameFeatures& bar) {
     using Command = TFrameFeatures::Command;
+    connect(&bar, &TFrameFeatures::OfflineRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowOfflineConfigurationPage(); }); });
     connect(&bar, &TFrameFeatures::CommandClicked, this, [this](Command clicked) {
         static const std::pair<Command, void (TFormMain::*)()> commands[] = {
             {Command::Start, &TFormMain::ShowStartPage},

@@ -22,6 +22,7 @@
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +132,30 @@ TEST_F(OfflinePageTest, TypedEditsWrittenAndSavedGiveTheFileADeviceGives) {
               Cconfigurationfilecontroller::SaveResult::Saved);
     EXPECT_EQ(Registers(offline), Registers(device));
     EXPECT_EQ(Registers(offline).at("DAMPING"), 45);
+}
+
+// From the configuration page of a device, the configuration button's menu opens a file
+// offline; the device on the line hears nothing more until the file's page is left.
+TEST_F(OfflinePageTest, TheConfigurationButtonsMenuOpensAFileOffline) {
+    ShowSearchPage();
+    ASSERT_NE(ShowConfigurationPage(), nullptr);
+    UserPrompts::SetNextFileName(input);
+    QAction& action = Child<QAction>(*window->FeaturesBar(), "ActionOffline");
+    EXPECT_EQ(action.text(), GetString(TextId::OfflineOpen));
+    action.trigger();
+    Settle();
+    TFrameConfiguration* page = ConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsOffline());
+    simulator.Device().ClearFrames();
+    EditOutput(*page);
+    EXPECT_EQ(simulator.Device().FrameCount(), 0u);
+    EXPECT_EQ(OfflineConfiguration::Registers().at(41), 45) << "the damping, offline";
+
+    GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch"));
+    Settle();
+    EXPECT_FALSE(OfflineConfiguration::IsOpen());
+    EXPECT_GT(simulator.Device().FrameCount(), 0u) << "the search reaches the line again";
 }
 
 TEST_F(OfflinePageTest, AFileOfAnUnknownModelIsRefusedAndTheStartPageStays) {
