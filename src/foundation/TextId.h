@@ -241,7 +241,7 @@
     X(OfflineSave, 404, "Save") \
     X(OfflineSaveAs, 405, "Save As…") \
     X(OfflineChooseFile, 406, "Open a configuration file without a device") \
-    X(OfflineNotSaved, 407, "Nothing was saved: [PARAM]")
+    X(OfflineReview, 407, "Review offline…")
 // clang-format on
 
 namespace TextId {

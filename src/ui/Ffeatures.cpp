@@ -124,6 +124,7 @@ void TFrameFeatures::TranslateCaptions() {
     ButtonSearch->setText(GetString(TextId::FeatureRecognize));
     ButtonConfigurate->setText(GetString(TextId::FeatureConfigure));
     ActionOffline->setText(GetString(TextId::OfflineOpen));
+    ActionOffline->setToolTip(GetString(TextId::OfflineChooseFile));
     ButtonWrite->setText(GetString(TextId::FeatureWrite));
     ButtonBatch->setText(GetString(TextId::FeatureBatch));
     ButtonAbout->setText(GetString(TextId::FeatureAbout));

@@ -327,6 +327,9 @@ void TFormMain::ShowBatchPage() {
     auto* page = new TFrameBatch(nullptr);
     page->SetRecordFile(BatchRecord::PathFor(configuration->path));
     page->SetBatchFile(configuration->path);
+    connect(page, &TFrameBatch::OfflineReviewRequested, this, [this](const QString& path) {
+        ErrorReport::AtSlot(this, [this, path] { OpenOfflineConfiguration(path); });
+    });
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.
     FirstError failure;

@@ -27,6 +27,8 @@ public:
     // "Open offline…": a saved configuration file chosen, then the configuration page of its
     // model working on the file without a device. In FmainOffline.cpp.
     void ShowOfflineConfigurationPage();
+    // The same for the file path, without the dialog (the batch page's review).
+    void OpenOfflineConfiguration(const QString& path);
     // The page's own leaving steps (pending changes, saving); nothing on the start page.
     void LeavePage();
     void UpdateFeatureButtons();

@@ -16,12 +16,17 @@
 #include <QFileInfo>
 
 void TFormMain::ShowOfflineConfigurationPage() {
-    using Ctranslationcontroller::GetString;
     if (DeferWhileBusy([this] { ShowOfflineConfigurationPage(); }))
         return;
     const QString path =
         UserPrompts::OpenFileName(this, QStringLiteral("cfg"), ConfigurationFiles::SaveFilter());
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        OpenOfflineConfiguration(path);
+}
+
+void TFormMain::OpenOfflineConfiguration(const QString& path) {
+    using Ctranslationcontroller::GetString;
+    if (DeferWhileBusy([this, path] { OpenOfflineConfiguration(path); }))
         return;
     // The page shown is left first (its pending changes, a file open offline before).
     LeavePage();

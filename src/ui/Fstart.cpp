@@ -175,6 +175,8 @@ void TFrameStart::TranslateCaptions() {
     }
     ButtonOffline->setText(GetString(TextId::OfflineOpen));
     ButtonOffline->setAccessibleName(ButtonOffline->text());
+    ButtonOffline->setToolTip(GetString(TextId::OfflineChooseFile));
+    ButtonOffline->setAccessibleDescription(ButtonOffline->toolTip());
 }
 
 void TFrameStart::LinkLabel1LinkClick(const QString& address) {

@@ -18,6 +18,7 @@
 #include "ui/Fconfiguration.h"
 #include "ui/Ffeatures.h"
 #include "ui/Fmain.h"
+#include "ui/Fpage.h"
 #include "ui/Fstart.h"
 #include "ui/RegisterGrid.h"
 #include "ui/UserPrompts.h"
@@ -156,6 +157,24 @@ TEST_F(OfflinePageTest, TheConfigurationButtonsMenuOpensAFileOffline) {
     Settle();
     EXPECT_FALSE(OfflineConfiguration::IsOpen());
     EXPECT_GT(simulator.Device().FrameCount(), 0u) << "the search reaches the line again";
+}
+
+// The batch page's file, reviewed screen by screen before a run, without a word to the line.
+TEST_F(OfflinePageTest, TheBatchPagesFileIsReviewedOffline) {
+    ShowSearchPage();
+    UserPrompts::SetNextFileName(input);
+    window->ShowBatchPage();
+    Settle();
+    ASSERT_EQ(window->CurrentPage()->PageKind(), TFramePage::Kind::Batch);
+    simulator.Device().ClearFrames();
+    GridInput::Click(&Child<QPushButton>(*window->CurrentPage(), "ButtonReviewOffline"));
+    Settle();
+    TFrameConfiguration* page = ConfigurationPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsOffline());
+    EXPECT_EQ(Child<QLabel>(*page, "LabelOffline").text(),
+              "Offline: " + QDir::toNativeSeparators(QFileInfo(input).absoluteFilePath()));
+    EXPECT_EQ(simulator.Device().FrameCount(), 0u);
 }
 
 TEST_F(OfflinePageTest, AFileOfAnUnknownModelIsRefusedAndTheStartPageStays) {
