@@ -234,7 +234,15 @@
     X(TrendDataNotSaved, 346, "The data could not be saved to [PARAM]: [VALUE]") \
     X(TrendSavedTo, 347, "Saved to [PARAM].") \
     X(TrendChartName, 348, "Trend chart") \
-    X(AboutLicence, 349, "Brevlo is free software under the MIT licence. LICENSE and THIRD-PARTY-NOTICES.md, installed beside the program, name the libraries it uses and their licences.")
+    X(AboutLicence, 349, "Brevlo is free software under the MIT licence. LICENSE and THIRD-PARTY-NOTICES.md, installed beside the program, name the libraries it uses and their licences.") \
+    X(OfflineNoDescription, 350, "[PARAM] was saved for a device model the program does not know (device [VALUE]).") \
+    X(OfflineOpen, 351, "Open offline…") \
+    X(OfflineBanner, 352, "Offline: [PARAM]") \
+    X(OfflineTitle, 353, "[PARAM] (offline)") \
+    X(OfflineSave, 354, "Save") \
+    X(OfflineSaveAs, 355, "Save As…") \
+    X(OfflineChooseFile, 356, "Open a configuration file without a device") \
+    X(OfflineReview, 357, "Review offline…")
 // clang-format on
 
 namespace TextId {

@@ -56,13 +56,16 @@ void SaveStep(QWidget* owner, bool screenHasRegisters) {
 
 void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list) {
     const QString path = UserPrompts::SaveFileName(owner, Extension, SaveFilter());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        SaveConfigurationTo(owner, path, list);
+}
+
+bool SaveConfigurationTo(QWidget* owner, const QString& path, const RegisterIdentifications& list) {
     const Files::SaveOutcome outcome = Files::SaveConfiguration(path, list);
     switch (outcome.result) {
     case Files::SaveResult::Saved:
         UserPrompts::ShowMessage(owner, GetString(TextId::ConfigurationSavedTo) + outcome.fullPath);
-        break;
+        return true;
     case Files::SaveResult::NotRead:
         RegisterPageSteps::ReportCode(LogPage::Configuration, outcome.readCode);
         LogAndShow(owner, GetString(TextId::ConfigurationNotRead));
@@ -74,6 +77,7 @@ void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list) {
                        (outcome.reason.isEmpty() ? QString() : QLatin1Char('\n') + outcome.reason));
         break;
     }
+    return false;
 }
 
 std::optional<Files::SavedConfiguration> LoadConfiguration(QWidget* owner) {

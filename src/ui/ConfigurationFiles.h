@@ -23,6 +23,8 @@ void SaveStep(QWidget* owner, bool screenHasRegisters);
 // The save dialog, then the file written from a fresh read of every register of the list.
 // Each outcome is reported on the configuration page's log and in a message box.
 void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list);
+// The same without the dialog, to path; true when the file was written.
+bool SaveConfigurationTo(QWidget* owner, const QString& path, const RegisterIdentifications& list);
 
 // The open-file dialog and the identification checks: a file of another device is refused
 // (FileOfAnotherDevice), one of another description version needs the user's OK

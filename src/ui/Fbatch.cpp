@@ -101,6 +101,14 @@ TFrameBatch::TFrameBatch(QWidget* parent) : TFramePage(Kind::Batch, parent) {
     folderRow->addWidget(LabelReportsFolder);
     folderRow->addWidget(EditReportsFolder, 1);
     folderRow->addWidget(ButtonReportsFolder);
+    // The batch's values can be looked at screen by screen, under the page's rules, before the
+    // first unit is written.
+    ButtonReviewOffline = new QPushButton(this);
+    ButtonReviewOffline->setObjectName(QStringLiteral("ButtonReviewOffline"));
+    ButtonReviewOffline->setEnabled(false);
+    folderRow->addWidget(ButtonReviewOffline);
+    connect(ButtonReviewOffline, &QPushButton::clicked, this,
+            [this] { emit OfflineReviewRequested(batchPath); });
     layout->addLayout(folderRow);
     connect(ButtonReportsFolder, &QPushButton::clicked, this, [this] {
         const QString folder = UserPrompts::FolderName(this, EditReportsFolder->text());
@@ -169,6 +177,8 @@ void TFrameBatch::TranslateCaptions() {
     LabelReportsFolder->setText(GetString(TextId::BatchReportFolder));
     EditReportsFolder->setAccessibleName(GetString(TextId::BatchReportFolder));
     ButtonReportsFolder->setAccessibleName(GetString(TextId::BatchReportFolder));
+    ButtonReviewOffline->setText(GetString(TextId::OfflineReview));
+    ButtonReviewOffline->setAccessibleName(ButtonReviewOffline->text());
     EditorRelated->setAccessibleName(GroupRelatedRegisters->title());
     MemoLog->clear();
 }
@@ -432,4 +442,9 @@ void TFrameBatch::LeavePage() {
     failure.Run([this] { PendingChanges(); });
     Cregisterslogiccontroller::ClearCachedValues();
     failure.Rethrow();
+}
+
+void TFrameBatch::SetBatchFile(const QString& path) {
+    batchPath = path;
+    ButtonReviewOffline->setEnabled(!path.isEmpty());
 }

@@ -62,11 +62,15 @@ public:
     // The file the batch's record is appended to; none records nothing.
     void SetRecordFile(const QString& path) { recordPath = path; }
     // The configuration file of the batch, named with its digest in the units' reports.
-    void SetBatchFile(const QString& path) { batchPath = path; }
+    void SetBatchFile(const QString& path);
     // One value per register of the batch list, taken from the rows in the same order: a text
     // the user changed is mapped back to the base language and parsed (NoValue where it does
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
     Cregisterslogiccontroller::RawValues EditedValues() const;
+
+signals:
+    // "Review offline…": the batch's file opened on the configuration page without a device.
+    void OfflineReviewRequested(const QString& path);
 
 private:
     // The batch list above the related registers (never shown).
@@ -93,6 +97,7 @@ private:
     QLabel* LabelReportsFolder;
     QLineEdit* EditReportsFolder;
     QPushButton* ButtonReportsFolder;
+    QPushButton* ButtonReviewOffline;
     // After a pass: the unit's report, its screens read afresh at its new address with the
     // read-back rows; the store is left with the batch's values. In FbatchReport.cpp.
     void WriteUnitReport(const BatchRecord::Unit& unit);

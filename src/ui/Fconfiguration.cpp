@@ -4,6 +4,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "offline/OfflineConfiguration.h"
 #include "ui/CategoryPanels.h"
 #include "ui/CurrentScreen.h"
 #include "ui/ErrorReport.h"
@@ -331,6 +332,7 @@ void TFrameConfiguration::ApplyCaptions() {
             BuildCategories(Cdescriptionscontroller::SelectInterface(
                 Cconfigurationcontroller::GetCurrentDevice()));
         });
+    ApplyOfflineCaptions();
     GroupScreenRegisters->setTitle(GetString(TextId::ScreenParameters));
     EditorScreen->SetTitles(GetString(TextId::ColumnParameter), GetString(TextId::ColumnValue));
     EditorScreen->RemoveRows();
@@ -359,7 +361,9 @@ void TFrameConfiguration::LeavePage() {
     // read: the page is left with its store emptied.
     FirstError failure;
     failure.Run([this] { PendingChanges(); });
-    failure.Run([this] { SaveStep(); });
+    // A file worked on offline and saved as it stands needs no save step.
+    if (!IsOffline() || OfflineConfiguration::Registers() != offlineSaved)
+        failure.Run([this] { SaveStep(); });
     Cregisterslogiccontroller::ClearCachedValues();
     failure.Rethrow();
 }

@@ -9,10 +9,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QPlainTextEdit;
 class QTextEdit;
@@ -62,6 +64,13 @@ public:
     // FconfigurationMonitoring.cpp.
     void TrendCommand();
     TTrendWindow* Trend() const { return trend; }
+    // Offline: the page works on the configuration file path without a device (Offline-
+    // Configuration is open): a banner names the file, Save and Save As write it, monitoring
+    // stays off. In FconfigurationOffline.cpp.
+    void ShowOffline(const QString& path);
+    bool IsOffline() const { return !offlinePath.isEmpty(); }
+    void SaveOfflineCommand();
+    void SaveOfflineAsCommand();
     void ApplyPanelSizes(bool maximized) override;
     QPlainTextEdit* LogView() override;
 
@@ -106,6 +115,16 @@ private:
     QTimer* TimerMonitoring;
     QPushButton* ButtonTrend;
     QPointer<TTrendWindow> trend;
+    QWidget* PanelOffline = nullptr;
+    QLabel* LabelOffline = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonSaveAs = nullptr;
+    QString offlinePath;
+    // The offline values when the file was opened or last saved: leaving with others offers
+    // the save step.
+    std::map<uint16_t, uint16_t> offlineSaved;
+    void ApplyOfflineCaptions();
+    bool OfflineSaveTo(const QString& path);
 
     // The tree's change event: a node whose screen is not current becomes the current screen,
     // is named in the description box and shown.

@@ -5,6 +5,7 @@
 #include "ui/Pictures.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -69,6 +70,15 @@ TFrameFeatures::TFrameFeatures(QWidget* parent) : QFrame(parent) {
     ButtonAbout = MakeButton(ToolBar, QStringLiteral("ButtonAbout"), Pictures::Feature::About,
                              QStringLiteral("Sobre"));
 
+    // The configuration button's second way in: a saved file, without a device.
+    auto* configurateMenu = new QMenu(ButtonConfigurate);
+    configurateMenu->setObjectName(QStringLiteral("MenuConfigurate"));
+    ActionOffline = configurateMenu->addAction(QStringLiteral("Abrir offline…"));
+    ActionOffline->setObjectName(QStringLiteral("ActionOffline"));
+    ButtonConfigurate->setMenu(configurateMenu);
+    ButtonConfigurate->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ActionOffline, &QAction::triggered, this, &TFrameFeatures::OfflineRequested);
+
     ButtonConfigurate->setEnabled(false);
     ButtonWrite->setEnabled(false);
     ButtonBatch->setEnabled(false);
@@ -113,6 +123,8 @@ void TFrameFeatures::TranslateCaptions() {
     ButtonOptions->setText(GetString(TextId::FeatureOptions));
     ButtonSearch->setText(GetString(TextId::FeatureRecognize));
     ButtonConfigurate->setText(GetString(TextId::FeatureConfigure));
+    ActionOffline->setText(GetString(TextId::OfflineOpen));
+    ActionOffline->setToolTip(GetString(TextId::OfflineChooseFile));
     ButtonWrite->setText(GetString(TextId::FeatureWrite));
     ButtonBatch->setText(GetString(TextId::FeatureBatch));
     ButtonAbout->setText(GetString(TextId::FeatureAbout));

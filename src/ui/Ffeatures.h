@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QAction;
 class QToolBar;
 class QToolButton;
 
@@ -20,6 +21,8 @@ public:
 
 signals:
     void CommandClicked(Command command);
+    // "Open offline…" from the configuration button's menu.
+    void OfflineRequested();
 
 private:
     QToolButton* ButtonOf(Command command) const;
@@ -33,4 +36,5 @@ private:
     QToolButton* ButtonBatch;
     QToolButton* ButtonOptions;
     QToolButton* ButtonAbout;
+    QAction* ActionOffline;
 };

@@ -7,6 +7,7 @@
 #include "foundation/Clogcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "interface/Cdescriptionscontroller.h"
+#include "offline/OfflineConfiguration.h"
 #include "ui/ConfigurationFiles.h"
 #include "ui/Dabout.h"
 #include "ui/Dcommunication.h"
@@ -154,6 +155,11 @@ void TFormMain::LeavePage() {
     } catch (...) {
         ErrorReport::ShowCurrent(this);
     }
+    // A file worked on offline is closed with its page: the next page talks to the line.
+    if (OfflineConfiguration::IsOpen()) {
+        OfflineConfiguration::Close();
+        setWindowTitle(ProgramIdentity::Title());
+    }
 }
 
 void TFormMain::StopMonitoring() {
@@ -191,6 +197,8 @@ void TFormMain::ShowStartPage() {
             [this] { ErrorReport::AtSlot(this, [this] { ShowSearchPage(); }); });
     connect(page, &TFrameStart::BatchRequested, this,
             [this] { ErrorReport::AtSlot(this, [this] { BatchCommand(); }); });
+    connect(page, &TFrameStart::OfflineRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowOfflineConfigurationPage(); }); });
     ReplaceFrameContent(page);
     startPage = page;
 }
@@ -224,6 +232,8 @@ void TFormMain::PutPage(TFramePage* page) {
 
 void TFormMain::ConnectFeatureButtons(const TFrameFeatures& bar) {
     using Command = TFrameFeatures::Command;
+    connect(&bar, &TFrameFeatures::OfflineRequested, this,
+            [this] { ErrorReport::AtSlot(this, [this] { ShowOfflineConfigurationPage(); }); });
     connect(&bar, &TFrameFeatures::CommandClicked, this, [this](Command clicked) {
         static const std::pair<Command, void (TFormMain::*)()> commands[] = {
             {Command::Start, &TFormMain::ShowStartPage},
@@ -317,6 +327,9 @@ void TFormMain::ShowBatchPage() {
     auto* page = new TFrameBatch(nullptr);
     page->SetRecordFile(BatchRecord::PathFor(configuration->path));
     page->SetBatchFile(configuration->path);
+    connect(page, &TFrameBatch::OfflineReviewRequested, this, [this](const QString& path) {
+        ErrorReport::AtSlot(this, [this, path] { OpenOfflineConfiguration(path); });
+    });
     PutPage(page);
     // Built whole even when a register of the file cannot be shown; the error follows.
     FirstError failure;
@@ -335,19 +348,22 @@ void TFormMain::UpdateFeatureButtons() {
     const TFramePage::Kind kind = currentPage->PageKind();
     using Command = TFrameFeatures::Command;
     TFrameFeatures* bar = container->Bar();
-    bar->SetCommandEnabled(Command::Configurate, deviceKnown);
-    bar->SetCommandEnabled(Command::Batch, deviceKnown);
+    // A file open offline has no line: what needs one waits until its page is left.
+    const bool offline = OfflineConfiguration::IsOpen();
+    bar->SetCommandEnabled(Command::Configurate, deviceKnown && !offline);
+    bar->SetCommandEnabled(Command::Batch, deviceKnown && !offline);
     bar->SetCommandEnabled(Command::Write, kind == TFramePage::Kind::Configuration ||
                                                kind == TFramePage::Kind::Batch);
-    for (Command command : {Command::Start, Command::Communication, Command::Search,
-                            Command::Options, Command::About})
+    for (Command command : {Command::Start, Command::Search, Command::Options, Command::About})
         bar->SetCommandEnabled(command, true);
+    bar->SetCommandEnabled(Command::Communication, !offline);
 }
 
 void TFormMain::TranslateCurrentPage() {
     if (!currentPage || !container)
         return;
     container->Bar()->TranslateCaptions();
+    ShowOfflineTitle();
     currentPage->TranslateCaptions();
 }
 

@@ -24,6 +24,11 @@ public:
     void ShowSearchPage();
     void ShowConfigurationPage();
     void ShowBatchPage();
+    // "Open offline…": a saved configuration file chosen, then the configuration page of its
+    // model working on the file without a device. In FmainOffline.cpp.
+    void ShowOfflineConfigurationPage();
+    // The same for the file path, without the dialog (the batch page's review).
+    void OpenOfflineConfiguration(const QString& path);
     // The page's own leaving steps (pending changes, saving); nothing on the start page.
     void LeavePage();
     void UpdateFeatureButtons();
@@ -61,6 +66,8 @@ private:
     void StopMonitoring();
     bool RefuseWithoutPort();
     void QueueSearchPageRebuild();
+    // The title of a file open offline in the active language; nothing when none is open.
+    void ShowOfflineTitle();
 
     QWidget* PanelFrame;
     QPointer<QWidget> frameContent;

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -82,6 +83,11 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
         MakeTask(QStringLiteral("Config"), ButtonConfig, LabelConfigButton, MemoConfig), 1);
     tasks->addWidget(MakeTask(QStringLiteral("Batch"), ButtonBatch, LabelBatchButton, MemoBatch),
                      1);
+    // Under the configure task: the same page for a saved file, without a device.
+    ButtonOffline = new QPushButton(ButtonConfig->parentWidget());
+    ButtonOffline->setObjectName(QStringLiteral("ButtonOffline"));
+    static_cast<QVBoxLayout*>(ButtonConfig->parentWidget()->layout())
+        ->insertWidget(3, ButtonOffline, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     layout->addLayout(tasks);
     layout->addStretch(3);
@@ -108,6 +114,7 @@ TFrameStart::TFrameStart(QWidget* parent) : QFrame(parent) {
     connect(ButtonComm, &QToolButton::clicked, this, &TFrameStart::CommunicationRequested);
     connect(ButtonConfig, &QToolButton::clicked, this, &TFrameStart::ConfigureRequested);
     connect(ButtonBatch, &QToolButton::clicked, this, &TFrameStart::BatchRequested);
+    connect(ButtonOffline, &QPushButton::clicked, this, &TFrameStart::OfflineRequested);
     connect(LinkLabel1, &QLabel::linkActivated, this, &TFrameStart::LinkLabel1LinkClick);
 }
 
@@ -166,6 +173,10 @@ void TFrameStart::TranslateCaptions() {
         task.button->setAccessibleName(task.title->text());
         task.button->setAccessibleDescription(task.memo->text());
     }
+    ButtonOffline->setText(GetString(TextId::OfflineOpen));
+    ButtonOffline->setAccessibleName(ButtonOffline->text());
+    ButtonOffline->setToolTip(GetString(TextId::OfflineChooseFile));
+    ButtonOffline->setAccessibleDescription(ButtonOffline->toolTip());
 }
 
 void TFrameStart::LinkLabel1LinkClick(const QString& address) {

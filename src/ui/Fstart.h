@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 // The start page: the program's title and version and the three tasks a user starts from.
@@ -19,6 +20,8 @@ signals:
     void CommunicationRequested();
     void ConfigureRequested();
     void BatchRequested();
+    // "Open offline…": a saved configuration file, without a device.
+    void OfflineRequested();
 
 private:
     QWidget* PanelTitle;
@@ -32,6 +35,7 @@ private:
     QToolButton* ButtonConfig;
     QLabel* LabelConfigButton;
     QLabel* MemoConfig;
+    QPushButton* ButtonOffline;
     QToolButton* ButtonBatch;
     QLabel* LabelBatchButton;
     QLabel* MemoBatch;

@@ -51,7 +51,7 @@ QTextStream& Err() {
     return err;
 }
 
-int Start(const QString& command, const CliOptions::LineOptions& options) {
+int Start(const QString& command, const CliOptions::LineOptions& options, bool needsPort) {
     Cconfigurationcontroller::LoadSettings();
     const ConnectionSettings settings =
         CliOptions::Applied(options, Cconfigurationcontroller::GetConnectionSettings());
@@ -62,7 +62,7 @@ int Start(const QString& command, const CliOptions::LineOptions& options) {
     } catch (const std::exception& error) {
         return Fail(command, options, QString::fromUtf8(error.what()));
     }
-    if (settings.portName.isEmpty())
+    if (needsPort && settings.portName.isEmpty())
         return Fail(command, options,
                     Ctranslationcontroller::GetString(TextId::NoSerialPortChosen) +
                         QStringLiteral(" (--port P, or PORT in default.ini)"),

@@ -12,8 +12,9 @@ namespace CliSession {
 
 // Loads default.ini, puts the options into the connection settings, loads the language files
 // and the catalogue and, with --log, sends the communication log to standard error. Returns 0,
-// or the exit status after printing why.
-int Start(const QString& command, const CliOptions::LineOptions& options);
+// or the exit status after printing why. Without needsPort (work on a file offline) no port
+// has to be chosen.
+int Start(const QString& command, const CliOptions::LineOptions& options, bool needsPort = true);
 
 // Puts the --password option, if given, in place of the description's default password. The
 // device search replaces the password with each candidate's default, so this follows every

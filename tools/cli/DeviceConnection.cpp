@@ -4,6 +4,8 @@
 
 #include "communication/Ccommunicationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
+#include "offline/OfflineConfiguration.h"
 
 namespace DeviceConnection {
 
@@ -25,6 +27,25 @@ QString Identify(const CliOptions::LineOptions& options) {
         return Ctranslationcontroller::GetString(last);
     CliSession::ApplyPassword(options);
     return QString();
+}
+
+int PrepareOffline(const QString& command, const CliOptions::LineOptions& options,
+                   const QString& path) {
+    if (const int status = CliSession::Start(command, options, false))
+        return status;
+    const OfflineConfiguration::OpenResult opened = OfflineConfiguration::Open(path);
+    switch (opened.outcome) {
+    case OfflineConfiguration::Outcome::Refused:
+        return CliSession::Fail(command, options, opened.reason, 2);
+    case OfflineConfiguration::Outcome::OpenedOtherVersion:
+        CliSession::Err() << "brevlo-cli " << command << ": "
+                          << Ctranslationcontroller::GetString(TextId::AskFileOfAnotherVersion)
+                          << " (opened all the same)" << Qt::endl;
+        break;
+    case OfflineConfiguration::Outcome::Opened:
+        break;
+    }
+    return 0;
 }
 
 int FailureStatus() {

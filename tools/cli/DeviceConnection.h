@@ -17,6 +17,13 @@ int Prepare(const QString& command, const CliOptions::LineOptions& options);
 // given, is the device password.
 QString Identify(const CliOptions::LineOptions& options);
 
+// Starts the session without a port and opens the configuration file path offline: its
+// description is the current device and every operation reaches its values in memory. Returns
+// 0, or the exit status (2: the file cannot be used) after printing why. A file saved by
+// another version of the description is opened with a warning on standard error.
+int PrepareOffline(const QString& command, const CliOptions::LineOptions& options,
+                   const QString& path);
+
 // The exit status of a command that failed with the last operation on the line: 2 when the
 // port could not be opened (missing, not permitted, held by another program, settings
 // refused), 1 otherwise.

@@ -95,12 +95,18 @@ int Read(const CommandLine& commandLine) {
     const QStringList arguments = commandLine.Operands();
     Reading reading;
     reading.options = commandLine.Line();
-    if (const int status = DeviceConnection::Prepare(Command, reading.options))
-        return status;
-    const QString failure = DeviceConnection::Identify(reading.options);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, reading.options, failure,
-                                      DeviceConnection::FailureStatus());
+    if (const std::optional<QString> file = commandLine.Value("offline")) {
+        // A saved file instead of a device: its values are read as a device's would be.
+        if (const int status = DeviceConnection::PrepareOffline(Command, reading.options, *file))
+            return status;
+    } else {
+        if (const int status = DeviceConnection::Prepare(Command, reading.options))
+            return status;
+        const QString failure = DeviceConnection::Identify(reading.options);
+        if (!failure.isNull())
+            return CliSession::FailOnLine(Command, reading.options, failure,
+                                          DeviceConnection::FailureStatus());
+    }
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
     for (const QString& identifier : arguments) {
@@ -127,11 +133,13 @@ int Read(const CommandLine& commandLine) {
 
 const CliCommandRegistration registration({
     Command,
-    QStringLiteral("[OPTIONS] [ID...]"),
+    QStringLiteral("[OPTIONS] [--offline FILE] [ID...]"),
     QStringLiteral("identify the device on the line and print the registers ID... as the "
                    "program shows them; without IDs every displayable register, screen by screen"),
     [](CommandLine& commandLine) {
         commandLine.AddLineOptions();
+        commandLine.AddValue({"offline"}, "FILE",
+                             "Read the saved configuration file FILE instead of a device.");
         commandLine.AddOperand("ID", "A register of the device's description.", "[ID...]");
     },
     Read,

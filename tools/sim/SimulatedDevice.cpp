@@ -106,6 +106,11 @@ void SimulatedDevice::SetMovingRegister(uint16_t address, RegisterSource source)
     moving_[address] = source;
 }
 
+void SimulatedDevice::StopMovingRegisters() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    moving_.clear();
+}
+
 uint16_t SimulatedDevice::Current(uint16_t address) const {
     const auto moving = moving_.find(address);
     if (moving != moving_.end())

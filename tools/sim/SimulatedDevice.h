@@ -47,6 +47,8 @@ public:
     // whenever it is read. The master cannot write it.
     using RegisterSource = std::function<uint16_t(std::chrono::steady_clock::duration age)>;
     void SetMovingRegister(uint16_t address, RegisterSource source);
+    // Every moving register keeps the value it was set to, as a saved file holds it still.
+    void StopMovingRegisters();
 
     // A write of 1 to 247 to this register makes the value the device's slave address; the
     // answer to that write still comes from the old address.
