@@ -210,7 +210,19 @@
     X(BatchRecordUnitLeftOut, 288, "None of this device's lines were added to it.") \
     X(SampleTickLate, 323, "Not read: the tick before took longer than the interval.") \
     X(SamplePortBusy, 324, "Not read: the port was busy with another operation.") \
-    X(RecordingEnded, 325, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.")
+    X(RecordingEnded, 325, "The recording [PARAM] has ended: [VALUE]. What was recorded stays in it.") \
+    X(NetworkAddressInvalid, 360, "\"[PARAM]\" is no network port: write tcp://HOST[:PORT] or rtu+tcp://HOST:PORT, with a TCP port from 1 to 65535.") \
+    X(NetworkHostNotFound, 361, "The host of [PARAM] was not found: check its name, or give its IP address.") \
+    X(NetworkConnectionRefused, 362, "[PARAM] refused the connection: nothing listens on that port, or the server already serves another program (many gateways accept a single connection).") \
+    X(NetworkConnectTimedOut, 363, "[PARAM] did not accept the connection in time: check the address, the network cable and any firewall.") \
+    X(NetworkUnreachable, 364, "[PARAM] cannot be reached from this computer: check the address and the network settings.") \
+    X(NetworkConnectionClosed, 365, "[PARAM] closed the connection during the operation: what was not answered has not been done. Many gateways accept a single connection: close other programs that use it.") \
+    X(PortKindLooksLikeModbusTcp, 366, "The answers from [PARAM] look like Modbus TCP: try the port [VALUE].") \
+    X(PortKindLooksLikeRtu, 367, "The answers from [PARAM] look like Modbus RTU: try the port [VALUE].") \
+    X(GatewayPathUnavailable, 368, "The gateway has no path to slave [PARAM] (exception 10, gateway path unavailable): check the gateway's routing of this slave address.") \
+    X(GatewayTargetNoAnswer, 369, "Slave [PARAM] did not answer the gateway (exception 11, gateway target device failed to respond): check its address, its wiring and the gateway's line settings.") \
+    X(NoAnswerOverNetwork, 370, "No answer from slave [PARAM] through [VALUE].") \
+    X(SilentServerOtherKind, 371, "A server of the other kind stays silent: if the slave address is right, try the port [PARAM].")
 // clang-format on
 
 namespace TextId {
