@@ -222,7 +222,15 @@
     X(GatewayPathUnavailable, 368, "The gateway has no path to slave [PARAM] (exception 10, gateway path unavailable): check the gateway's routing of this slave address.") \
     X(GatewayTargetNoAnswer, 369, "Slave [PARAM] did not answer the gateway (exception 11, gateway target device failed to respond): check its address, its wiring and the gateway's line settings.") \
     X(NoAnswerOverNetwork, 370, "No answer from slave [PARAM] through [VALUE].") \
-    X(SilentServerOtherKind, 371, "A server of the other kind stays silent: if the slave address is right, try the port [PARAM].")
+    X(SilentServerOtherKind, 371, "A server of the other kind stays silent: if the slave address is right, try the port [PARAM].") \
+    X(ConnectionKind, 372, "Connection:") \
+    X(ConnectionSerialPort, 373, "Serial port") \
+    X(ConnectionNetwork, 374, "Network") \
+    X(NetworkKind, 375, "Kind:") \
+    X(NetworkKindModbusTcp, 376, "Modbus TCP (gateway)") \
+    X(NetworkKindRtuOverTcp, 377, "RTU over TCP (serial device server)") \
+    X(NetworkHost, 378, "Host:") \
+    X(NetworkTcpPort, 379, "TCP port:")
 // clang-format on
 
 namespace TextId {
