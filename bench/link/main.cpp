@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <modbus.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -271,29 +272,42 @@ uint16_t FreePort() {
     return ntohs(address.sin_port);
 }
 
+// Whether something listens on 127.0.0.1:port, from the kernel's table (a connection to find
+// out would take the one connection the server serves at a time).
 bool Listening(uint16_t port) {
-    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    struct sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected =
-        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(client);
-    return connected;
+    FILE* table = std::fopen("/proc/net/tcp", "r");
+    if (!table)
+        return false;
+    char line[512];
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", unsigned(port));
+    bool listening = false;
+    while (!listening && std::fgets(line, sizeof line, table)) {
+        char local[64] = {};
+        char remote[64] = {};
+        char state[8] = {};
+        if (std::sscanf(line, "%*s %63s %63s %7s", local, remote, state) == 3)
+            listening = std::strcmp(local, wanted) == 0 && std::strcmp(state, "0A") == 0;
+    }
+    std::fclose(table);
+    return listening;
 }
 
-// socat passing a TCP port through to the terminal: a serial device server on this machine.
+// socat passing a TCP port through to the terminal: a serial device server on this machine,
+// one connection at a time (two children on the one terminal would take each other's answers).
 pid_t StartSocat(const QString& terminal, uint16_t port, bool oneByte) {
     const QByteArray listen =
-        QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork").arg(port).toLocal8Bit();
+        QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,max-children=1")
+            .arg(port)
+            .toLocal8Bit();
     const QByteArray file = QStringLiteral("FILE:%1,raw,echo=0").arg(terminal).toLocal8Bit();
     const pid_t child = fork();
     if (child == 0) {
         if (oneByte)
-            execlp("socat", "socat", "-b1", listen.constData(), file.constData(), nullptr);
+            execlp("socat", "socat", "-t", "0", "-b1", listen.constData(), file.constData(),
+                   nullptr);
         else
-            execlp("socat", "socat", listen.constData(), file.constData(), nullptr);
+            execlp("socat", "socat", "-t", "0", listen.constData(), file.constData(), nullptr);
         _exit(127);
     }
     for (int tries = 0; child > 0 && tries < 500 && !Listening(port); ++tries)
@@ -318,20 +332,21 @@ bool MeasureRtuOverTcp(int rate, int baudIndex, int count, bool oneByte) {
     const QString url = QStringLiteral("rtu+tcp://127.0.0.1:%1").arg(port);
     Tally network;
     Tally terminal;
+    // The network first, then the terminal with socat gone: its child on the terminal would
+    // take the answers of reads made beside it.
     if (socat > 0 && Listening(port)) {
-        for (int first = 0; first < count; first += Block) {
-            const int size = std::min(Block, count - first);
-            OurBlock(url, baudIndex, first, size, network);
-            OurBlock(server.PortPath(), baudIndex, first, size, terminal);
-        }
+        for (int first = 0; first < count; first += Block)
+            OurBlock(url, baudIndex, first, std::min(Block, count - first), network);
     } else {
         std::fprintf(stderr, "bench-link: socat did not start (scripts/install-deps)\n");
-        network.failures = terminal.failures = 1;
+        network.failures = 1;
     }
     if (socat > 0) {
         kill(socat, SIGTERM);
         waitpid(socat, nullptr, 0);
     }
+    for (int first = 0; first < count; first += Block)
+        OurBlock(server.PortPath(), baudIndex, first, std::min(Block, count - first), terminal);
     server.Stop();
     serving.join();
     if (network.reads == 0)

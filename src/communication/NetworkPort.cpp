@@ -195,6 +195,11 @@ bool NetworkPort::Receive(Clock::time_point deadline) {
             return false;
         }
         raw_.insert(raw_.end(), chunk, chunk + count);
+        // Acknowledged at once: a server that holds its next small segment until the last one
+        // is acknowledged (Nagle) would otherwise wait out our delayed acknowledgement (up to
+        // 40 ms) for every byte of an answer it sends piecemeal. The flag does not stay set.
+        const int on = 1;
+        setsockopt(socket_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         return true;
     }
 }
