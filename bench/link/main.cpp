@@ -5,17 +5,31 @@
 // and whose device turns round 3 ms after it: our link's share of that line's limit (request
 // and answer wire time plus the turnaround), and what libmodbus, which knows no echo, makes
 // of it.
+// Then the network: single-register reads over Modbus TCP (tcp://) against a libmodbus TCP
+// server, beside libmodbus's own TCP client on the same server in the same run; and over RTU
+// over TCP (rtu+tcp://) through socat to the paced simulator's terminal, as a share of the
+// same reads on the terminal itself.
 //
 // usage: bench-link [COUNT]   (default 2000 registers per client and rate)
 #include "communication/Modbus.h"
 #include "sim/SimulatedDevice.h"
 #include "sim/SimulatorServer.h"
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <modbus.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +153,214 @@ bool Measure(int rate, int baudIndex, int count, bool echoingLine = false) {
     return ours.failures == 0 && theirs.failures == 0;
 }
 
+// A libmodbus TCP server on 127.0.0.1, one connection at a time, until stopped.
+class TcpServer {
+public:
+    TcpServer() {
+        context_ = modbus_new_tcp("127.0.0.1", 0);
+        mapping_ = modbus_mapping_new(0, 0, RegistersInUse, 0);
+        if (!context_ || !mapping_)
+            return;
+        for (int address = 0; address < RegistersInUse; ++address)
+            mapping_->tab_registers[address] = ValueAt(address);
+        listener_ = modbus_tcp_listen(context_, 1);
+        struct sockaddr_in address {};
+        socklen_t length = sizeof address;
+        if (listener_ >= 0 &&
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+        modbus_set_indication_timeout(context_, 0, 50000);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TcpServer() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (context_) {
+            modbus_close(context_);
+            modbus_free(context_);
+        }
+        if (listener_ >= 0)
+            close(listener_);
+        if (mapping_)
+            modbus_mapping_free(mapping_);
+    }
+    uint16_t Port() const { return port_; }
+
+private:
+    void Serve() {
+        uint8_t request[MODBUS_TCP_MAX_ADU_LENGTH];
+        while (!stop_) {
+            struct pollfd waiting {
+                listener_, POLLIN, 0
+            };
+            if (poll(&waiting, 1, 50) <= 0 || modbus_tcp_accept(context_, &listener_) < 0)
+                continue;
+            while (!stop_) {
+                const int length = modbus_receive(context_, request);
+                if (length < 0 && errno != ETIMEDOUT)
+                    break;
+                if (length > 0)
+                    modbus_reply(context_, request, length, mapping_);
+            }
+            modbus_close(context_);
+        }
+    }
+
+    modbus_t* context_ = nullptr;
+    modbus_mapping_t* mapping_ = nullptr;
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void LibmodbusTcpBlock(uint16_t port, int first, int count, Tally& tally) {
+    modbus_t* context = modbus_new_tcp("127.0.0.1", port);
+    if (!context || modbus_set_slave(context, 1) != 0 || modbus_connect(context) != 0) {
+        tally.failures += count;
+        if (context)
+            modbus_free(context);
+        return;
+    }
+    modbus_set_response_timeout(context, 1, 0);
+    const auto start = Clock::now();
+    for (int i = first; i < first + count; ++i) {
+        const int address = i % RegistersInUse;
+        uint16_t value = 0;
+        if (modbus_read_registers(context, address, 1, &value) != 1 || value != ValueAt(address))
+            ++tally.failures;
+    }
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    tally.reads += count;
+    modbus_close(context);
+    modbus_free(context);
+}
+
+bool MeasureModbusTcp(int count) {
+    TcpServer server;
+    if (server.Port() == 0) {
+        std::fprintf(stderr, "bench-link: no libmodbus TCP server\n");
+        return false;
+    }
+    const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(server.Port());
+    Tally ours;
+    Tally theirs;
+    for (int first = 0; first < count; first += Block) {
+        const int size = std::min(Block, count - first);
+        OurBlock(url, 7, first, size, ours);
+        LibmodbusTcpBlock(server.Port(), first, size, theirs);
+    }
+    const double ourRate = ours.reads / ours.seconds;
+    const double theirRate = theirs.reads / theirs.seconds;
+    std::printf("Modbus TCP    link %8.1f reg/s  libmodbus %8.1f reg/s  ratio %.3f  failures "
+                "%d/%d\n",
+                ourRate, theirRate, ourRate / theirRate, ours.failures, theirs.failures);
+    std::fflush(stdout);
+    return ours.failures == 0 && theirs.failures == 0;
+}
+
+uint16_t FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+// Whether something listens on 127.0.0.1:port, from the kernel's table (a connection to find
+// out would take the one connection the server serves at a time).
+bool Listening(uint16_t port) {
+    FILE* table = std::fopen("/proc/net/tcp", "r");
+    if (!table)
+        return false;
+    char line[512];
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", unsigned(port));
+    bool listening = false;
+    while (!listening && std::fgets(line, sizeof line, table)) {
+        char local[64] = {};
+        char remote[64] = {};
+        char state[8] = {};
+        if (std::sscanf(line, "%*s %63s %63s %7s", local, remote, state) == 3)
+            listening = std::strcmp(local, wanted) == 0 && std::strcmp(state, "0A") == 0;
+    }
+    std::fclose(table);
+    return listening;
+}
+
+// socat passing a TCP port through to the terminal: a serial device server on this machine,
+// one connection at a time (two children on the one terminal would take each other's answers).
+pid_t StartSocat(const QString& terminal, uint16_t port, bool oneByte) {
+    const QByteArray listen =
+        QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,max-children=1")
+            .arg(port)
+            .toLocal8Bit();
+    const QByteArray file = QStringLiteral("FILE:%1,raw,echo=0").arg(terminal).toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (oneByte)
+            execlp("socat", "socat", "-t", "0", "-b1", listen.constData(), file.constData(),
+                   nullptr);
+        else
+            execlp("socat", "socat", "-t", "0", listen.constData(), file.constData(), nullptr);
+        _exit(127);
+    }
+    for (int tries = 0; child > 0 && tries < 500 && !Listening(port); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return child;
+}
+
+bool MeasureRtuOverTcp(int rate, int baudIndex, int count, bool oneByte) {
+    SimulatedDevice device(1);
+    for (int address = 0; address < RegistersInUse; ++address)
+        device.SetRegister(static_cast<uint16_t>(address), ValueAt(address));
+    SimulatorServer server(device);
+    server.SetPacing(rate); // socat sets no rate on the terminal: the pace is fixed
+    QString error;
+    if (!server.Open(&error)) {
+        std::fprintf(stderr, "bench-link: %s\n", error.toLocal8Bit().constData());
+        return false;
+    }
+    std::thread serving([&] { server.Serve(); });
+    const uint16_t port = FreePort();
+    const pid_t socat = StartSocat(server.PortPath(), port, oneByte);
+    const QString url = QStringLiteral("rtu+tcp://127.0.0.1:%1").arg(port);
+    Tally network;
+    Tally terminal;
+    // The network first, then the terminal with socat gone: its child on the terminal would
+    // take the answers of reads made beside it.
+    if (socat > 0 && Listening(port)) {
+        for (int first = 0; first < count; first += Block)
+            OurBlock(url, baudIndex, first, std::min(Block, count - first), network);
+    } else {
+        std::fprintf(stderr, "bench-link: socat did not start (scripts/install-deps)\n");
+        network.failures = 1;
+    }
+    if (socat > 0) {
+        kill(socat, SIGTERM);
+        waitpid(socat, nullptr, 0);
+    }
+    for (int first = 0; first < count; first += Block)
+        OurBlock(server.PortPath(), baudIndex, first, std::min(Block, count - first), terminal);
+    server.Stop();
+    serving.join();
+    if (network.reads == 0)
+        return false;
+    const double networkRate = network.reads / network.seconds;
+    const double terminalRate = terminal.reads / terminal.seconds;
+    std::printf("%7d bit/s  RTU over TCP through socat%s  link %7.1f reg/s  on the terminal "
+                "%7.1f reg/s  share %.3f  failures %d/%d\n",
+                rate, oneByte ? " -b1" : "    ", networkRate, terminalRate,
+                networkRate / terminalRate, network.failures, terminal.failures);
+    std::fflush(stdout);
+    return network.failures == 0 && terminal.failures == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +376,9 @@ int main(int argc, char** argv) {
     clean = Measure(115200, 7, count) && clean;
     clean = Measure(9600, 3, count, true) && clean;
     clean = Measure(115200, 7, count, true) && clean;
+    clean = MeasureModbusTcp(count) && clean;
+    clean = MeasureRtuOverTcp(9600, 3, count / 4, false) && clean;
+    clean = MeasureRtuOverTcp(115200, 7, count, false) && clean;
+    clean = MeasureRtuOverTcp(115200, 7, count, true) && clean;
     return clean ? 0 : 1;
 }

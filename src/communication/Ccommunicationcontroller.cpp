@@ -2,7 +2,6 @@
 
 #include "communication/DevicePassword.h"
 #include "communication/LinkTrace.h"
-#include "communication/PosixSerialPort.h"
 #include "communication/ScreenReading.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
@@ -47,7 +46,7 @@ std::map<QString, RawValue>& KnownOn(const ConnectionSettings& settings) {
 std::unique_ptr<ModbusRTUPort> NewLink() {
     if (portFactory)
         return std::make_unique<ModbusRTUPort>(portFactory());
-    return std::make_unique<ModbusRTUPort>(std::make_unique<PosixSerialPort>());
+    return std::make_unique<ModbusRTUPort>(); // the port kind follows the port name
 }
 
 QString Text(StringsList::String id) {

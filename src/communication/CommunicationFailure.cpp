@@ -1,6 +1,7 @@
 #include "communication/CommunicationFailure.h"
 
 #include "communication/Modbus.h"
+#include "communication/NetworkAddress.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "foundation/TextPlaces.h"
@@ -11,6 +12,18 @@ QString Filled(StringsList::String id, const QString& param, const QString& valu
     return TextPlaces::Fill(
         Ctranslationcontroller::GetString(id),
         {{QStringLiteral("[PARAM]"), param}, {QStringLiteral("[VALUE]"), value}});
+}
+
+// "10.0.0.5:502" for a network port, else the name as it stands.
+QString Where(const QString& port) {
+    const auto address = NetworkAddress::Parse(port);
+    return address ? address->HostAndPort() : port;
+}
+
+// The name of the same server as the other kind, for the hint of a silent or wrong answer.
+QString OtherKind(const QString& port) {
+    const auto address = NetworkAddress::Parse(port);
+    return address ? address->OtherKindUrl() : QString();
 }
 
 } // namespace
@@ -24,7 +37,17 @@ CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link,
         failure.kind = Kind::SettingsRefused;
         return failure;
     }
-    const SerialOpenFailure cause = link.OpenFailure();
+    failure = OfPort(link.OpenFailure(), port);
+    if (failure.kind == Kind::PortNotOpened &&
+        openResult == ModbusRTUPort::OpenResult::SettingsNotRead)
+        failure.kind = Kind::NotSerial;
+    return failure;
+}
+
+CommunicationFailure CommunicationFailure::OfPort(const SerialOpenFailure& cause,
+                                                  const QString& port) {
+    CommunicationFailure failure;
+    failure.port = port;
     switch (cause.kind) {
     case SerialOpenFailure::Kind::Missing:
         failure.kind = Kind::PortMissing;
@@ -39,10 +62,23 @@ CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link,
     case SerialOpenFailure::Kind::NotSerial:
         failure.kind = Kind::NotSerial;
         break;
+    case SerialOpenFailure::Kind::BadAddress:
+        failure.kind = Kind::BadNetworkAddress;
+        break;
+    case SerialOpenFailure::Kind::HostNotFound:
+        failure.kind = Kind::HostNotFound;
+        break;
+    case SerialOpenFailure::Kind::ConnectionRefused:
+        failure.kind = Kind::ConnectionRefused;
+        break;
+    case SerialOpenFailure::Kind::ConnectTimedOut:
+        failure.kind = Kind::ConnectTimedOut;
+        break;
+    case SerialOpenFailure::Kind::Unreachable:
+        failure.kind = Kind::Unreachable;
+        break;
     default:
-        failure.kind = openResult == ModbusRTUPort::OpenResult::SettingsNotRead
-                           ? Kind::NotSerial
-                           : Kind::PortNotOpened;
+        failure.kind = Kind::PortNotOpened;
         break;
     }
     return failure;
@@ -52,6 +88,7 @@ CommunicationFailure CommunicationFailure::OfRequest(const ModbusRTUPort& link, 
     CommunicationFailure failure;
     failure.slave = slave;
     failure.baudRate = link.BaudRate();
+    failure.port = link.PortName();
     switch (link.LastError()) {
     case ModbusRTUPort::LastErrorCode::CrcMismatch:
         failure.kind = Kind::BadCrc;
@@ -66,6 +103,13 @@ CommunicationFailure CommunicationFailure::OfRequest(const ModbusRTUPort& link, 
     case ModbusRTUPort::LastErrorCode::EchoContradictsSetting:
         failure.kind = Kind::EchoContradictsSetting;
         failure.echoSeen = link.EchoWasSeen();
+        break;
+    case ModbusRTUPort::LastErrorCode::ConnectionLost:
+        failure.kind = Kind::ConnectionLost;
+        break;
+    case ModbusRTUPort::LastErrorCode::WrongPortKind:
+        failure.kind = Kind::WrongPortKind;
+        failure.portKindHint = link.KindHint();
         break;
     default:
         failure.kind = Kind::NoAnswer;
@@ -82,6 +126,12 @@ bool CommunicationFailure::IsPortTrouble() const {
     case Kind::NotSerial:
     case Kind::SettingsRefused:
     case Kind::PortNotOpened:
+    case Kind::BadNetworkAddress:
+    case Kind::HostNotFound:
+    case Kind::ConnectionRefused:
+    case Kind::ConnectTimedOut:
+    case Kind::Unreachable:
+    case Kind::WrongPortKind:
         return true;
     default:
         return false;
@@ -106,17 +156,44 @@ QString CommunicationFailure::Text() const {
         return Filled(TextId::LineSettingsRefused, port);
     case Kind::PortNotOpened:
         return Filled(TextId::PortCouldNotBeOpened, port);
-    case Kind::NoAnswer:
-        return Filled(TextId::NoAnswerFromSlave, slaveText, QString::number(baudRate));
+    case Kind::NoAnswer: {
+        if (!NetworkAddress::IsNetworkName(port))
+            return Filled(TextId::NoAnswerFromSlave, slaveText, QString::number(baudRate));
+        // A server of the other kind stays silent: say which one to try.
+        return Filled(TextId::NoAnswerOverNetwork, slaveText, Where(port)) + QLatin1Char(' ') +
+               Filled(TextId::SilentServerOtherKind, OtherKind(port));
+    }
     case Kind::BadCrc:
         return Filled(TextId::BadCrcFromSlave, slaveText);
     case Kind::WrongAnswer:
         return Filled(TextId::AnswerToAnotherRequest, slaveText);
     case Kind::Exception:
+        // The two exceptions only a gateway sends say where the trouble is.
+        if (exceptionCode == 0x0A)
+            return Filled(TextId::GatewayPathUnavailable, slaveText);
+        if (exceptionCode == 0x0B)
+            return Filled(TextId::GatewayTargetNoAnswer, slaveText);
         return Filled(TextId::ExceptionFromSlave, slaveText, QString::number(exceptionCode));
     case Kind::EchoContradictsSetting:
         return Ctranslationcontroller::GetString(echoSeen ? TextId::EchoSeenThoughSetOff
                                                           : TextId::NoEchoThoughSetOn);
+    case Kind::BadNetworkAddress:
+        return Filled(TextId::NetworkAddressInvalid, port);
+    case Kind::HostNotFound:
+        return Filled(TextId::NetworkHostNotFound, Where(port));
+    case Kind::ConnectionRefused:
+        return Filled(TextId::NetworkConnectionRefused, Where(port));
+    case Kind::ConnectTimedOut:
+        return Filled(TextId::NetworkConnectTimedOut, Where(port));
+    case Kind::Unreachable:
+        return Filled(TextId::NetworkUnreachable, Where(port));
+    case Kind::ConnectionLost:
+        return Filled(TextId::NetworkConnectionClosed, Where(port));
+    case Kind::WrongPortKind:
+        return Filled(portKindHint == PortKindHint::LooksLikeRtu
+                          ? TextId::PortKindLooksLikeRtu
+                          : TextId::PortKindLooksLikeModbusTcp,
+                      Where(port), OtherKind(port));
     }
     return QString();
 }

@@ -22,6 +22,14 @@ struct CommunicationFailure {
         Exception,
         // The line does not do what the echo setting says (echoSeen tells what it did).
         EchoContradictsSetting,
+        // Network ports.
+        BadNetworkAddress,
+        HostNotFound,
+        ConnectionRefused,
+        ConnectTimedOut,
+        Unreachable,
+        ConnectionLost, // closed by the other end during the operation
+        WrongPortKind,  // the answers look like the other kind (portKindHint)
     };
     Kind kind = Kind::None;
     QString port;
@@ -30,10 +38,13 @@ struct CommunicationFailure {
     uint32_t baudRate = 0;
     int exceptionCode = 0;
     bool echoSeen = false;
+    PortKindHint portKindHint = PortKindHint::None;
 
     // Why link.Open returned openResult (not Opened).
     static CommunicationFailure OfOpen(const ModbusRTUPort& link,
                                        ModbusRTUPort::OpenResult openResult, const QString& port);
+    // Why a port did not open, as the port told it.
+    static CommunicationFailure OfPort(const SerialOpenFailure& cause, const QString& port);
     // Why the last request of link to slave failed.
     static CommunicationFailure OfRequest(const ModbusRTUPort& link, int slave);
 

@@ -5,6 +5,7 @@
 #include "LinkTrace.h"
 #include "ModbusCrc.h"
 #include "ModbusFrame.h"
+#include "NetworkAddress.h"
 #include "PosixSerialPort.h"
 
 #include <algorithm>
@@ -41,27 +42,9 @@ private:
 
 // What the port said when it did not open, as the link words it.
 CommunicationFailure PortFailure(const QString& portName, const SerialOpenFailure& cause) {
-    CommunicationFailure failure;
-    failure.port = PosixSerialPort::DevicePath(portName);
-    switch (cause.kind) {
-    case SerialOpenFailure::Kind::Missing:
-        failure.kind = CommunicationFailure::Kind::PortMissing;
-        break;
-    case SerialOpenFailure::Kind::PermissionDenied:
-        failure.kind = CommunicationFailure::Kind::PermissionDenied;
-        break;
-    case SerialOpenFailure::Kind::Held:
-        failure.kind = CommunicationFailure::Kind::PortHeld;
-        failure.holders = cause.holders;
-        break;
-    case SerialOpenFailure::Kind::NotSerial:
-        failure.kind = CommunicationFailure::Kind::NotSerial;
-        break;
-    default:
-        failure.kind = CommunicationFailure::Kind::PortNotOpened;
-        break;
-    }
-    return failure;
+    return CommunicationFailure::OfPort(cause, NetworkAddress::IsNetworkName(portName)
+                                                   ? portName
+                                                   : PosixSerialPort::DevicePath(portName));
 }
 
 bool Scanner::Open(LineScan::Result& result) {
@@ -183,7 +166,12 @@ bool Scanner::Probe(const ScanSetting& setting, int address, int* value, bool* s
 
 LineScan::Result Scanner::Run() {
     LineScan::Result result;
-    const auto settings = ScanPlan::Settings(request_.limits, request_.stored);
+    auto settings = ScanPlan::Settings(request_.limits, request_.stored);
+    // Behind a gateway or a serial device server the line's rate and parity are the server's
+    // own: only addresses are tried, at the setting stored.
+    if (NetworkAddress::IsNetworkName(request_.portName))
+        settings = {ScanSetting{request_.stored.baudIndex, request_.stored.parityIndex,
+                                request_.stored.stopBits == 0 ? 0 : 1}};
     const auto addresses = ScanPlan::Addresses(request_.limits, request_.stored.slaveAddress);
     result.addressesPerSetting = static_cast<int>(addresses.size());
     if (!Open(result)) {
@@ -300,8 +288,9 @@ bool HoldsAnswer(const std::vector<uint8_t>& received, const Probe& probe, int a
                 *value = (frame[3] << 8) | frame[4];
             return true;
         }
-        if (left >= ExceptionBytes && frame[1] == (function | 0x80) &&
-            ModbusCrc::FrameIsIntact(frame, ExceptionBytes)) {
+        // A gateway's exceptions 10 and 11 (no path, no answer) say that no device answered.
+        if (left >= ExceptionBytes && frame[1] == (function | 0x80) && frame[2] != 0x0A &&
+            frame[2] != 0x0B && ModbusCrc::FrameIsIntact(frame, ExceptionBytes)) {
             if (value)
                 *value = -1;
             return true;

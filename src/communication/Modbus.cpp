@@ -5,7 +5,7 @@
 #include "LinkTrace.h"
 #include "ModbusCrc.h"
 #include "ModbusFrame.h"
-#include "PosixSerialPort.h"
+#include "NetworkPort.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +74,9 @@ constexpr size_t ListenCapacity = 1024;
 
 } // namespace
 
-ModbusRTUPort::ModbusRTUPort() : ModbusRTUPort(std::make_unique<PosixSerialPort>()) {}
+ModbusRTUPort::ModbusRTUPort() : ModbusRTUPort(PortForName(QString())) {
+    choosesPort_ = true;
+}
 
 ModbusRTUPort::ModbusRTUPort(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
 
@@ -89,6 +91,9 @@ ModbusRTUPort::OpenResult ModbusRTUPort::Open(const QString& portName, int baudI
                                               int32_t timeoutMs) {
     if (port_->IsOpen())
         return OpenResult::PortNotOpened;
+    portName_ = portName;
+    if (choosesPort_)
+        port_ = PortForName(portName);
     if (!port_->Open(portName))
         return OpenResult::PortNotOpened;
     if (!port_->ReadSettings())
@@ -208,6 +213,16 @@ ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t fun
             return Result::Failed; // the device has said no; asking again changes nothing
         case AttemptResult::Failed:
             break;
+        }
+        // A connection that is gone, or a server of the other kind, answers no further attempt.
+        if (port_->Lost()) {
+            lastError_ = LastErrorCode::ConnectionLost;
+            return Result::Failed;
+        }
+        if (port_->KindHint() != PortKindHint::None) {
+            kindHint_ = port_->KindHint();
+            lastError_ = LastErrorCode::WrongPortKind;
+            return Result::Failed;
         }
     }
     return Result::Failed;

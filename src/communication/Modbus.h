@@ -34,6 +34,10 @@ public:
         // The line did not do what the echo setting says: it sent the request back although
         // the setting is Off, or did not although it is On (EchoWasSeen() tells which).
         EchoContradictsSetting = 5,
+        // A network port's connection was closed by the other end (Lost()).
+        ConnectionLost = 6,
+        // A network port received bytes of the other kind (PortKindHint()).
+        WrongPortKind = 7,
     };
     // A device that answered after the link had stopped waiting: from now on the link waits
     // longer on this port. TIMEOUT as the user set it, beside what the device took.
@@ -51,6 +55,8 @@ public:
     // Bytes read beyond the expected answer, so that an echo of the request can come first.
     static constexpr size_t EchoAllowance = 8;
 
+    // The port is picked by the name given to Open: a network port for tcp:// and rtu+tcp://,
+    // else the system's serial port.
     ModbusRTUPort();
     explicit ModbusRTUPort(std::unique_ptr<SerialPort> port);
     ~ModbusRTUPort();
@@ -104,6 +110,10 @@ public:
     // Why the last Open failed, as the port tells it.
     SerialOpenFailure OpenFailure() const { return port_->OpenFailure(); }
     uint32_t BaudRate() const { return baudRate_; }
+    // The port name of the last Open.
+    const QString& PortName() const { return portName_; }
+    // For WrongPortKind: what the answers looked like.
+    PortKindHint KindHint() const { return kindHint_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -161,7 +171,9 @@ private:
     void StoreAnswer(const uint8_t* answer);
 
     std::unique_ptr<SerialPort> port_;
+    bool choosesPort_ = false;
     bool open_ = false;
+    PortKindHint kindHint_ = PortKindHint::None;
     QString portName_;
     uint32_t baudRate_ = 0;
     int32_t timeoutMs_ = 0;

@@ -17,11 +17,21 @@ struct SerialOpenFailure {
         Held,             // another program holds it
         NotSerial,        // it is no terminal (a regular file, say)
         Other,
+        // Network ports (tcp://, rtu+tcp://).
+        BadAddress,        // the name is no valid network address
+        HostNotFound,      // the host name does not resolve
+        ConnectionRefused, // nothing listens there, or the server takes no further connection
+        ConnectTimedOut,   // no answer to the connection request in time
+        Unreachable,       // no route to the host or its network
     };
     Kind kind = Kind::None;
     // The programs that hold the port, when they are known ("mbpoll (pid 812)").
     QString holders;
 };
+
+// What the bytes received on a network port look like when they are not what its kind expects:
+// a hint that the port kind (tcp:// or rtu+tcp://) is the wrong one for the server.
+enum class PortKindHint { None, LooksLikeModbusTcp, LooksLikeRtu };
 
 // The serial port operations the Modbus link needs, behind an interface so that tests can put
 // a scripted line in place of a real port.
@@ -57,6 +67,11 @@ public:
     // Resets the port's error state after a failed exchange.
     virtual void ClearError() = 0;
     virtual bool Close() = 0;
+    // True once the other end has closed the connection (network ports): nothing more can be
+    // sent or received until the port is opened again.
+    virtual bool Lost() const { return false; }
+    // What the bytes received since the last Purge look like, when they do not fit the kind.
+    virtual PortKindHint KindHint() const { return PortKindHint::None; }
     // The line's clock: how the link measures how late a device answers. A scripted line keeps
     // a clock of its own, so that late answers can be played without waiting for them.
     virtual std::chrono::steady_clock::time_point Now() const {

@@ -242,7 +242,27 @@
     X(OfflineSave, 354, "Save") \
     X(OfflineSaveAs, 355, "Save As…") \
     X(OfflineChooseFile, 356, "Open a configuration file without a device") \
-    X(OfflineReview, 357, "Review offline…")
+    X(OfflineReview, 357, "Review offline…") \
+    X(NetworkAddressInvalid, 358, "\"[PARAM]\" is no network port: write tcp://HOST[:PORT] or rtu+tcp://HOST:PORT, with a TCP port from 1 to 65535.") \
+    X(NetworkHostNotFound, 359, "The host of [PARAM] was not found: check its name, or give its IP address.") \
+    X(NetworkConnectionRefused, 360, "[PARAM] refused the connection: nothing listens on that port, or the server already serves another program (many gateways accept a single connection).") \
+    X(NetworkConnectTimedOut, 361, "[PARAM] did not accept the connection in time: check the address, the network cable and any firewall.") \
+    X(NetworkUnreachable, 362, "[PARAM] cannot be reached from this computer: check the address and the network settings.") \
+    X(NetworkConnectionClosed, 363, "[PARAM] closed the connection during the operation: what was not answered has not been done. Many gateways accept a single connection: close other programs that use it.") \
+    X(PortKindLooksLikeModbusTcp, 364, "The answers from [PARAM] look like Modbus TCP: try the port [VALUE].") \
+    X(PortKindLooksLikeRtu, 365, "The answers from [PARAM] look like Modbus RTU: try the port [VALUE].") \
+    X(GatewayPathUnavailable, 366, "The gateway has no path to slave [PARAM] (exception 10, gateway path unavailable): check the gateway's routing of this slave address.") \
+    X(GatewayTargetNoAnswer, 367, "Slave [PARAM] did not answer the gateway (exception 11, gateway target device failed to respond): check its address, its wiring and the gateway's line settings.") \
+    X(NoAnswerOverNetwork, 368, "No answer from slave [PARAM] through [VALUE].") \
+    X(SilentServerOtherKind, 369, "A server of the other kind stays silent: if the slave address is right, try the port [PARAM].") \
+    X(ConnectionKind, 370, "Connection:") \
+    X(ConnectionSerialPort, 371, "Serial port") \
+    X(ConnectionNetwork, 372, "Network") \
+    X(NetworkKind, 373, "Kind:") \
+    X(NetworkKindModbusTcp, 374, "Modbus TCP (gateway)") \
+    X(NetworkKindRtuOverTcp, 375, "RTU over TCP (serial device server)") \
+    X(NetworkHost, 376, "Host:") \
+    X(NetworkTcpPort, 377, "TCP port:")
 // clang-format on
 
 namespace TextId {

@@ -1,9 +1,11 @@
 #include "ui/Dcommunication.h"
 
+#include "communication/NetworkAddress.h"
 #include "communication/SlaveAddress.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 #include "ui/ErrorReport.h"
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
@@ -24,6 +26,11 @@ namespace {
 constexpr int EightDataBitsIndex = 3;
 // The stop-bits items "1" and "2" at the stored values 0 (one) and 1 (two).
 constexpr int TwoStopBitsIndex = 1;
+// The items of the connection list and of the network kind list.
+constexpr int SerialConnection = 0;
+constexpr int NetworkConnection = 1;
+constexpr int ModbusTcpKind = 0;
+constexpr int RtuOverTcpKind = 1;
 // Room between the longest label and its field.
 constexpr int FieldSpacing = 12;
 
@@ -73,10 +80,33 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     GroupSerial = new QGroupBox(QStringLiteral("Parâmetros da porta serial"), this);
     GroupSerial->setObjectName(QStringLiteral("GroupSerial"));
     auto* serialForm = new QFormLayout(GroupSerial);
+    SerialForm = serialForm;
     serialForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     serialForm->setHorizontalSpacing(FieldSpacing);
+    ComboConnection = AddRow(serialForm, GroupSerial, QStringLiteral("Connection"), LabelConnection,
+                             QStringLiteral("Conexão:"));
     ComboPort = AddRow(serialForm, GroupSerial, QStringLiteral("Port"), LabelPort,
                        QStringLiteral("Porta:"));
+    ComboNetworkKind = AddRow(serialForm, GroupSerial, QStringLiteral("NetworkKind"),
+                              LabelNetworkKind, QStringLiteral("Tipo:"));
+    LabelHost = new QLabel(QStringLiteral("Host:"), GroupSerial);
+    LabelHost->setObjectName(QStringLiteral("LabelHost"));
+    LabelHost->setTextFormat(Qt::PlainText);
+    EditHost = new QLineEdit(GroupSerial);
+    EditHost->setObjectName(QStringLiteral("EditHost"));
+    // A host name, an IPv4 address or an IPv6 address: nothing else is ever sent anywhere.
+    EditHost->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9.:\\-\\[\\]]*")), EditHost));
+    EditHost->setMaxLength(255);
+    LabelHost->setBuddy(EditHost);
+    serialForm->addRow(LabelHost, EditHost);
+    LabelTcpPort = new QLabel(QStringLiteral("Porta TCP:"), GroupSerial);
+    LabelTcpPort->setObjectName(QStringLiteral("LabelTcpPort"));
+    LabelTcpPort->setTextFormat(Qt::PlainText);
+    EditTcpPort = DigitsEdit(GroupSerial, QStringLiteral("EditTcpPort"));
+    EditTcpPort->setMaxLength(5);
+    LabelTcpPort->setBuddy(EditTcpPort);
+    serialForm->addRow(LabelTcpPort, EditTcpPort);
     ComboSecondBits = AddRow(serialForm, GroupSerial, QStringLiteral("SecondBits"), LabelSecondBits,
                              QStringLiteral("Bits por segundo:"));
     ComboDataBits = AddRow(serialForm, GroupSerial, QStringLiteral("DataBits"), LabelDataBits,
@@ -133,6 +163,10 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     ComboParity->addItems(
         {QStringLiteral("Par"), QStringLiteral("Impar"), QStringLiteral("Nenhuma")});
     ComboStopBits->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    ComboConnection->addItems({QStringLiteral("Porta serial"), QStringLiteral("Rede")});
+    ComboNetworkKind->addItems({QStringLiteral("Modbus TCP"), QStringLiteral("RTU sobre TCP")});
+    connect(ComboConnection, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { ShowConnectionRows(); });
 
     connect(ButtonOk, &QPushButton::clicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonOkClick(); }); });
@@ -149,7 +183,11 @@ void TFormConnectionParameters::TranslateCaptions() {
     using Ctranslationcontroller::GetString;
     setWindowTitle(GetString(TextId::ConnectionParameters));
     GroupSerial->setTitle(GetString(TextId::SerialPortSettings));
+    LabelConnection->setText(GetString(TextId::ConnectionKind));
     LabelPort->setText(GetString(TextId::Port));
+    LabelNetworkKind->setText(GetString(TextId::NetworkKind));
+    LabelHost->setText(GetString(TextId::NetworkHost));
+    LabelTcpPort->setText(GetString(TextId::NetworkTcpPort));
     LabelSecondBits->setText(GetString(TextId::BitsPerSecond));
     LabelDataBits->setText(GetString(TextId::DataBits));
     LabelParity->setText(GetString(TextId::Parity));
@@ -170,14 +208,28 @@ void TFormConnectionParameters::TranslateCaptions() {
     ComboEcho->clear();
     ComboEcho->addItems(
         {GetString(TextId::EchoAuto), GetString(TextId::EchoOn), GetString(TextId::EchoOff)});
+    ComboConnection->setItemText(SerialConnection, GetString(TextId::ConnectionSerialPort));
+    ComboConnection->setItemText(NetworkConnection, GetString(TextId::ConnectionNetwork));
+    ComboNetworkKind->setItemText(ModbusTcpKind, GetString(TextId::NetworkKindModbusTcp));
+    ComboNetworkKind->setItemText(RtuOverTcpKind, GetString(TextId::NetworkKindRtuOverTcp));
+    // The labels name their fields through their buddies; the names are set as well, so that
+    // a screen reader finds them whatever the layout does.
+    const std::pair<QWidget*, QLabel*> named[] = {{ComboConnection, LabelConnection},
+                                                  {ComboPort, LabelPort},
+                                                  {ComboNetworkKind, LabelNetworkKind},
+                                                  {EditHost, LabelHost},
+                                                  {EditTcpPort, LabelTcpPort}};
+    for (const auto& [field, label] : named)
+        field->setAccessibleName(label->text());
     AlignFields();
 }
 
 void TFormConnectionParameters::AlignFields() {
     // Both groups line their fields up in one column, whichever label is the longest in the
     // language shown.
-    const QList<QLabel*> labels{LabelPort,     LabelSecondBits, LabelDataBits, LabelParity,
-                                LabelStopBits, LabelEcho,       LabelAddress,  LabelTimeout};
+    const QList<QLabel*> labels{LabelConnection, LabelPort,       LabelNetworkKind, LabelHost,
+                                LabelTcpPort,    LabelSecondBits, LabelDataBits,    LabelParity,
+                                LabelStopBits,   LabelEcho,       LabelAddress,     LabelTimeout};
     int width = 0;
     for (QLabel* label : labels) {
         label->setMinimumWidth(0);
@@ -193,6 +245,14 @@ void TFormConnectionParameters::LoadControls() {
     const int stored = ComboPort->findText(settings.portName, Qt::MatchExactly);
     if (stored >= 0)
         ComboPort->setCurrentIndex(stored);
+    const auto network = NetworkAddress::Parse(settings.portName);
+    ComboConnection->setCurrentIndex(network ? NetworkConnection : SerialConnection);
+    ComboNetworkKind->setCurrentIndex(network && network->kind == NetworkAddress::Kind::RtuOverTcp
+                                          ? RtuOverTcpKind
+                                          : ModbusTcpKind);
+    EditHost->setText(network ? network->host : QString());
+    EditTcpPort->setText(network ? QString::number(network->port) : QString());
+    ShowConnectionRows();
     SelectPosition(ComboSecondBits, settings.baudIndex);
     ComboDataBits->setCurrentIndex(settings.dataBitsIndex == EightDataBitsIndex ? 0 : -1);
     SelectPosition(ComboParity, settings.parityIndex);
@@ -204,8 +264,38 @@ void TFormConnectionParameters::LoadControls() {
     EditTimeout->setText(QString::number(settings.timeout));
 }
 
+void TFormConnectionParameters::ShowConnectionRows() {
+    const bool network = ComboConnection->currentIndex() == NetworkConnection;
+    SerialForm->setRowVisible(ComboPort, !network);
+    SerialForm->setRowVisible(ComboNetworkKind, network);
+    SerialForm->setRowVisible(EditHost, network);
+    SerialForm->setRowVisible(EditTcpPort, network);
+}
+
+QString TFormConnectionParameters::NetworkPortName() const {
+    const QString host = EditHost->text().trimmed();
+    const QString shownHost = host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
+                                  ? QLatin1Char('[') + host + QLatin1Char(']')
+                                  : host;
+    const QString port = EditTcpPort->text();
+    return (ComboNetworkKind->currentIndex() == RtuOverTcpKind ? QStringLiteral("rtu+tcp://")
+                                                               : QStringLiteral("tcp://")) +
+           shownHost + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+}
+
 void TFormConnectionParameters::ButtonOkClick() {
-    const QString port = ComboPort->currentIndex() >= 0 ? ComboPort->currentText() : QString();
+    const bool network = ComboConnection->currentIndex() == NetworkConnection;
+    QString port = ComboPort->currentIndex() >= 0 ? ComboPort->currentText() : QString();
+    if (network) {
+        // A network port stands where the serial port would, checked before anything else.
+        port = NetworkPortName();
+        if (!NetworkAddress::Parse(port)) {
+            UserPrompts::ShowMessage(this, TextPlaces::Fill(Ctranslationcontroller::GetString(
+                                                                TextId::NetworkAddressInvalid),
+                                                            {{QStringLiteral("[PARAM]"), port}}));
+            return;
+        }
+    }
     const int address = NumberOrMinusOne(EditAddress->text());
     const int timeout = NumberOrMinusOne(EditTimeout->text());
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,8 +20,18 @@ protected:
 
 private:
     QGroupBox* GroupSerial;
+    QFormLayout* SerialForm;
+    // Serial port or network; the network rows replace the port row.
+    QLabel* LabelConnection;
+    QComboBox* ComboConnection;
     QLabel* LabelPort;
     QComboBox* ComboPort;
+    QLabel* LabelNetworkKind;
+    QComboBox* ComboNetworkKind;
+    QLabel* LabelHost;
+    QLineEdit* EditHost;
+    QLabel* LabelTcpPort;
+    QLineEdit* EditTcpPort;
     QLabel* LabelSecondBits;
     QComboBox* ComboSecondBits;
     QLabel* LabelDataBits;
@@ -42,5 +53,8 @@ private:
     void TranslateCaptions();
     void AlignFields();
     void LoadControls();
+    void ShowConnectionRows();
+    // The network port the fields name (tcp://HOST[:PORT] or rtu+tcp://HOST:PORT).
+    QString NetworkPortName() const;
     void ButtonOkClick();
 };

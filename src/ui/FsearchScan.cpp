@@ -4,7 +4,7 @@
 
 #include "communication/LineScan.h"
 #include "communication/LineSettingTables.h"
-#include "communication/PosixSerialPort.h"
+#include "communication/NetworkPort.h"
 #include "communication/ScanCatalogue.h"
 #include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
@@ -101,8 +101,8 @@ void TFrameSearch::ButtonScanClick() {
         };
         // A page that went away meanwhile stops the scan as a cancel does.
         callbacks.keepGoing = [self] { return self && self->KeepScanning(); };
-        PosixSerialPort port;
-        result = LineScan::Run(request, port, callbacks);
+        const std::unique_ptr<SerialPort> port = PortForName(request.portName);
+        result = LineScan::Run(request, *port, callbacks);
         if (!self)
             return;
         progress->HideScanButtons();

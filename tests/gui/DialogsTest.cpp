@@ -152,6 +152,95 @@ TEST_F(DialogsTest, ConnectionChecksComeInOrderWithTheirMessages) {
     }
 }
 
+// The network choice: host and TCP port typed in, the kind chosen; what is stored is the port
+// name every operation takes. A wrong host or a missing port keeps the dialog open.
+TEST_F(DialogsTest, TheNetworkChoiceStoresTheTypedHostAndPortAsAPortName) {
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
+    const ConnectionSettings serial{QStringLiteral("/dev/ttyS0"), 3, 3, 0, 0, 500, 1};
+    struct Case {
+        const char* name;
+        int kind; // 0 Modbus TCP, 1 RTU over TCP
+        QString host;
+        QString port;
+        QString name_; // the port name the fields make
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a gateway at its default port", 0, "10.0.0.5", "", "tcp://10.0.0.5", true},
+        {"a serial device server", 1, "gw-1.plant", "4001x", "rtu+tcp://gw-1.plant:4001", true},
+        {"an IPv6 gateway", 0, "fd00::5", "1502", "tcp://[fd00::5]:1502", true},
+        {"a server without its port", 1, "10.0.0.7", "", "rtu+tcp://10.0.0.7", false},
+        {"a host that is no name", 0, "bad..host", "502", "tcp://bad..host:502", false},
+        {"a port beyond 65535", 0, "10.0.0.5", "70000", "tcp://10.0.0.5:70000", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Cconfigurationcontroller::SetConnectionSettings(serial);
+        TFormConnectionParameters dialog(nullptr);
+        const int result = Run(dialog, [&test](TFormConnectionParameters& shown) {
+            QComboBox& connection = Child<QComboBox>(shown, "ComboConnection");
+            QLineEdit& host = Child<QLineEdit>(shown, "EditHost");
+            QLineEdit& port = Child<QLineEdit>(shown, "EditTcpPort");
+            EXPECT_EQ(connection.currentText(), GetString(TextId::ConnectionSerialPort));
+            EXPECT_FALSE(host.isVisible());
+            EXPECT_TRUE(Child<QComboBox>(shown, "ComboPort").isVisible());
+            connection.setFocus();
+            QTest::keyClick(&connection, Qt::Key_Down);
+            EXPECT_EQ(connection.currentText(), GetString(TextId::ConnectionNetwork));
+            EXPECT_TRUE(host.isVisible());
+            EXPECT_FALSE(Child<QComboBox>(shown, "ComboPort").isVisible());
+            Child<QComboBox>(shown, "ComboNetworkKind").setCurrentIndex(test.kind);
+            QTest::keyClicks(&host, test.host);
+            QTest::keyClicks(&port, test.port);
+            QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
+            if (shown.isVisible())
+                shown.reject();
+        });
+        if (!test.accepted) {
+            EXPECT_NE(result, QDialog::Accepted);
+            EXPECT_EQ(UserPrompts::TakeMessages(),
+                      QStringList{GetString(TextId::NetworkAddressInvalid)
+                                      .replace(QStringLiteral("[PARAM]"), test.name_)});
+            EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), serial);
+            continue;
+        }
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+        ConnectionSettings expected = serial;
+        expected.portName = test.name_;
+        EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), expected);
+    }
+}
+
+// A stored network port opens the dialog on the network choice, every field named.
+TEST_F(DialogsTest, AStoredNetworkPortIsShownInItsFieldsEachWithAName) {
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
+    const ConnectionSettings stored{QStringLiteral("rtu+tcp://10.0.0.7:4001"), 3, 3, 0, 0, 500, 1};
+    Cconfigurationcontroller::SetConnectionSettings(stored);
+    for (const int language : {1, 3}) {
+        LoadStrings(language);
+        TFormConnectionParameters dialog(nullptr);
+        const int result = Run(dialog, [](TFormConnectionParameters& shown) {
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboConnection").currentText(),
+                      GetString(TextId::ConnectionNetwork));
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboNetworkKind").currentText(),
+                      GetString(TextId::NetworkKindRtuOverTcp));
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditHost").text(), QStringLiteral("10.0.0.7"));
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditTcpPort").text(), QStringLiteral("4001"));
+            const std::pair<const char*, StringsList::String> named[] = {
+                {"ComboConnection", TextId::ConnectionKind},
+                {"ComboNetworkKind", TextId::NetworkKind},
+                {"EditHost", TextId::NetworkHost},
+                {"EditTcpPort", TextId::NetworkTcpPort}};
+            for (const auto& [name, text] : named)
+                EXPECT_EQ(Child<QWidget>(shown, name).accessibleName(), GetString(text)) << name;
+            QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
+        });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), stored) << "kept as it was";
+    }
+}
+
 TEST_F(DialogsTest, AStoredPortThatExistsButIsNotListedIsOfferedAndSelected) {
     const QString pseudoTerminal = Folder(QStringLiteral("tty-sim"));
     WriteFile(QStringLiteral("tty-sim"), "");

@@ -152,6 +152,29 @@ TEST_F(ScreenshotsTest, ConnectionDialogLinesUpItsFieldsInEveryLanguage) {
     }
 }
 
+// The connection dialog on the network choice, in English and German: the host and TCP port
+// fields start in the column of the other fields.
+TEST_F(ScreenshotsTest, ConnectionDialogOnTheNetworkChoice) {
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyUSB0")});
+    const std::pair<int, const char*> languages[] = {{1, "en"}, {3, "de"}};
+    for (const auto& [language, name] : languages) {
+        LoadStrings(language);
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.portName = QStringLiteral("tcp://192.168.10.20:502");
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        TFormConnectionParameters dialog(nullptr);
+        UserPrompts::SetNextDialogHandler([&, name = name](QDialog& shown) {
+            const int column =
+                Child<QComboBox>(shown, "ComboConnection").mapTo(&shown, QPoint()).x();
+            for (const char* field : {"EditHost", "EditTcpPort", "EditTimeout"})
+                EXPECT_EQ(Child<QLineEdit>(shown, field).mapTo(&shown, QPoint()).x(), column)
+                    << name << ' ' << field;
+            Save(shown, QString::fromLatin1(name), QStringLiteral("connection-network"));
+        });
+        UserPrompts::Exec(dialog);
+    }
+}
+
 // The feature bar fits the start size of the window in every language.
 TEST_F(ScreenshotsTest, FeatureBarFitsInEveryLanguage) {
     for (int language = 0; language < 4; ++language) {

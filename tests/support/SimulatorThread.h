@@ -11,7 +11,8 @@
 class SimulatorThread {
 public:
     // pacing as SimulatorServer::SetPacing: 0 answers at once.
-    explicit SimulatorThread(uint8_t slaveAddress = 1, int pacing = 0);
+    // With network, the device is also served on 127.0.0.1 as RTU over TCP and as Modbus TCP.
+    explicit SimulatorThread(uint8_t slaveAddress = 1, int pacing = 0, bool network = false);
     ~SimulatorThread();
     SimulatorThread(const SimulatorThread&) = delete;
     SimulatorThread& operator=(const SimulatorThread&) = delete;
@@ -21,6 +22,8 @@ public:
     QString PortPath() const { return server_.PortPath(); }
     SimulatedDevice& Device() { return device_; }
     SimulatorServer& Server() { return server_; }
+    // "rtu+tcp://127.0.0.1:PORT" or "tcp://127.0.0.1:PORT"; empty without network.
+    QString Url(SimulatorServer::TcpKind kind) const;
 
 private:
     SimulatedDevice device_;

@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "communication/LineSettingTables.h"
+#include "communication/NetworkAddress.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ bool IsDecimalDigits(const QString& text) {
 QString TakePort(const QString& value, LineOptions* options) {
     if (value.isEmpty())
         return QStringLiteral("--port needs the name of a serial port");
+    // A network port is checked here, so that a typing mistake is never taken for a device
+    // file nor handed to the resolver.
+    QString error;
+    if (NetworkAddress::IsNetworkName(value) && !NetworkAddress::Parse(value, &error))
+        return QStringLiteral("--port \"%1\": %2").arg(value, error);
     options->port = value;
     return QString();
 }
@@ -118,7 +124,12 @@ namespace CliOptions {
 
 const std::vector<LineOption>& LineOptionTable() {
     static const std::vector<LineOption> table = {
-        {{"port"}, "P", "The serial port, e.g. /dev/ttyUSB0.", false, TakePort},
+        {{"port"},
+         "P",
+         "The serial port, e.g. /dev/ttyUSB0, or a network port: tcp://HOST[:502] (Modbus TCP "
+         "gateway) or rtu+tcp://HOST:PORT (serial device server).",
+         false,
+         TakePort},
         {{"b", "baud"}, "RATE", "The bit rate: 1200 to 256000.", false, TakeBaud},
         {{"P", "parity"}, "PARITY", "even, odd, none, mark or space.", false, TakeParity},
         {{"stop-bits"}, "1|2", "The number of stop bits.", false, TakeStopBits},

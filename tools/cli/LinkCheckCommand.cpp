@@ -13,7 +13,7 @@
 #include "communication/Modbus.h"
 #include "communication/ModbusCrc.h"
 #include "communication/ModbusFrame.h"
-#include "communication/PosixSerialPort.h"
+#include "communication/NetworkPort.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -193,7 +193,7 @@ int Check(const CommandLine& commandLine) {
     }
 
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    auto recording = std::make_unique<RecordingSerialPort>(std::make_unique<PosixSerialPort>());
+    auto recording = std::make_unique<RecordingSerialPort>(PortForName(settings.portName));
     RecordingSerialPort* line = recording.get();
     ModbusRTUPort port(std::move(recording));
     // Listen long enough to see slow answers; the suggestion below is what the line needs.

@@ -47,6 +47,9 @@ public:
     size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) override;
     void ClearError() override;
     bool Close() override;
+    SerialOpenFailure OpenFailure() const override { return port_->OpenFailure(); }
+    bool Lost() const override { return port_->Lost(); }
+    PortKindHint KindHint() const override { return port_->KindHint(); }
 
 private:
     std::unique_ptr<SerialPort> port_;

@@ -9,7 +9,7 @@
 #include "communication/Ccommunicationcontroller.h"
 #include "communication/LineScan.h"
 #include "communication/LineSettingTables.h"
-#include "communication/PosixSerialPort.h"
+#include "communication/NetworkPort.h"
 #include "communication/ScanCatalogue.h"
 #include "foundation/Cconfigurationcontroller.h"
 
@@ -237,8 +237,8 @@ int Scan(const CommandLine& commandLine) {
     {
         InterruptScope interruptible;
         ProgressLine progress(!options.json);
-        PosixSerialPort port;
-        result = LineScan::Run(request, port, progress.Callbacks());
+        const std::unique_ptr<SerialPort> port = PortForName(request.portName);
+        result = LineScan::Run(request, *port, progress.Callbacks());
     }
     if (result.outcome == LineScan::Outcome::PortFailed) {
         // The port is the trouble, not the device: no setting could have helped.

@@ -1,5 +1,6 @@
 // brevlo-sim: a simulated field device on a pseudo-terminal. Prints the terminal's path (and
-// links it where asked), then answers Modbus RTU requests until interrupted.
+// links it where asked), then the network ports asked for, then answers Modbus RTU requests
+// until interrupted.
 #include "DeviceModel.h"
 #include "SimulatedBus.h"
 #include "SimulatedDevice.h"
@@ -108,7 +109,17 @@ int main(int argc, char** argv) {
         "Move register ADDR over time between LOW and HIGH (raw values): KIND sine, ramp or "
         "step, repeating every PERIOD_S seconds (repeatable).",
         "ADDR=KIND:PERIOD_S:LOW:HIGH");
-    parser.addOptions({alsoSlave, rate, parity, stopBits, garbage, wave});
+    const QCommandLineOption tcp(
+        "tcp",
+        "Also serve the device as RTU over TCP (as a serial device server does) on "
+        "127.0.0.1:PORT; 0 lets the system pick the port. Prints rtu+tcp://127.0.0.1:PORT.",
+        "PORT");
+    const QCommandLineOption modbusTcp(
+        "modbus-tcp",
+        "Also serve the device as Modbus TCP (as a gateway does) on 127.0.0.1:PORT; 0 lets the "
+        "system pick the port. Prints tcp://127.0.0.1:PORT.",
+        "PORT");
+    parser.addOptions({alsoSlave, rate, parity, stopBits, garbage, wave, tcp, modbusTcp});
     parser.process(application);
 
     int number = 0;
@@ -262,6 +273,17 @@ int main(int argc, char** argv) {
     QString error;
     if (!server.Open(&error))
         return Fail("cannot create a pseudo-terminal: " + error);
+    const std::pair<const QCommandLineOption*, SimulatorServer::TcpKind> listeners[] = {
+        {&tcp, SimulatorServer::TcpKind::RtuOverTcp},
+        {&modbusTcp, SimulatorServer::TcpKind::ModbusTcp}};
+    for (const auto& [option, kind] : listeners) {
+        if (!parser.isSet(*option))
+            continue;
+        if (!ParseNumber(parser.value(*option), 0, 65535, &number))
+            return Fail("--" + option->names().constFirst() + " takes a TCP port from 0 to 65535");
+        if (!server.ListenTcp(kind, static_cast<uint16_t>(number), &error))
+            return Fail(error);
+    }
 
     const QString linkPath = parser.value(link);
     if (!linkPath.isEmpty()) {
@@ -277,7 +299,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
     std::signal(SIGHUP, StopOnSignal);
+    std::signal(SIGPIPE, SIG_IGN); // a client gone mid-answer is no reason to stop
     std::printf("%s\n", server.PortPath().toLocal8Bit().constData());
+    // Then the network ports, as brevlo-cli --port takes them.
+    if (const uint16_t port = server.TcpPort(SimulatorServer::TcpKind::RtuOverTcp))
+        std::printf("rtu+tcp://127.0.0.1:%u\n", unsigned(port));
+    if (const uint16_t port = server.TcpPort(SimulatorServer::TcpKind::ModbusTcp))
+        std::printf("tcp://127.0.0.1:%u\n", unsigned(port));
     std::fflush(stdout);
     server.Serve();
     runningServer = nullptr;
