@@ -171,6 +171,32 @@ TEST_F(CliNetworkTest, EveryOperationGivesThePseudoTerminalsResultsOverBothKinds
     EXPECT_EQ(Results(tcpUrl), onTerminal);
 }
 
+// A serial device server passes a slow device's late answers on as a serial line does: at
+// TIMEOUT=100 against a device 180 ms late, every register read over rtu+tcp holds its own
+// value (the same texts as with a timeout that waits long enough), never its neighbour's.
+TEST_F(CliNetworkTest, ALateAnswerOverRtuOverTcpIsNeverTakenForAnotherRegister) {
+    StartSimulator({"--delay", "180"});
+    const QStringList read{"read", "DAMPING", "SERIAL_NUMBER", "RANGE_LOW", "RANGE_HIGH"};
+    const auto run = [&](const QString& timeout) {
+        QProcess cli;
+        cli.start(TestPaths::Bin("brevlo-cli"),
+                  read + QStringList{"--port", rtuUrl, "--timeout", timeout, "--log"});
+        cli.closeWriteChannel();
+        EXPECT_TRUE(cli.waitForFinished(120000));
+        return Outcome{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                       QString::fromUtf8(cli.readAllStandardError())};
+    };
+    const Outcome patient = run(QStringLiteral("1000"));
+    ASSERT_EQ(patient.status, 0) << patient.err.toStdString();
+    ASSERT_EQ(patient.out.count('\n'), 4) << patient.out.toStdString();
+    const Outcome hurried = run(QStringLiteral("100"));
+    EXPECT_EQ(hurried.status, 0) << hurried.err.toStdString();
+    EXPECT_EQ(hurried.out, patient.out) << hurried.err.toStdString();
+    EXPECT_TRUE(hurried.err.contains(
+        QRegularExpression("slave 1 answered after [0-9]+ ms; TIMEOUT is 100 ms")))
+        << hurried.err.toStdString();
+}
+
 // Over the network the line's rate and parity are the server's: the scan tries addresses only.
 TEST_F(CliNetworkTest, TheScanOverANetworkPortTriesAddressesOnly) {
     StartSimulator({"--slave", "3"});
