@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ApplicationError&) {
     }
     for (int language = 0; language < Ctranslationcontroller::LanguageCount; ++language) {
-        StringsList::String expected = 1;
+        int expected = 1;
         for (const auto& [id, text] : Ctranslationcontroller::TextsOf(language)) {
-            if (id != expected++ || Ctranslationcontroller::GetStringIn(id, language) != text ||
+            if (id != StringsList::FromNumber(expected++) ||
+                Ctranslationcontroller::GetStringIn(id, language) != text ||
                 Ctranslationcontroller::FindStringId(text) == StringsList::NoText)
                 std::abort();
             Ctranslationcontroller::TranslateText(text);
