@@ -32,6 +32,9 @@ void TFrameConfiguration::CloseTrend() {
         return;
     TTrendWindow* window = trend;
     trend = nullptr;
+    // Closed by the page: the page's own timer stays as the page left it (stopped when the page
+    // is left), not restarted as when the user closes the window.
+    disconnect(window, &TTrendWindow::Closed, this, nullptr);
     window->Stop();
     window->close();
     window->deleteLater();

@@ -195,9 +195,15 @@ TEST_F(TrendWindowTest, LeavingThePageEndsTheRecordingCleanly) {
     const QString csv = Folder(QStringLiteral("left.csv"));
     ASSERT_TRUE(trend->StartRecording(csv));
     ASSERT_TRUE(WaitForTicks(trend->Data().Ticks() + 1));
+    // The page's timer, watched until the page itself is gone.
+    QPointer<QTimer> timer = &Child<QTimer>(*page, "TimerMonitoring");
+    bool readAfterLeaving = false;
+    QObject::connect(timer, &QTimer::timeout, [&] { readAfterLeaving = true; });
     GridInput::Click(&Child<QToolButton>(*window->FeaturesBar(), "ButtonStart"));
+    EXPECT_FALSE(timer && timer->isActive()) << "the list is not read for a page that was left";
     Settle();
     EXPECT_TRUE(trend.isNull()) << "the window closed with the page";
+    EXPECT_FALSE(readAfterLeaving);
     const QByteArray content = TestFiles::Read(csv);
     EXPECT_TRUE(content.endsWith('\n'));
     EXPECT_GE(content.count('\n'), 2);
