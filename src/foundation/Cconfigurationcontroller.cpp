@@ -26,6 +26,11 @@ const QString AddressKey = QStringLiteral("ADDRESS");
 const QString EchoKey = QStringLiteral("ECHO");
 const QString TraceKey = QStringLiteral("TRACE");
 
+// The network ports last confirmed in the connection dialog: NETWORK1 (the latest) to NETWORK5.
+// A section of its own, so that a program that does not know it reads the file as before.
+const QString RecentSection = QStringLiteral("RECENT");
+const QString RecentNetworkKey = QStringLiteral("NETWORK");
+
 constexpr int DefaultAutoWrite = 2;
 constexpr int DefaultAutoSave = 1;
 constexpr int DefaultLanguage = 1;
@@ -57,6 +62,7 @@ struct State {
     bool messagesEnabled = true;
     bool logEnabled = true;
     bool traceInLog = false;
+    QStringList recentNetworkPorts;
 };
 
 State state;
@@ -86,6 +92,13 @@ void LoadSettings() {
     settings.slaveAddress = file.ReadInteger(CommunicationSection, AddressKey, DefaultSlaveAddress);
     settings.echo = file.ReadInteger(CommunicationSection, EchoKey, 0);
     state.traceInLog = file.ReadInteger(CommunicationSection, TraceKey, 0) != 0;
+    state.recentNetworkPorts.clear();
+    for (int n = 1; n <= Cconfigurationcontroller::RecentNetworkPortsKept; ++n) {
+        const QString port =
+            file.ReadText(RecentSection, RecentNetworkKey + QString::number(n)).trimmed();
+        if (!port.isEmpty() && !state.recentNetworkPorts.contains(port))
+            state.recentNetworkPorts.append(port);
+    }
     state.connection = settings;
 }
 
@@ -109,6 +122,12 @@ bool SaveSettings(QString* why) {
         file.WriteInteger(CommunicationSection, EchoKey, settings.echo);
     if (state.traceInLog || file.SectionKeys(CommunicationSection).contains(TraceKey))
         file.WriteInteger(CommunicationSection, TraceKey, state.traceInLog ? 1 : 0);
+    // Written whole, so that no older entry comes back on the next start.
+    if (!state.recentNetworkPorts.isEmpty())
+        file.EraseSection(RecentSection);
+    for (int n = 0; n < state.recentNetworkPorts.size(); ++n)
+        file.WriteText(RecentSection, RecentNetworkKey + QString::number(n + 1),
+                       state.recentNetworkPorts[n]);
     const bool saved = file.Save();
     if (!saved && why)
         *why = file.ErrorText();
@@ -120,6 +139,19 @@ ConnectionSettings GetConnectionSettings() {
 }
 void SetConnectionSettings(const ConnectionSettings& settings) {
     state.connection = settings;
+}
+
+QStringList GetRecentNetworkPorts() {
+    return state.recentNetworkPorts;
+}
+void RememberNetworkPort(const QString& portName) {
+    const QString port = portName.trimmed();
+    if (port.isEmpty())
+        return;
+    state.recentNetworkPorts.removeAll(port);
+    state.recentNetworkPorts.prepend(port);
+    while (state.recentNetworkPorts.size() > RecentNetworkPortsKept)
+        state.recentNetworkPorts.removeLast();
 }
 
 int GetAutoWrite() {

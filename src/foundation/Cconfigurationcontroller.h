@@ -4,6 +4,7 @@
 #include "foundation/ConnectionSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,14 @@ constexpr int DefaultTimeoutMs = 300;
 
 ConnectionSettings GetConnectionSettings();
 void SetConnectionSettings(const ConnectionSettings& settings);
+
+// The network ports (tcp://..., rtu+tcp://...) last confirmed in the connection dialog, the
+// latest first, at most RecentNetworkPortsKept; kept in default.ini. Texts as the file holds
+// them: whoever connects with one checks it first.
+constexpr int RecentNetworkPortsKept = 5;
+QStringList GetRecentNetworkPorts();
+// Puts the port first, once.
+void RememberNetworkPort(const QString& portName);
 
 // What happens to changed but unwritten values when a page is left: 0 write them,
 // 1 discard them, 2 ask.

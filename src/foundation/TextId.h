@@ -262,7 +262,8 @@
     X(NetworkKindModbusTcp, 374, "Modbus TCP (gateway)") \
     X(NetworkKindRtuOverTcp, 375, "RTU over TCP (serial device server)") \
     X(NetworkHost, 376, "Host:") \
-    X(NetworkTcpPort, 377, "TCP port:")
+    X(NetworkTcpPort, 377, "TCP port:") \
+    X(NetworkRecent, 378, "Recent:")
 // clang-format on
 
 namespace TextId {

@@ -85,6 +85,8 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     serialForm->setHorizontalSpacing(FieldSpacing);
     ComboConnection = AddRow(serialForm, GroupSerial, QStringLiteral("Connection"), LabelConnection,
                              QStringLiteral("Conexão:"));
+    ComboRecent = AddRow(serialForm, GroupSerial, QStringLiteral("Recent"), LabelRecent,
+                         QStringLiteral("Recentes:"));
     ComboPort = AddRow(serialForm, GroupSerial, QStringLiteral("Port"), LabelPort,
                        QStringLiteral("Porta:"));
     ComboNetworkKind = AddRow(serialForm, GroupSerial, QStringLiteral("NetworkKind"),
@@ -167,6 +169,10 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     ComboNetworkKind->addItems({QStringLiteral("Modbus TCP"), QStringLiteral("RTU sobre TCP")});
     connect(ComboConnection, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { ShowConnectionRows(); });
+    connect(ComboRecent, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0)
+            ShowNetworkPort(ComboRecent->itemText(index));
+    });
 
     connect(ButtonOk, &QPushButton::clicked, this,
             [this] { ErrorReport::AtSlot(this, [this] { ButtonOkClick(); }); });
@@ -184,6 +190,7 @@ void TFormConnectionParameters::TranslateCaptions() {
     setWindowTitle(GetString(TextId::ConnectionParameters));
     GroupSerial->setTitle(GetString(TextId::SerialPortSettings));
     LabelConnection->setText(GetString(TextId::ConnectionKind));
+    LabelRecent->setText(GetString(TextId::NetworkRecent));
     LabelPort->setText(GetString(TextId::Port));
     LabelNetworkKind->setText(GetString(TextId::NetworkKind));
     LabelHost->setText(GetString(TextId::NetworkHost));
@@ -215,6 +222,7 @@ void TFormConnectionParameters::TranslateCaptions() {
     // The labels name their fields through their buddies; the names are set as well, so that
     // a screen reader finds them whatever the layout does.
     const std::pair<QWidget*, QLabel*> named[] = {{ComboConnection, LabelConnection},
+                                                  {ComboRecent, LabelRecent},
                                                   {ComboPort, LabelPort},
                                                   {ComboNetworkKind, LabelNetworkKind},
                                                   {EditHost, LabelHost},
@@ -227,7 +235,7 @@ void TFormConnectionParameters::TranslateCaptions() {
 void TFormConnectionParameters::AlignFields() {
     // Both groups line their fields up in one column, whichever label is the longest in the
     // language shown.
-    const QList<QLabel*> labels{LabelConnection, LabelPort,       LabelNetworkKind, LabelHost,
+    const QList<QLabel*> labels{LabelConnection, LabelRecent,     LabelPort,       LabelNetworkKind, LabelHost,
                                 LabelTcpPort,    LabelSecondBits, LabelDataBits,    LabelParity,
                                 LabelStopBits,   LabelEcho,       LabelAddress,     LabelTimeout};
     int width = 0;
@@ -245,13 +253,10 @@ void TFormConnectionParameters::LoadControls() {
     const int stored = ComboPort->findText(settings.portName, Qt::MatchExactly);
     if (stored >= 0)
         ComboPort->setCurrentIndex(stored);
-    const auto network = NetworkAddress::Parse(settings.portName);
+    LoadRecentPorts();
+    const bool network = NetworkAddress::Parse(settings.portName).has_value();
     ComboConnection->setCurrentIndex(network ? NetworkConnection : SerialConnection);
-    ComboNetworkKind->setCurrentIndex(network && network->kind == NetworkAddress::Kind::RtuOverTcp
-                                          ? RtuOverTcpKind
-                                          : ModbusTcpKind);
-    EditHost->setText(network ? network->host : QString());
-    EditTcpPort->setText(network ? QString::number(network->port) : QString());
+    ShowNetworkPort(network ? settings.portName : QString());
     ShowConnectionRows();
     SelectPosition(ComboSecondBits, settings.baudIndex);
     ComboDataBits->setCurrentIndex(settings.dataBitsIndex == EightDataBitsIndex ? 0 : -1);
@@ -264,8 +269,28 @@ void TFormConnectionParameters::LoadControls() {
     EditTimeout->setText(QString::number(settings.timeout));
 }
 
+void TFormConnectionParameters::LoadRecentPorts() {
+    ComboRecent->clear();
+    // Only what would connect: default.ini may have been edited by hand.
+    for (const QString& port : Cconfigurationcontroller::GetRecentNetworkPorts()) {
+        if (NetworkAddress::Parse(port))
+            ComboRecent->addItem(port);
+    }
+    ComboRecent->setCurrentIndex(-1);
+}
+
+void TFormConnectionParameters::ShowNetworkPort(const QString& portName) {
+    const auto network = NetworkAddress::Parse(portName);
+    ComboNetworkKind->setCurrentIndex(network && network->kind == NetworkAddress::Kind::RtuOverTcp
+                                          ? RtuOverTcpKind
+                                          : ModbusTcpKind);
+    EditHost->setText(network ? network->host : QString());
+    EditTcpPort->setText(network ? QString::number(network->port) : QString());
+}
+
 void TFormConnectionParameters::ShowConnectionRows() {
     const bool network = ComboConnection->currentIndex() == NetworkConnection;
+    SerialForm->setRowVisible(ComboRecent, network && ComboRecent->count() > 0);
     SerialForm->setRowVisible(ComboPort, !network);
     SerialForm->setRowVisible(ComboNetworkKind, network);
     SerialForm->setRowVisible(EditHost, network);
@@ -333,5 +358,8 @@ void TFormConnectionParameters::ButtonOkClick() {
     if (ComboEcho->currentIndex() >= 0)
         settings.echo = ComboEcho->currentIndex();
     Cconfigurationcontroller::SetConnectionSettings(settings);
+    // Remembered in one form (the default port written out), so an address is offered once.
+    if (network)
+        Cconfigurationcontroller::RememberNetworkPort(NetworkAddress::Parse(port)->Url());
     accept();
 }

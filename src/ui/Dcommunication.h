@@ -24,6 +24,9 @@ private:
     // Serial port or network; the network rows replace the port row.
     QLabel* LabelConnection;
     QComboBox* ComboConnection;
+    // The network ports last confirmed here; choosing one fills the fields below.
+    QLabel* LabelRecent;
+    QComboBox* ComboRecent;
     QLabel* LabelPort;
     QComboBox* ComboPort;
     QLabel* LabelNetworkKind;
@@ -54,6 +57,8 @@ private:
     void AlignFields();
     void LoadControls();
     void ShowConnectionRows();
+    void LoadRecentPorts();
+    void ShowNetworkPort(const QString& portName);
     // The network port the fields name (tcp://HOST[:PORT] or rtu+tcp://HOST:PORT).
     QString NetworkPortName() const;
     void ButtonOkClick();

@@ -241,6 +241,66 @@ TEST_F(DialogsTest, AStoredNetworkPortIsShownInItsFieldsEachWithAName) {
     }
 }
 
+// The network ports confirmed before are offered, the latest first; choosing one fills the
+// fields, and a hand-edited entry that would not connect is left out.
+TEST_F(DialogsTest, TheLastNetworkPortsAreOfferedAndChoosingOneFillsTheFields) {
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
+    const ConnectionSettings serial{QStringLiteral("/dev/ttyS0"), 3, 3, 0, 0, 500, 1};
+    Cconfigurationcontroller::SetConnectionSettings(serial);
+    {
+        TFormConnectionParameters dialog(nullptr);
+        Run(dialog, [](TFormConnectionParameters& shown) {
+            QComboBox& connection = Child<QComboBox>(shown, "ComboConnection");
+            connection.setCurrentIndex(1);
+            EXPECT_FALSE(Child<QComboBox>(shown, "ComboRecent").isVisible()) << "none yet";
+            QTest::keyClicks(&Child<QLineEdit>(shown, "EditHost"), QStringLiteral("10.0.0.5"));
+            QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
+        });
+    }
+    EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName,
+              QStringLiteral("tcp://10.0.0.5"));
+    Cconfigurationcontroller::SetConnectionSettings(serial);
+
+    for (const int language : {1, 3}) {
+        LoadStrings(language);
+        // Remembered whole, with the default port: one entry per address however it was typed.
+        Cconfigurationcontroller::RememberNetworkPort(QStringLiteral("tcp://bad..host"));
+        Cconfigurationcontroller::RememberNetworkPort(QStringLiteral("rtu+tcp://gw-1.plant:4001"));
+        TFormConnectionParameters dialog(nullptr);
+        const int result = Run(dialog, [](TFormConnectionParameters& shown) {
+            QComboBox& recent = Child<QComboBox>(shown, "ComboRecent");
+            EXPECT_FALSE(recent.isVisible()) << "the serial choice shows no network rows";
+            Child<QComboBox>(shown, "ComboConnection").setCurrentIndex(1);
+            ASSERT_TRUE(recent.isVisible());
+            EXPECT_EQ(recent.accessibleName(), GetString(TextId::NetworkRecent));
+            QStringList offered;
+            for (int i = 0; i < recent.count(); ++i)
+                offered << recent.itemText(i);
+            EXPECT_EQ(offered, QStringList({QStringLiteral("rtu+tcp://gw-1.plant:4001"),
+                                            QStringLiteral("tcp://10.0.0.5:502")}));
+            EXPECT_EQ(recent.currentIndex(), -1) << "nothing chosen until the user chooses";
+            recent.setFocus();
+            QTest::keyClick(&recent, Qt::Key_Down);
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboNetworkKind").currentText(),
+                      GetString(TextId::NetworkKindRtuOverTcp));
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditHost").text(), QStringLiteral("gw-1.plant"));
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditTcpPort").text(), QStringLiteral("4001"));
+            QTest::keyClick(&recent, Qt::Key_Down);
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboNetworkKind").currentText(),
+                      GetString(TextId::NetworkKindModbusTcp));
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditHost").text(), QStringLiteral("10.0.0.5"));
+            EXPECT_EQ(Child<QLineEdit>(shown, "EditTcpPort").text(), QStringLiteral("502"));
+            QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
+        });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName,
+                  QStringLiteral("tcp://10.0.0.5:502"));
+        Cconfigurationcontroller::SetConnectionSettings(serial);
+    }
+    EXPECT_EQ(Cconfigurationcontroller::GetRecentNetworkPorts().first(),
+              QStringLiteral("tcp://10.0.0.5:502"));
+}
+
 TEST_F(DialogsTest, AStoredPortThatExistsButIsNotListedIsOfferedAndSelected) {
     const QString pseudoTerminal = Folder(QStringLiteral("tty-sim"));
     WriteFile(QStringLiteral("tty-sim"), "");

@@ -162,10 +162,14 @@ TEST_F(ScreenshotsTest, ConnectionDialogOnTheNetworkChoice) {
         ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
         settings.portName = QStringLiteral("tcp://192.168.10.20:502");
         Cconfigurationcontroller::SetConnectionSettings(settings);
+        Cconfigurationcontroller::RememberNetworkPort(QStringLiteral("rtu+tcp://10.1.4.31:4001"));
+        Cconfigurationcontroller::RememberNetworkPort(QStringLiteral("tcp://192.168.10.20:502"));
         TFormConnectionParameters dialog(nullptr);
         UserPrompts::SetNextDialogHandler([&, name = name](QDialog& shown) {
             const int column =
                 Child<QComboBox>(shown, "ComboConnection").mapTo(&shown, QPoint()).x();
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboRecent").mapTo(&shown, QPoint()).x(), column)
+                << name;
             for (const char* field : {"EditHost", "EditTcpPort", "EditTimeout"})
                 EXPECT_EQ(Child<QLineEdit>(shown, field).mapTo(&shown, QPoint()).x(), column)
                     << name << ' ' << field;

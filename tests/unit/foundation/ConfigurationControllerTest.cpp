@@ -143,6 +143,43 @@ TEST_F(ConfigurationControllerTest, SettingsSurviveARestart) {
     EXPECT_TRUE(Settings::GetTraceInLog());
 }
 
+// The connection dialog offers the network ports last confirmed: the latest first, each once,
+// five at most, across a restart; a file without any keeps its two sections only.
+TEST_F(ConfigurationControllerTest, TheLastNetworkPortsAreKeptLatestFirstEachOnceAcrossARestart) {
+    Settings::RememberNetworkPort(QStringLiteral("  "));
+    ASSERT_TRUE(Settings::SaveSettings());
+    EXPECT_FALSE(ReadSettingsFile().contains("RECENT")) << "nothing to remember, nothing written";
+
+    for (const char* port : {"tcp://10.0.0.1", "tcp://10.0.0.2", "rtu+tcp://gw:4001",
+                             "tcp://10.0.0.1", "tcp://10.0.0.3", "tcp://10.0.0.4",
+                             "tcp://10.0.0.5"})
+        Settings::RememberNetworkPort(QString::fromLatin1(port));
+    const QStringList expected{QStringLiteral("tcp://10.0.0.5"), QStringLiteral("tcp://10.0.0.4"),
+                               QStringLiteral("tcp://10.0.0.3"), QStringLiteral("tcp://10.0.0.1"),
+                               QStringLiteral("rtu+tcp://gw:4001")};
+    EXPECT_EQ(Settings::GetRecentNetworkPorts(), expected);
+    ASSERT_TRUE(Settings::SaveSettings());
+
+    Settings::ResetForTests();
+    EXPECT_TRUE(Settings::GetRecentNetworkPorts().isEmpty());
+    Settings::LoadSettings();
+    EXPECT_EQ(Settings::GetRecentNetworkPorts(), expected);
+
+    // A hand-edited file with a gap and a repeat: read in order, each once; written back whole.
+    IniFile file(SettingsPath());
+    file.EraseSection(QStringLiteral("RECENT"));
+    file.WriteText(QStringLiteral("RECENT"), QStringLiteral("NETWORK2"), QStringLiteral("tcp://a"));
+    file.WriteText(QStringLiteral("RECENT"), QStringLiteral("NETWORK4"), QStringLiteral("tcp://b"));
+    file.WriteText(QStringLiteral("RECENT"), QStringLiteral("NETWORK5"), QStringLiteral("tcp://a"));
+    ASSERT_TRUE(file.Save());
+    Settings::LoadSettings();
+    EXPECT_EQ(Settings::GetRecentNetworkPorts(),
+              QStringList({QStringLiteral("tcp://a"), QStringLiteral("tcp://b")}));
+    ASSERT_TRUE(Settings::SaveSettings());
+    EXPECT_EQ(IniFile(SettingsPath()).SectionKeys(QStringLiteral("RECENT")),
+              QStringList({QStringLiteral("NETWORK1"), QStringLiteral("NETWORK2")}));
+}
+
 TEST_F(ConfigurationControllerTest, SaveReportsAFolderThatCannotBeWritten) {
     ApplicationFolder::SetOverride(folder.filePath(QStringLiteral("missing")));
     EXPECT_FALSE(Settings::SaveSettings());
