@@ -185,7 +185,7 @@ public:
         if (mapping_)
             modbus_mapping_free(mapping_);
     }
-    uint16_t Port() const { return port_; }
+    [[nodiscard]] uint16_t Port() const { return port_; }
 
 private:
     void Serve() {

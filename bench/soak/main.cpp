@@ -74,7 +74,7 @@ class Line {
 public:
     explicit Line(SimulatedDevice& device) : device_(device) { Start(); }
     ~Line() { Stop(); }
-    QString PortPath() const { return server_->PortPath(); }
+    [[nodiscard]] QString PortPath() const { return server_->PortPath(); }
 
 private:
     void Start() {
@@ -274,6 +274,8 @@ int main(int argc, char** argv) {
         device.SetFaults(FaultSwitches(fault, int(indices.size()), random));
 
         std::vector<Logic::RawValue> before;
+        before.reserve(indices.size());
+
         for (int index : indices)
             before.push_back(Logic::GetCachedValue(NameOf(index)));
 

@@ -261,7 +261,7 @@ public:
 private:
     // The value read (or written) before, when the store still holds it: a value the store
     // lost (an after-write rule) or holds for the user is not the device's.
-    std::optional<RawValue> Old(const QString& identifier) const {
+    [[nodiscard]] std::optional<RawValue> Old(const QString& identifier) const {
         const auto found = known_.find(identifier);
         if (found == known_.end() ||
             Cregisterslogiccontroller::GetCachedValue(identifier) != found->second)
@@ -283,7 +283,7 @@ private:
     }
 
     // The display text of the register named as the unit's serial, when it was read before.
-    QString SerialText() const {
+    [[nodiscard]] QString SerialText() const {
         const QString identifier = AuditTrail::SerialRegister();
         if (identifier.isEmpty())
             return QString();

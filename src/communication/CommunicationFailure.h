@@ -50,10 +50,10 @@ struct CommunicationFailure {
 
     // The port itself is the trouble (missing, held, refused...): no setting of the line or the
     // device can help.
-    bool IsPortTrouble() const;
+    [[nodiscard]] bool IsPortTrouble() const;
 
     // The reason in the active language; empty for None.
-    QString Text() const;
+    [[nodiscard]] QString Text() const;
     // "slave 1 answered after 180 ms; TIMEOUT is 100 ms", in the active language.
     static QString LateAnswerText(const ModbusRTUPort::LateAnswer& late);
 };

@@ -27,7 +27,7 @@ struct Row {
     bool ownAddress = false;
 
     // The device holds another value than the file, or did not give one.
-    bool Differs() const;
+    [[nodiscard]] bool Differs() const;
 };
 
 struct Outcome {
@@ -37,7 +37,7 @@ struct Outcome {
     // The read's result (Success when every register was read).
     Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
 
-    int Differences() const;
+    [[nodiscard]] int Differences() const;
 };
 
 // Reads the file's registers that the current device's description has from the device and

@@ -28,7 +28,7 @@ public:
     LineScan::Result Run();
 
 private:
-    bool KeepGoing() const { return !calls_.keepGoing || calls_.keepGoing(); }
+    [[nodiscard]] bool KeepGoing() const { return !calls_.keepGoing || calls_.keepGoing(); }
     bool Open(LineScan::Result& result);
     bool Apply(const ScanSetting& setting);
     // True when the address answered (its value in *value); *stopped when the scan was asked

@@ -79,10 +79,10 @@ public:
     // the port, so that the writes after it know whether one copy of the request is the echo
     // or the answer. On and Off say so for a line the user knows.
     void SetEchoMode(EchoMode mode) { echoMode_ = mode; }
-    EchoMode GetEchoMode() const { return echoMode_; }
+    [[nodiscard]] EchoMode GetEchoMode() const { return echoMode_; }
     // What is known of the open port's echo: learnt, or forced by the mode; nothing while
     // Auto has not seen an exchange on this port yet.
-    std::optional<bool> LineEchoes() const;
+    [[nodiscard]] std::optional<bool> LineEchoes() const;
     // Forgets what was learnt about every port: its echo, its devices' turnaround and the
     // requests still waiting for an answer.
     static void ForgetLearntLines();
@@ -90,9 +90,9 @@ public:
     // How long the link waits for an answer on the open port: the line's own wait plus
     // TIMEOUT, or 1.5 times the longest turnaround seen on this port when that is longer
     // (at most LongestTurnaroundMs).
-    int AnswerWaitMs() const;
+    [[nodiscard]] int AnswerWaitMs() const;
     // The longest time a device on this port took to answer, as far as seen; 0 before any.
-    int LearntTurnaroundMs() const;
+    [[nodiscard]] int LearntTurnaroundMs() const;
     // Once after a request whose answer came later than the wait: what was seen.
     std::optional<LateAnswer> TakeLateAnswer();
     // Whether answer (answerLength bytes) can be the answer to request: the slave, function and
@@ -101,19 +101,19 @@ public:
                         const uint8_t* answer);
 
     // For EchoContradictsSetting: whether the line sent the request back.
-    bool EchoWasSeen() const { return echoWasSeen_; }
+    [[nodiscard]] bool EchoWasSeen() const { return echoWasSeen_; }
 
-    bool IsOpen() const { return open_; }
-    LastErrorCode LastError() const { return lastError_; }
+    [[nodiscard]] bool IsOpen() const { return open_; }
+    [[nodiscard]] LastErrorCode LastError() const { return lastError_; }
     // The exception code of the last ExceptionAnswer.
-    uint8_t ExceptionCode() const { return exceptionCode_; }
+    [[nodiscard]] uint8_t ExceptionCode() const { return exceptionCode_; }
     // Why the last Open failed, as the port tells it.
-    SerialOpenFailure OpenFailure() const { return port_->OpenFailure(); }
-    uint32_t BaudRate() const { return baudRate_; }
+    [[nodiscard]] SerialOpenFailure OpenFailure() const { return port_->OpenFailure(); }
+    [[nodiscard]] uint32_t BaudRate() const { return baudRate_; }
     // The port name of the last Open.
-    const QString& PortName() const { return portName_; }
+    [[nodiscard]] const QString& PortName() const { return portName_; }
     // For WrongPortKind: what the answers looked like.
-    PortKindHint KindHint() const { return kindHint_; }
+    [[nodiscard]] PortKindHint KindHint() const { return kindHint_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -145,7 +145,7 @@ private:
     AttemptResult Attempt();
     void Probe();
     void ForgetPastAttempts();
-    int ExpiryMs() const;
+    [[nodiscard]] int ExpiryMs() const;
     Reception ReceiveAnswer(size_t& received, size_t& traced);
     Reception ListenForLateAnswer(size_t& received, size_t& traced, int quietMs);
     Reception Listen(size_t& received, size_t& traced, int quietMs, Clock::time_point giveUpAt);
@@ -153,21 +153,21 @@ private:
                               Clock::time_point sentAt);
     void Settle(const Reception& reception, bool spoilt);
     void NoteReadTime(size_t received);
-    Clock::time_point TimeOf(size_t end) const;
-    bool EchoContradicted(const Reception& reception) const;
+    [[nodiscard]] Clock::time_point TimeOf(size_t end) const;
+    [[nodiscard]] bool EchoContradicted(const Reception& reception) const;
     void LearnTurnaround(int slave, int turnaroundMs);
     void ApplyAnswerWait();
-    int BaseWaitMs() const;
-    int QuietMs() const;
-    int ShortQuietMs() const;
-    bool HoldsIntactFrame(size_t from, size_t to) const;
+    [[nodiscard]] int BaseWaitMs() const;
+    [[nodiscard]] int QuietMs() const;
+    [[nodiscard]] int ShortQuietMs() const;
+    [[nodiscard]] bool HoldsIntactFrame(size_t from, size_t to) const;
     void Transmit();
-    bool EchoExpected() const;
+    [[nodiscard]] bool EchoExpected() const;
     Reception Examine(const uint8_t* received, size_t count) const;
     bool AnswersThisRequest(const uint8_t* answer) const;
     bool IsThisRequestsException(const uint8_t* bytes, size_t available) const;
     void Learn(const Reception& reception, size_t received);
-    size_t TraceEcho(const Reception& reception) const;
+    [[nodiscard]] size_t TraceEcho(const Reception& reception) const;
     void StoreAnswer(const uint8_t* answer);
 
     std::unique_ptr<SerialPort> port_;

@@ -25,9 +25,9 @@ struct NetworkAddress {
     static std::optional<NetworkAddress> Parse(const QString& portName, QString* error = nullptr);
 
     // "10.0.0.5:502", "[::1]:4001": what the messages name.
-    QString HostAndPort() const;
+    [[nodiscard]] QString HostAndPort() const;
     // The whole name back, as Parse takes it.
-    QString Url() const;
+    [[nodiscard]] QString Url() const;
     // The same host and port as the other kind: what to try when the answers look like it.
-    QString OtherKindUrl() const;
+    [[nodiscard]] QString OtherKindUrl() const;
 };

@@ -28,8 +28,8 @@ public:
     static int ConnectTimeoutMs();
 
     bool Open(const QString& portName) override;
-    bool IsOpen() const override { return socket_ >= 0; }
-    SerialOpenFailure OpenFailure() const override { return failure_; }
+    [[nodiscard]] bool IsOpen() const override { return socket_ >= 0; }
+    [[nodiscard]] SerialOpenFailure OpenFailure() const override { return failure_; }
     bool ReadSettings() override { return IsOpen(); }
     bool ApplySettings(const SerialLineSettings&) override { return IsOpen(); }
     // The link's timeouts, plus the round trip the connection took to set up: a server far
@@ -42,10 +42,10 @@ public:
     size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) override;
     void ClearError() override {}
     bool Close() override;
-    bool Lost() const override { return lost_; }
-    PortKindHint KindHint() const override { return hint_; }
+    [[nodiscard]] bool Lost() const override { return lost_; }
+    [[nodiscard]] PortKindHint KindHint() const override { return hint_; }
 
-    int RoundTripMs() const { return roundTripMs_; }
+    [[nodiscard]] int RoundTripMs() const { return roundTripMs_; }
 
 private:
     bool Fail(SerialOpenFailure::Kind kind);

@@ -18,8 +18,8 @@ public:
     static QString DevicePath(const QString& portName);
 
     bool Open(const QString& portName) override;
-    bool IsOpen() const override { return fileDescriptor_ >= 0; }
-    SerialOpenFailure OpenFailure() const override { return failure_; }
+    [[nodiscard]] bool IsOpen() const override { return fileDescriptor_ >= 0; }
+    [[nodiscard]] SerialOpenFailure OpenFailure() const override { return failure_; }
     bool ReadSettings() override;
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override { timeouts_ = timeouts; }

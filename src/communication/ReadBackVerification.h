@@ -34,7 +34,7 @@ struct Result {
     // The result code of the read (Success when everything was read).
     Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;
 
-    bool Passed() const;
+    [[nodiscard]] bool Passed() const;
 };
 
 // The result as the records of a batch name it ("match", "mismatch", ...).

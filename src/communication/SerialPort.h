@@ -45,9 +45,9 @@ public:
     // Opens the port for reading and writing, held exclusively: fails while another program
     // or another SerialPort holds it.
     virtual bool Open(const QString& portName) = 0;
-    virtual bool IsOpen() const = 0;
+    [[nodiscard]] virtual bool IsOpen() const = 0;
     // Why the last Open or ReadSettings failed; Kind::None after a success.
-    virtual SerialOpenFailure OpenFailure() const { return {}; }
+    [[nodiscard]] virtual SerialOpenFailure OpenFailure() const { return {}; }
     // Reads the line settings the driver has now; they are the base of ApplySettings.
     virtual bool ReadSettings() = 0;
     // Raw bytes, the given rate and character format, no flow control, DTR on; RTS is left to
@@ -69,12 +69,12 @@ public:
     virtual bool Close() = 0;
     // True once the other end has closed the connection (network ports): nothing more can be
     // sent or received until the port is opened again.
-    virtual bool Lost() const { return false; }
+    [[nodiscard]] virtual bool Lost() const { return false; }
     // What the bytes received since the last Purge look like, when they do not fit the kind.
-    virtual PortKindHint KindHint() const { return PortKindHint::None; }
+    [[nodiscard]] virtual PortKindHint KindHint() const { return PortKindHint::None; }
     // The line's clock: how the link measures how late a device answers. A scripted line keeps
     // a clock of its own, so that late answers can be played without waiting for them.
-    virtual std::chrono::steady_clock::time_point Now() const {
+    [[nodiscard]] virtual std::chrono::steady_clock::time_point Now() const {
         return std::chrono::steady_clock::now();
     }
 };

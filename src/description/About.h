@@ -9,9 +9,9 @@ public:
         : productName(std::move(productName)), comercialName(std::move(comercialName)),
           description(std::move(description)) {}
 
-    const QString& GetProductName() const { return productName; }
-    const QString& GetComercialName() const { return comercialName; }
-    const QString& GetDescription() const { return description; }
+    [[nodiscard]] const QString& GetProductName() const { return productName; }
+    [[nodiscard]] const QString& GetComercialName() const { return comercialName; }
+    [[nodiscard]] const QString& GetDescription() const { return description; }
 
 private:
     QString productName;

@@ -13,9 +13,9 @@ public:
         : writable(std::move(writable)), displayable(std::move(displayable)),
           dynamic(std::move(dynamic)) {}
 
-    const StatementPtr& GetWritable() const { return writable; }
-    const StatementPtr& GetDisplayable() const { return displayable; }
-    const StatementPtr& GetDynamic() const { return dynamic; }
+    [[nodiscard]] const StatementPtr& GetWritable() const { return writable; }
+    [[nodiscard]] const StatementPtr& GetDisplayable() const { return displayable; }
+    [[nodiscard]] const StatementPtr& GetDynamic() const { return dynamic; }
 
 private:
     StatementPtr writable;

@@ -11,8 +11,8 @@ public:
     AddressInterval() = default;
     AddressInterval(std::int32_t firstAddress, std::int32_t lastAddress)
         : firstAddress(firstAddress), lastAddress(lastAddress) {}
-    std::int32_t GetFirstAddress() const { return firstAddress; }
-    std::int32_t GetLastAddress() const { return lastAddress; }
+    [[nodiscard]] std::int32_t GetFirstAddress() const { return firstAddress; }
+    [[nodiscard]] std::int32_t GetLastAddress() const { return lastAddress; }
 
 private:
     std::int32_t firstAddress = 0;

@@ -9,8 +9,8 @@ public:
     AffixAppend(QString prefix, QString suffix)
         : prefix(std::move(prefix)), suffix(std::move(suffix)) {}
 
-    const QString& GetPrefix() const { return prefix; }
-    const QString& GetSuffix() const { return suffix; }
+    [[nodiscard]] const QString& GetPrefix() const { return prefix; }
+    [[nodiscard]] const QString& GetSuffix() const { return suffix; }
 
 private:
     QString prefix;

@@ -9,8 +9,8 @@ public:
     Association(QString value, QString representation)
         : value(std::move(value)), representation(std::move(representation)) {}
 
-    const QString& GetValue() const { return value; }
-    const QString& GetRepresentation() const { return representation; }
+    [[nodiscard]] const QString& GetValue() const { return value; }
+    [[nodiscard]] const QString& GetRepresentation() const { return representation; }
 
 private:
     QString value;

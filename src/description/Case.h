@@ -9,8 +9,8 @@ public:
     Case(QString value, StatementPtr statement)
         : value(std::move(value)), statement(std::move(statement)) {}
 
-    const QString& GetValue() const { return value; }
-    const StatementPtr& GetStatement() const { return statement; }
+    [[nodiscard]] const QString& GetValue() const { return value; }
+    [[nodiscard]] const StatementPtr& GetStatement() const { return statement; }
 
 private:
     QString value;

@@ -18,13 +18,13 @@ public:
           supportedProtocols(std::move(supportedProtocols)),
           supportedCommands(std::move(supportedCommands)) {}
 
-    const std::vector<SerialParameters>& GetSupportedConfiguration() const {
+    [[nodiscard]] const std::vector<SerialParameters>& GetSupportedConfiguration() const {
         return supportedConfiguration;
     }
-    const std::vector<ProtocolParametersPtr>& GetSupportedProtocols() const {
+    [[nodiscard]] const std::vector<ProtocolParametersPtr>& GetSupportedProtocols() const {
         return supportedProtocols;
     }
-    const std::vector<ModbusRTUCommand>& GetSupportedCommands() const { return supportedCommands; }
+    [[nodiscard]] const std::vector<ModbusRTUCommand>& GetSupportedCommands() const { return supportedCommands; }
 
 private:
     std::vector<SerialParameters> supportedConfiguration;

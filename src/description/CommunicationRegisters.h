@@ -7,7 +7,7 @@ class CommunicationRegisters {
 public:
     CommunicationRegisters() = default;
     explicit CommunicationRegisters(QString address) : address(std::move(address)) {}
-    const QString& GetAddress() const { return address; }
+    [[nodiscard]] const QString& GetAddress() const { return address; }
 
 private:
     QString address;

@@ -10,7 +10,7 @@ class Composition {
 public:
     Composition() = default;
     explicit Composition(std::vector<Concatenation> parts) : parts(std::move(parts)) {}
-    const std::vector<Concatenation>& GetParts() const { return parts; }
+    [[nodiscard]] const std::vector<Concatenation>& GetParts() const { return parts; }
 
 private:
     std::vector<Concatenation> parts;

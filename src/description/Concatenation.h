@@ -10,8 +10,8 @@ public:
     Concatenation(QString uniqueIdentifier, Expression expression)
         : uniqueIdentifier(std::move(uniqueIdentifier)), expression(std::move(expression)) {}
 
-    const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
-    const Expression& GetExpression() const { return expression; }
+    [[nodiscard]] const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
+    [[nodiscard]] const Expression& GetExpression() const { return expression; }
 
 private:
     QString uniqueIdentifier;

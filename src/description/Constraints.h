@@ -10,8 +10,8 @@ public:
     Constraints() = default;
     Constraints(Access access, Range range) : access(std::move(access)), range(std::move(range)) {}
 
-    const Access& GetAccess() const { return access; }
-    const Range& GetRange() const { return range; }
+    [[nodiscard]] const Access& GetAccess() const { return access; }
+    [[nodiscard]] const Range& GetRange() const { return range; }
 
 private:
     Access access;

@@ -9,7 +9,7 @@ class DecimalFormatting : public ComplexRepresentation {
 public:
     DecimalFormatting() = default;
     explicit DecimalFormatting(QString exponent) : exponent(std::move(exponent)) {}
-    const QString& GetExponent() const { return exponent; }
+    [[nodiscard]] const QString& GetExponent() const { return exponent; }
 
 private:
     QString exponent;

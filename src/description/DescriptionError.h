@@ -9,7 +9,7 @@ class DescriptionError : public std::runtime_error {
 public:
     explicit DescriptionError(const QString& message)
         : std::runtime_error(message.toStdString()), message(message) {}
-    const QString& Message() const { return message; }
+    [[nodiscard]] const QString& Message() const { return message; }
 
 private:
     QString message;

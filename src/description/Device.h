@@ -28,21 +28,21 @@ public:
           defaultPassword(std::move(defaultPassword)), registers(std::move(registers)),
           communication(std::move(communication)) {}
 
-    const DeviceIdentification& GetIdentification() const { return identification; }
-    const About& GetAbout() const { return about; }
-    const QString& GetDefaultPassword() const { return defaultPassword; }
-    const DeviceRegisters& GetRegisters() const { return registers; }
-    const Communication& GetCommunication() const { return communication; }
+    [[nodiscard]] const DeviceIdentification& GetIdentification() const { return identification; }
+    [[nodiscard]] const About& GetAbout() const { return about; }
+    [[nodiscard]] const QString& GetDefaultPassword() const { return defaultPassword; }
+    [[nodiscard]] const DeviceRegisters& GetRegisters() const { return registers; }
+    [[nodiscard]] const Communication& GetCommunication() const { return communication; }
     // The file the description was read from (empty for one built in code): reports name it
     // by its digest, so that they say which description interpreted the numbers.
-    const QString& GetSourceFile() const { return sourceFile; }
+    [[nodiscard]] const QString& GetSourceFile() const { return sourceFile; }
     void SetSourceFile(QString path) { sourceFile = std::move(path); }
 
     // Never null: a blank Register (GetInformation() null) when nothing matches.
-    RegisterPtr FindRegister(const QString& uniqueIdentifier) const {
+    [[nodiscard]] RegisterPtr FindRegister(const QString& uniqueIdentifier) const {
         return registers.FindRegister(uniqueIdentifier);
     }
-    RegisterPtr FindPhysicalRegister(std::uint16_t address) const {
+    [[nodiscard]] RegisterPtr FindPhysicalRegister(std::uint16_t address) const {
         return registers.FindPhysicalRegister(address);
     }
 

@@ -12,10 +12,10 @@ public:
         : deviceIdentifier(deviceIdentifier), version(version), hardwareVersion(hardwareVersion),
           firmwareVersion(firmwareVersion) {}
 
-    std::uint16_t GetDeviceIdentifier() const { return deviceIdentifier; }
-    std::uint16_t GetVersion() const { return version; }
-    std::uint16_t GetHardwareVersion() const { return hardwareVersion; }
-    std::uint16_t GetFirmwareVersion() const { return firmwareVersion; }
+    [[nodiscard]] std::uint16_t GetDeviceIdentifier() const { return deviceIdentifier; }
+    [[nodiscard]] std::uint16_t GetVersion() const { return version; }
+    [[nodiscard]] std::uint16_t GetHardwareVersion() const { return hardwareVersion; }
+    [[nodiscard]] std::uint16_t GetFirmwareVersion() const { return firmwareVersion; }
 
     bool operator<(const DeviceIdentification& other) const {
         return deviceIdentifier < other.deviceIdentifier;

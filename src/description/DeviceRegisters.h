@@ -17,16 +17,16 @@ public:
     DeviceRegisters(RegisterList registers, IdentificationRegisters identification,
                     CommunicationRegisters communication, ProtectionRegisters protection);
 
-    const RegisterList& GetRegisters() const { return *registers; }
-    const IdentificationRegisters& GetIdentification() const { return identification; }
-    const CommunicationRegisters& GetCommunication() const { return communication; }
-    const ProtectionRegisters& GetProtection() const { return protection; }
+    [[nodiscard]] const RegisterList& GetRegisters() const { return *registers; }
+    [[nodiscard]] const IdentificationRegisters& GetIdentification() const { return identification; }
+    [[nodiscard]] const CommunicationRegisters& GetCommunication() const { return communication; }
+    [[nodiscard]] const ProtectionRegisters& GetProtection() const { return protection; }
 
     // First register (list order) whose UniqueIdentifier equals the text exactly; a new
     // blank Register when none does. Never null.
-    RegisterPtr FindRegister(const QString& uniqueIdentifier) const;
+    [[nodiscard]] RegisterPtr FindRegister(const QString& uniqueIdentifier) const;
     // First PhysicalRegister (list order) with this address; a new blank Register when none.
-    RegisterPtr FindPhysicalRegister(std::uint16_t address) const;
+    [[nodiscard]] RegisterPtr FindPhysicalRegister(std::uint16_t address) const;
 
 private:
     std::shared_ptr<const RegisterList> registers; // shared by every copy

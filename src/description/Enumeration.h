@@ -10,7 +10,7 @@ public:
     Enumeration() = default;
     explicit Enumeration(std::vector<Association> associations)
         : associations(std::move(associations)) {}
-    const std::vector<Association>& GetAssociations() const { return associations; }
+    [[nodiscard]] const std::vector<Association>& GetAssociations() const { return associations; }
 
 private:
     std::vector<Association> associations;

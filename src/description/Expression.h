@@ -6,8 +6,8 @@ class Expression : public Statement {
 public:
     Expression() = default;
     explicit Expression(QString text) : text(std::move(text)) {}
-    QString ToText() const override { return text; }
-    const QString& GetText() const { return text; }
+    [[nodiscard]] QString ToText() const override { return text; }
+    [[nodiscard]] const QString& GetText() const { return text; }
 
 private:
     QString text;

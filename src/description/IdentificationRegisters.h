@@ -12,9 +12,9 @@ public:
           hardwareVersion(std::move(hardwareVersion)), firmwareVersion(std::move(firmwareVersion)) {
     }
 
-    const QString& GetDeviceIdentifier() const { return deviceIdentifier; }
-    const QString& GetHardwareVersion() const { return hardwareVersion; }
-    const QString& GetFirmwareVersion() const { return firmwareVersion; }
+    [[nodiscard]] const QString& GetDeviceIdentifier() const { return deviceIdentifier; }
+    [[nodiscard]] const QString& GetHardwareVersion() const { return hardwareVersion; }
+    [[nodiscard]] const QString& GetFirmwareVersion() const { return firmwareVersion; }
 
 private:
     QString deviceIdentifier;

@@ -9,10 +9,10 @@ public:
         : condition(std::move(condition)), thenStatement(std::move(thenStatement)),
           elseStatement(std::move(elseStatement)) {}
 
-    QString ToText() const override;
-    const Expression& GetCondition() const { return condition; }
-    const StatementPtr& GetThen() const { return thenStatement; }
-    const StatementPtr& GetElse() const { return elseStatement; }
+    [[nodiscard]] QString ToText() const override;
+    [[nodiscard]] const Expression& GetCondition() const { return condition; }
+    [[nodiscard]] const StatementPtr& GetThen() const { return thenStatement; }
+    [[nodiscard]] const StatementPtr& GetElse() const { return elseStatement; }
 
 private:
     Expression condition;

@@ -9,7 +9,7 @@ class ModbusRTUCommand : public Command {
 public:
     ModbusRTUCommand() = default;
     explicit ModbusRTUCommand(std::int32_t code) : code(code) {}
-    std::int32_t GetCode() const { return code; }
+    [[nodiscard]] std::int32_t GetCode() const { return code; }
 
 private:
     std::int32_t code = 0;

@@ -12,10 +12,10 @@ public:
         : defaultReadCommand(defaultReadCommand), defaultWriteCommand(defaultWriteCommand),
           allowsMultipleRead(allowsMultipleRead), allowsMultipleWrite(allowsMultipleWrite) {}
 
-    std::int32_t GetDefaultReadCommand() const { return defaultReadCommand; }
-    std::int32_t GetDefaultWriteCommand() const { return defaultWriteCommand; }
-    bool GetAllowsMultipleRead() const { return allowsMultipleRead; }
-    bool GetAllowsMultipleWrite() const { return allowsMultipleWrite; }
+    [[nodiscard]] std::int32_t GetDefaultReadCommand() const { return defaultReadCommand; }
+    [[nodiscard]] std::int32_t GetDefaultWriteCommand() const { return defaultWriteCommand; }
+    [[nodiscard]] bool GetAllowsMultipleRead() const { return allowsMultipleRead; }
+    [[nodiscard]] bool GetAllowsMultipleWrite() const { return allowsMultipleWrite; }
 
 private:
     std::int32_t defaultReadCommand = 0;

@@ -13,7 +13,7 @@ public:
                               std::move(expandedName), std::move(description)),
           address(address) {}
 
-    std::uint16_t GetAddress() const { return address; }
+    [[nodiscard]] std::uint16_t GetAddress() const { return address; }
 
 private:
     std::uint16_t address = 0;

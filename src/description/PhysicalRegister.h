@@ -12,8 +12,8 @@ public:
                    std::move(visualFormatting)),
           information(std::move(information)) {}
 
-    const RegisterInformation* GetInformation() const override { return &information; }
-    const PhysicalInformation& GetPhysicalInformation() const { return information; }
+    [[nodiscard]] const RegisterInformation* GetInformation() const override { return &information; }
+    [[nodiscard]] const PhysicalInformation& GetPhysicalInformation() const { return information; }
 
 private:
     PhysicalInformation information;

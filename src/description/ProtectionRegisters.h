@@ -10,8 +10,8 @@ public:
     ProtectionRegisters(QString autentication, QString personalization)
         : autentication(std::move(autentication)), personalization(std::move(personalization)) {}
 
-    const QString& GetAutentication() const { return autentication; }
-    const QString& GetPersonalization() const { return personalization; }
+    [[nodiscard]] const QString& GetAutentication() const { return autentication; }
+    [[nodiscard]] const QString& GetPersonalization() const { return personalization; }
 
 private:
     QString autentication;

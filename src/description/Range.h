@@ -10,8 +10,8 @@ public:
     Range(StatementPtr lowerLimit, StatementPtr upperLimit)
         : lowerLimit(std::move(lowerLimit)), upperLimit(std::move(upperLimit)) {}
 
-    const StatementPtr& GetLowerLimit() const { return lowerLimit; }
-    const StatementPtr& GetUpperLimit() const { return upperLimit; }
+    [[nodiscard]] const StatementPtr& GetLowerLimit() const { return lowerLimit; }
+    [[nodiscard]] const StatementPtr& GetUpperLimit() const { return upperLimit; }
 
 private:
     StatementPtr lowerLimit;

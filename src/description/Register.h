@@ -21,14 +21,14 @@ public:
     virtual ~Register() = default;
 
     // Null for a blank register.
-    virtual const RegisterInformation* GetInformation() const { return nullptr; }
+    [[nodiscard]] virtual const RegisterInformation* GetInformation() const { return nullptr; }
 
-    const SpecialDependency& GetSpecialDependency() const { return specialDependency; }
-    const Constraints& GetConstraints() const { return constraints; }
-    const VisualFormatting& GetVisualFormatting() const { return visualFormatting; }
+    [[nodiscard]] const SpecialDependency& GetSpecialDependency() const { return specialDependency; }
+    [[nodiscard]] const Constraints& GetConstraints() const { return constraints; }
+    [[nodiscard]] const VisualFormatting& GetVisualFormatting() const { return visualFormatting; }
 
     // The information's UniqueIdentifier; empty for a blank register.
-    QString GetUniqueIdentifier() const;
+    [[nodiscard]] QString GetUniqueIdentifier() const;
 
 private:
     SpecialDependency specialDependency;

@@ -13,10 +13,10 @@ public:
           expandedName(std::move(expandedName)), description(std::move(description)) {}
     virtual ~RegisterInformation() = default;
 
-    const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
-    const QString& GetMnemonic() const { return mnemonic; }
-    const QString& GetExpandedName() const { return expandedName; }
-    const QString& GetDescription() const { return description; }
+    [[nodiscard]] const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
+    [[nodiscard]] const QString& GetMnemonic() const { return mnemonic; }
+    [[nodiscard]] const QString& GetExpandedName() const { return expandedName; }
+    [[nodiscard]] const QString& GetDescription() const { return description; }
 
 private:
     QString uniqueIdentifier;

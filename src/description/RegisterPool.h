@@ -12,7 +12,7 @@ public:
     void Clear() { registers.clear(); }
     // The first pooled register with exactly this UniqueIdentifier; a new blank Register
     // (added nowhere) when there is none.
-    RegisterPtr FindPooledRegister(const QString& uniqueIdentifier) const;
+    [[nodiscard]] RegisterPtr FindPooledRegister(const QString& uniqueIdentifier) const;
 
 private:
     std::vector<RegisterPtr> registers;

@@ -11,7 +11,7 @@ public:
     RegistersList() = default;
     explicit RegistersList(std::vector<QString> identifiers)
         : identifiers(std::move(identifiers)) {}
-    const std::vector<QString>& GetIdentifiers() const { return identifiers; }
+    [[nodiscard]] const std::vector<QString>& GetIdentifiers() const { return identifiers; }
 
 private:
     std::vector<QString> identifiers;

@@ -9,7 +9,7 @@ class RequestUserConfirmation : public PreWriteValidation {
 public:
     RequestUserConfirmation() = default;
     explicit RequestUserConfirmation(QString message) : message(std::move(message)) {}
-    const QString& GetMessage() const { return message; }
+    [[nodiscard]] const QString& GetMessage() const { return message; }
 
 private:
     QString message;

@@ -14,10 +14,10 @@ public:
         : baudRate(std::move(baudRate)), dataBits(std::move(dataBits)), parity(std::move(parity)),
           stopBits(std::move(stopBits)) {}
 
-    const std::vector<std::int32_t>& GetBaudRate() const { return baudRate; }
-    const std::vector<std::int32_t>& GetDataBits() const { return dataBits; }
-    const std::vector<std::int32_t>& GetParity() const { return parity; }
-    const std::vector<std::int32_t>& GetStopBits() const { return stopBits; }
+    [[nodiscard]] const std::vector<std::int32_t>& GetBaudRate() const { return baudRate; }
+    [[nodiscard]] const std::vector<std::int32_t>& GetDataBits() const { return dataBits; }
+    [[nodiscard]] const std::vector<std::int32_t>& GetParity() const { return parity; }
+    [[nodiscard]] const std::vector<std::int32_t>& GetStopBits() const { return stopBits; }
 
 private:
     std::vector<std::int32_t> baudRate;

@@ -17,9 +17,9 @@ public:
         : baseRegister(std::move(baseRegister)), beforeWriteRule(std::move(beforeWriteRule)),
           afterWriteRule(std::move(afterWriteRule)) {}
 
-    const QString& GetBaseRegister() const { return baseRegister; }
-    const BeforeWriteRulePtr& GetBeforeWriteRule() const { return beforeWriteRule; }
-    const AfterWriteRulePtr& GetAfterWriteRule() const { return afterWriteRule; }
+    [[nodiscard]] const QString& GetBaseRegister() const { return baseRegister; }
+    [[nodiscard]] const BeforeWriteRulePtr& GetBeforeWriteRule() const { return beforeWriteRule; }
+    [[nodiscard]] const AfterWriteRulePtr& GetAfterWriteRule() const { return afterWriteRule; }
 
 private:
     QString baseRegister;

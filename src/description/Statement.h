@@ -9,7 +9,7 @@ class Statement {
 public:
     Statement() = default;
     virtual ~Statement() = default;
-    virtual QString ToText() const { return QString(); }
+    [[nodiscard]] virtual QString ToText() const { return QString(); }
 };
 
 using StatementPtr = std::shared_ptr<const Statement>;

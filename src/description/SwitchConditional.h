@@ -12,10 +12,10 @@ public:
         : selector(std::move(selector)), defaultCase(std::move(defaultCase)),
           cases(std::move(cases)) {}
 
-    QString ToText() const override;
-    const Expression& GetSelector() const { return selector; }
-    const StatementPtr& GetDefaultCase() const { return defaultCase; }
-    const std::vector<Case>& GetCases() const { return cases; }
+    [[nodiscard]] QString ToText() const override;
+    [[nodiscard]] const Expression& GetSelector() const { return selector; }
+    [[nodiscard]] const StatementPtr& GetDefaultCase() const { return defaultCase; }
+    [[nodiscard]] const std::vector<Case>& GetCases() const { return cases; }
 
 private:
     Expression selector;

@@ -10,8 +10,8 @@ public:
     TypeConversion(QString sourceType, QString targetType)
         : sourceType(std::move(sourceType)), targetType(std::move(targetType)) {}
 
-    const QString& GetSourceType() const { return sourceType; }
-    const QString& GetTargetType() const { return targetType; }
+    [[nodiscard]] const QString& GetSourceType() const { return sourceType; }
+    [[nodiscard]] const QString& GetTargetType() const { return targetType; }
 
 private:
     QString sourceType;

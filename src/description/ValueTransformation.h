@@ -13,8 +13,8 @@ public:
         : transformationFormulae(std::move(transformationFormulae)),
           reverseFormulae(std::move(reverseFormulae)) {}
 
-    const StatementPtr& GetTransformationFormulae() const { return transformationFormulae; }
-    const StatementPtr& GetReverseFormulae() const { return reverseFormulae; }
+    [[nodiscard]] const StatementPtr& GetTransformationFormulae() const { return transformationFormulae; }
+    [[nodiscard]] const StatementPtr& GetReverseFormulae() const { return reverseFormulae; }
 
 private:
     StatementPtr transformationFormulae;

@@ -16,12 +16,12 @@ public:
           complexRepresentation(std::move(complexRepresentation)),
           affixAppend(std::move(affixAppend)) {}
 
-    const TypeConversion& GetTypeConversion() const { return typeConversion; }
-    const ValueTransformation& GetValueTransformation() const { return valueTransformation; }
-    const ComplexRepresentationPtr& GetComplexRepresentation() const {
+    [[nodiscard]] const TypeConversion& GetTypeConversion() const { return typeConversion; }
+    [[nodiscard]] const ValueTransformation& GetValueTransformation() const { return valueTransformation; }
+    [[nodiscard]] const ComplexRepresentationPtr& GetComplexRepresentation() const {
         return complexRepresentation;
     }
-    const AffixAppend& GetAffixAppend() const { return affixAppend; }
+    [[nodiscard]] const AffixAppend& GetAffixAppend() const { return affixAppend; }
 
 private:
     TypeConversion typeConversion;

@@ -10,7 +10,7 @@ XmlDocument XmlDocument::Load(const QString& filePath) {
     const XmlFileReader::Outcome outcome = XmlFileReader::Load(filePath, document);
     if (!outcome.ok)
         throw DescriptionError(filePath + QStringLiteral(": ") + outcome.error);
-    return XmlDocument(std::move(document), filePath);
+    return XmlDocument(document, filePath);
 }
 
 namespace {

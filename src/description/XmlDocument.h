@@ -13,8 +13,8 @@ public:
     // XmlFileReader (size, depth, entities). A document type declaration is accepted.
     static XmlDocument Load(const QString& filePath);
 
-    QDomElement Root() const { return document.documentElement(); }
-    const QString& FilePath() const { return filePath; }
+    [[nodiscard]] QDomElement Root() const { return document.documentElement(); }
+    [[nodiscard]] const QString& FilePath() const { return filePath; }
 
     // The first child element with exactly this name; a null element when there is none.
     static QDomElement Child(const QDomNode& parent, const QString& name);
@@ -32,8 +32,8 @@ public:
     static QString Describe(const QDomNode& node);
 
 private:
-    XmlDocument(QDomDocument document, QString filePath)
-        : document(std::move(document)), filePath(std::move(filePath)) {}
+    XmlDocument(const QDomDocument& document, QString filePath)
+        : document(document), filePath(std::move(filePath)) {}
 
     QDomDocument document;
     QString filePath;

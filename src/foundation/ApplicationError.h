@@ -9,5 +9,5 @@ class ApplicationError : public std::runtime_error {
 public:
     explicit ApplicationError(const QString& message)
         : std::runtime_error(message.toUtf8().toStdString()) {}
-    QString Message() const { return QString::fromUtf8(what()); }
+    [[nodiscard]] QString Message() const { return QString::fromUtf8(what()); }
 };

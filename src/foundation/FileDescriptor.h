@@ -11,7 +11,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
-    int Get() const { return fd_; }
+    [[nodiscard]] int Get() const { return fd_; }
     // Gives the descriptor up without closing it.
     int Release();
     // The result of close(), the last place a write failure can show; 0 when none is held.

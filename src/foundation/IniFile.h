@@ -17,27 +17,27 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    const QString& Path() const { return path; }
+    [[nodiscard]] const QString& Path() const { return path; }
     // False when the file exists but could not be read (then Save refuses to replace it):
     // it is not a regular file, it is larger than ReadLimit, or reading it failed.
-    bool WasReadable() const { return readable; }
+    [[nodiscard]] bool WasReadable() const { return readable; }
     // Why the file could not be read or saved ("is not a regular file", "cannot be written:
     // No space left on device"); empty while nothing failed.
-    const QString& ErrorText() const { return error; }
+    [[nodiscard]] const QString& ErrorText() const { return error; }
     // Far more than any settings or configuration file holds.
     static constexpr qint64 ReadLimit = 16ll * 1024 * 1024;
 
     // The value as a decimal integer (optional sign, surrounding blanks allowed); a missing
     // key, or a value that is not such a number or does not fit an int, gives the default.
-    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
-    QString ReadText(const QString& section, const QString& key,
+    [[nodiscard]] int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    [[nodiscard]] QString ReadText(const QString& section, const QString& key,
                      const QString& defaultValue = QString()) const;
     // Keys of a section in file order (new keys last); empty when the section is missing.
-    QStringList SectionKeys(const QString& section) const;
-    bool HasSection(const QString& section) const;
+    [[nodiscard]] QStringList SectionKeys(const QString& section) const;
+    [[nodiscard]] bool HasSection(const QString& section) const;
     // The line (counted from 1) of the file as read that gives the key its value; 0 when the
     // file as read does not have the key.
-    int LineOf(const QString& section, const QString& key) const;
+    [[nodiscard]] int LineOf(const QString& section, const QString& key) const;
 
     void WriteInteger(const QString& section, const QString& key, qint64 value);
     // Line breaks in the text become blanks, so one value always stays one line.

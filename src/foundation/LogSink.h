@@ -12,7 +12,7 @@ public:
     virtual ~LogSink() = default;
     // The page that fills the main window at this moment (None for the start page, the search
     // page, or no page at all).
-    virtual LogPage VisiblePage() const = 0;
+    [[nodiscard]] virtual LogPage VisiblePage() const = 0;
     // Adds an entry as a new line at the end of the visible page's log view. Called only when
     // VisiblePage() names the configuration or the batch page.
     virtual void AppendToLog(const QString& entry) = 0;

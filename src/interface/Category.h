@@ -12,8 +12,8 @@ public:
     Category(CategoryInformation information, std::vector<InterfaceScreen> screens)
         : information(std::move(information)), screens(std::move(screens)) {}
 
-    const CategoryInformation& GetInformation() const { return information; }
-    const std::vector<InterfaceScreen>& GetScreens() const { return screens; }
+    [[nodiscard]] const CategoryInformation& GetInformation() const { return information; }
+    [[nodiscard]] const std::vector<InterfaceScreen>& GetScreens() const { return screens; }
 
 private:
     CategoryInformation information;

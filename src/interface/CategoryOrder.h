@@ -8,7 +8,7 @@ public:
     CategoryOrder() = default;
     explicit CategoryOrder(QString entry) : entry(std::move(entry)) {}
 
-    const QString& GetEntry() const { return entry; }
+    [[nodiscard]] const QString& GetEntry() const { return entry; }
 
 private:
     QString entry;

@@ -11,8 +11,8 @@ public:
     InterfaceIdentification(qint32 version, DeviceIdentification device)
         : version(version), device(device) {}
 
-    qint32 GetVersion() const { return version; }
-    const DeviceIdentification& GetDeviceIdentification() const { return device; }
+    [[nodiscard]] qint32 GetVersion() const { return version; }
+    [[nodiscard]] const DeviceIdentification& GetDeviceIdentification() const { return device; }
 
 private:
     qint32 version = 0;

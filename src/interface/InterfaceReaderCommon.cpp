@@ -100,7 +100,7 @@ std::vector<CategoryOrder> ReadOrder(const QDomElement& root) {
     std::vector<CategoryOrder> order;
     for (const QDomElement& entry :
          ChildElements(XmlDocument::Child(root, QStringLiteral("Order"))))
-        order.push_back(CategoryOrder(PlainText(entry)));
+        order.emplace_back(PlainText(entry));
     return order;
 }
 

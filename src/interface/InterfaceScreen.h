@@ -10,8 +10,8 @@ public:
     InterfaceScreen(ScreenInformation information, RegisterIdentifications registers)
         : information(std::move(information)), registers(std::move(registers)) {}
 
-    const ScreenInformation& GetInformation() const { return information; }
-    const RegisterIdentifications& GetRegisters() const { return registers; }
+    [[nodiscard]] const ScreenInformation& GetInformation() const { return information; }
+    [[nodiscard]] const RegisterIdentifications& GetRegisters() const { return registers; }
 
 private:
     ScreenInformation information;

@@ -15,13 +15,13 @@ public:
     InterfaceStructure() = default;
     InterfaceStructure(std::vector<Category> categories, InterfaceIdentification identification,
                        std::vector<CategoryOrder> order, MonitoringScreen monitoring)
-        : categories(std::move(categories)), identification(std::move(identification)),
+        : categories(std::move(categories)), identification(identification),
           order(std::move(order)), monitoring(std::move(monitoring)) {}
 
-    const std::vector<Category>& GetCategories() const { return categories; }
-    const InterfaceIdentification& GetIdentification() const { return identification; }
-    const std::vector<CategoryOrder>& GetOrder() const { return order; }
-    const MonitoringScreen& GetMonitoring() const { return monitoring; }
+    [[nodiscard]] const std::vector<Category>& GetCategories() const { return categories; }
+    [[nodiscard]] const InterfaceIdentification& GetIdentification() const { return identification; }
+    [[nodiscard]] const std::vector<CategoryOrder>& GetOrder() const { return order; }
+    [[nodiscard]] const MonitoringScreen& GetMonitoring() const { return monitoring; }
 
 private:
     std::vector<Category> categories;

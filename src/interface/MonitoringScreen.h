@@ -15,8 +15,8 @@ public:
     MonitoringScreen(qint32 refreshInterval, RegisterIdentifications registers)
         : refreshInterval(refreshInterval), registers(std::move(registers)) {}
 
-    qint32 GetRefreshInterval() const { return refreshInterval; }
-    const RegisterIdentifications& GetRegisters() const { return registers; }
+    [[nodiscard]] qint32 GetRefreshInterval() const { return refreshInterval; }
+    [[nodiscard]] const RegisterIdentifications& GetRegisters() const { return registers; }
 
 private:
     qint32 refreshInterval = NoRefreshInterval;

@@ -11,7 +11,7 @@ public:
     explicit RegisterIdentification(QString uniqueIdentifier)
         : uniqueIdentifier(std::move(uniqueIdentifier)) {}
 
-    const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
+    [[nodiscard]] const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
 
     bool operator==(const RegisterIdentification& other) const {
         return uniqueIdentifier == other.uniqueIdentifier;

@@ -10,9 +10,9 @@ public:
         : uniqueIdentifier(std::move(uniqueIdentifier)), expandedName(std::move(expandedName)),
           description(std::move(description)) {}
 
-    const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
-    const QString& GetExpandedName() const { return expandedName; }
-    const QString& GetDescription() const { return description; }
+    [[nodiscard]] const QString& GetUniqueIdentifier() const { return uniqueIdentifier; }
+    [[nodiscard]] const QString& GetExpandedName() const { return expandedName; }
+    [[nodiscard]] const QString& GetDescription() const { return description; }
 
 private:
     QString uniqueIdentifier;

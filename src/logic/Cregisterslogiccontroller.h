@@ -131,12 +131,12 @@ struct ValidationResult {
     QString identifier;       // the register that failed
     RawValue value = NoValue; // its rejected value
 
-    bool Passed() const { return failure == ValidationFailure::None; }
+    [[nodiscard]] bool Passed() const { return failure == ValidationFailure::None; }
     // 71 for an invalid entry, 70 for a value out of range, NoText when nothing failed.
-    StringsList::String MessageId() const;
+    [[nodiscard]] StringsList::String MessageId() const;
     // That text of the active language with "[PARAM]" replaced by the identifier and "[VALUE]"
     // by the rejected value; empty when nothing failed.
-    QString Message() const;
+    [[nodiscard]] QString Message() const;
 };
 
 // Stores all new values first, so that every condition sees the values written together, then

@@ -16,11 +16,11 @@ public:
     explicit EExpressionArithmeticFault(QString reason);
     EExpressionArithmeticFault(QString reason, TextSpan source);
 
-    const char* what() const noexcept override;
+    [[nodiscard]] const char* what() const noexcept override;
 
-    const QString& GetReason() const { return FReason; }
-    bool HasSource() const { return FHasSource; }
-    TextSpan GetSource() const { return FSource; }
+    [[nodiscard]] const QString& GetReason() const { return FReason; }
+    [[nodiscard]] bool HasSource() const { return FHasSource; }
+    [[nodiscard]] TextSpan GetSource() const { return FSource; }
     // The innermost node that meets the fault names it; outer nodes leave it alone.
     void SetSourceIfUnset(TextSpan source);
 

@@ -11,11 +11,11 @@ class EExpressionParserError : public std::exception {
 public:
     EExpressionParserError(QString message, QString subExpression, QString invalidPortion);
 
-    const char* what() const noexcept override;
+    [[nodiscard]] const char* what() const noexcept override;
 
-    const QString& GetMessage() const { return FMessage; }
-    const QString& GetSubExpression() const { return FSubExpression; }
-    const QString& GetInvalidPortionOfExpression() const { return FInvalidPortion; }
+    [[nodiscard]] const QString& GetMessage() const { return FMessage; }
+    [[nodiscard]] const QString& GetSubExpression() const { return FSubExpression; }
+    [[nodiscard]] const QString& GetInvalidPortionOfExpression() const { return FInvalidPortion; }
 
 private:
     QString FMessage;

@@ -15,7 +15,7 @@ public:
         Value value;
     };
 
-    const Entry* Find(QStringView name) const {
+    [[nodiscard]] const Entry* Find(QStringView name) const {
         const auto it = LowerBound(name);
         return it != FEntries.end() && Compare(it->name, name) == 0 ? &*it : nullptr;
     }
@@ -26,8 +26,8 @@ public:
         return *FEntries.insert(it, Entry{std::move(name), std::move(value)});
     }
 
-    bool IsEmpty() const { return FEntries.empty(); }
-    const std::vector<Entry>& Entries() const { return FEntries; }
+    [[nodiscard]] bool IsEmpty() const { return FEntries.empty(); }
+    [[nodiscard]] const std::vector<Entry>& Entries() const { return FEntries; }
 
 private:
     // Letter case folded as Qt's case-insensitive comparison does, with a quick path for the
@@ -51,7 +51,7 @@ private:
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
 
-    typename std::vector<Entry>::const_iterator LowerBound(QStringView name) const {
+    [[nodiscard]] typename std::vector<Entry>::const_iterator LowerBound(QStringView name) const {
         return std::lower_bound(
             FEntries.begin(), FEntries.end(), name,
             [](const Entry& entry, QStringView key) { return Compare(entry.name, key) < 0; });

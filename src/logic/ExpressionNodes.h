@@ -15,14 +15,14 @@ public:
     TNode(const TNode&) = delete;
     TNode& operator=(const TNode&) = delete;
 
-    virtual long double GetValue() const = 0;
+    [[nodiscard]] virtual long double GetValue() const = 0;
     // Whether the subtree refers to the given variable cell or function.
     virtual bool IsUsed(const void* address) const = 0;
     // Replaces every child whose own children are all constants by a constant.
     virtual void Optimize() = 0;
 
-    virtual bool IsConstant() const { return false; }
-    virtual bool HasOnlyConstantChildren() const { return false; }
+    [[nodiscard]] virtual bool IsConstant() const { return false; }
+    [[nodiscard]] virtual bool HasOnlyConstantChildren() const { return false; }
 };
 
 // Optimises the node's subtree and then the node itself.
@@ -31,10 +31,10 @@ void FoldConstants(std::unique_ptr<TNode>& node);
 class TBasicNode : public TNode {
 public:
     explicit TBasicNode(long double value) : FValue(value) {}
-    long double GetValue() const override { return FValue; }
+    [[nodiscard]] long double GetValue() const override { return FValue; }
     bool IsUsed(const void*) const override { return false; }
     void Optimize() override {}
-    bool IsConstant() const override { return true; }
+    [[nodiscard]] bool IsConstant() const override { return true; }
 
 private:
     long double FValue;
@@ -43,7 +43,7 @@ private:
 class TVarNode : public TNode {
 public:
     explicit TVarNode(const long double* cell) : FCell(cell) {}
-    long double GetValue() const override { return *FCell; }
+    [[nodiscard]] long double GetValue() const override { return *FCell; }
     bool IsUsed(const void* address) const override { return address == FCell; }
     void Optimize() override {}
 
@@ -54,10 +54,10 @@ private:
 class TOneParamNode : public TNode {
 public:
     TOneParamNode(std::unique_ptr<TNode> child, TOneParamFunc function, TextSpan source);
-    long double GetValue() const override;
+    [[nodiscard]] long double GetValue() const override;
     bool IsUsed(const void* address) const override;
     void Optimize() override;
-    bool HasOnlyConstantChildren() const override { return FChild->IsConstant(); }
+    [[nodiscard]] bool HasOnlyConstantChildren() const override { return FChild->IsConstant(); }
 
 private:
     std::unique_ptr<TNode> FChild;
@@ -69,10 +69,10 @@ class TTwoParamNode : public TNode {
 public:
     TTwoParamNode(std::unique_ptr<TNode> left, std::unique_ptr<TNode> right, TTwoParamFunc function,
                   TextSpan source);
-    long double GetValue() const override;
+    [[nodiscard]] long double GetValue() const override;
     bool IsUsed(const void* address) const override;
     void Optimize() override;
-    bool HasOnlyConstantChildren() const override;
+    [[nodiscard]] bool HasOnlyConstantChildren() const override;
 
 private:
     std::unique_ptr<TNode> FLeft;
@@ -85,10 +85,10 @@ class TNParamNode : public TNode {
 public:
     TNParamNode(std::vector<std::unique_ptr<TNode>> children, TNParamFunc function,
                 TextSpan source);
-    long double GetValue() const override;
+    [[nodiscard]] long double GetValue() const override;
     bool IsUsed(const void* address) const override;
     void Optimize() override;
-    bool HasOnlyConstantChildren() const override;
+    [[nodiscard]] bool HasOnlyConstantChildren() const override;
 
 private:
     std::vector<std::unique_ptr<TNode>> FChildren;

@@ -10,8 +10,8 @@ struct TextSpan {
     int begin = 0;
     int end = 0;
 
-    int Length() const { return end - begin; }
-    bool IsEmpty() const { return end <= begin; }
+    [[nodiscard]] int Length() const { return end - begin; }
+    [[nodiscard]] bool IsEmpty() const { return end <= begin; }
 };
 
 // The lexical rules of the expression language: normalisation, trimming, brackets, numbers,

@@ -31,10 +31,10 @@ private:
                                              int depth);
     std::unique_ptr<TNode> BuildNParamCall(TextSpan t, const ExpressionText::CallSyntax& call,
                                            int depth);
-    ExpressionText::CallSyntax ReadCall(TextSpan t) const;
+    [[nodiscard]] ExpressionText::CallSyntax ReadCall(TextSpan t) const;
 
-    QStringView View(TextSpan span) const;
-    QString Text(TextSpan span) const;
+    [[nodiscard]] QStringView View(TextSpan span) const;
+    [[nodiscard]] QString Text(TextSpan span) const;
 
     TExpressionParser& FParser;
     const QString& FText;

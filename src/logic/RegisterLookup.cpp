@@ -31,9 +31,9 @@ std::shared_ptr<const RegisterIndex> CurrentIndex() {
 
 namespace {
 
-RegisterPtr FoundOrBlank(RegisterPtr found) {
+RegisterPtr FoundOrBlank(const RegisterPtr& found) {
     static const RegisterPtr blank = std::make_shared<Register>();
-    return found ? std::move(found) : blank;
+    return found ? found : blank;
 }
 
 } // namespace

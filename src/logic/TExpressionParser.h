@@ -39,9 +39,9 @@ public:
     TExpressionParser& operator=(const TExpressionParser&) = delete;
 
     void SetExpression(const QString& expression);
-    const QString& GetExpression() const { return FExpression; }
+    [[nodiscard]] const QString& GetExpression() const { return FExpression; }
 
-    bool GetOptimizationOn() const { return FOptimizationOn; }
+    [[nodiscard]] bool GetOptimizationOn() const { return FOptimizationOn; }
     void SetOptimizationOn(bool on) { FOptimizationOn = on; }
 
     void CreateVar(const QString& name, long double value);
@@ -57,12 +57,12 @@ public:
     void FreeParseTree();
 
     // True while the tree must be rebuilt before the next evaluation.
-    bool IsDirty() const { return FDirty; }
+    [[nodiscard]] bool IsDirty() const { return FDirty; }
 
     void SetVariableResolver(VariableResolver resolver);
     // The names (as created) of the variables that the current parse tree refers to, in
     // the order of the variable list; empty without a tree.
-    QStringList ReferencedVariables() const;
+    [[nodiscard]] QStringList ReferencedVariables() const;
 
 private:
     friend class ExpressionTreeBuilder;
@@ -74,14 +74,14 @@ private:
 
     // For the tree builder: the cell of a variable, asking the resolver for an unknown name.
     const long double* VariableCell(QStringView name);
-    TOneParamFunc OneParamFunction(QStringView name) const;
-    TTwoParamFunc TwoParamFunction(QStringView name) const;
-    const NParamFunction* NParamFunctionOf(QStringView name) const;
+    [[nodiscard]] TOneParamFunc OneParamFunction(QStringView name) const;
+    [[nodiscard]] TTwoParamFunc TwoParamFunction(QStringView name) const;
+    [[nodiscard]] const NParamFunction* NParamFunctionOf(QStringView name) const;
 
     void ValidateVariable(const QString& name, long double value) const;
     const long double* AddVariable(const QString& name, long double value);
     void ValidateFunctionName(const QString& name, bool checkNParam) const;
-    EExpressionParserError FaultError(const EExpressionArithmeticFault& fault) const;
+    [[nodiscard]] EExpressionParserError FaultError(const EExpressionArithmeticFault& fault) const;
 
     QString FExpression;
     QString FParsedExpression; // the text the current tree was built from

@@ -40,10 +40,10 @@ public:
     // Syncs and closes; false with Error() when the last data could not be kept.
     bool Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
-    const QString& Path() const { return path_; }
-    const QString& Error() const { return error_; }
-    qint64 Rows() const { return rows_; }
+    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] const QString& Path() const { return path_; }
+    [[nodiscard]] const QString& Error() const { return error_; }
+    [[nodiscard]] qint64 Rows() const { return rows_; }
 
 private:
     bool Fail(int code);

@@ -37,8 +37,8 @@ struct Sample {
 
     // The reasons of this tick's failures, each once, in order: a gap's reason, or those of the
     // failed reads. Empty when every register was read.
-    QStringList Reasons() const;
-    bool AnyValue() const;
+    [[nodiscard]] QStringList Reasons() const;
+    [[nodiscard]] bool AnyValue() const;
 };
 
 struct Counts {
@@ -80,22 +80,22 @@ public:
 
     // Reads what the registers' rules need once and fixes the grid's start. Before any Step.
     void Start();
-    const RegisterIdentifications& Registers() const { return registers_; }
-    qint64 IntervalMs() const { return intervalMs_; }
-    QDateTime StartUtc() const { return startUtc_; }
-    Clock::time_point Now() const { return time_.now(); }
+    [[nodiscard]] const RegisterIdentifications& Registers() const { return registers_; }
+    [[nodiscard]] qint64 IntervalMs() const { return intervalMs_; }
+    [[nodiscard]] QDateTime StartUtc() const { return startUtc_; }
+    [[nodiscard]] Clock::time_point Now() const { return time_.now(); }
     // Milliseconds since the start, now.
-    qint64 ElapsedMs() const {
+    [[nodiscard]] qint64 ElapsedMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(time_.now() - start_).count();
     }
     // When the next tick is due.
-    Clock::time_point NextDue() const;
-    qint64 NextTick() const { return next_; }
+    [[nodiscard]] Clock::time_point NextDue() const;
+    [[nodiscard]] qint64 NextTick() const { return next_; }
     // Runs the next tick, due now or before: a gap when its slot has already passed (the tick
     // before took longer than the interval) or the busy check gives a reason, otherwise the
     // reads. Hands the sample to the tick handler and returns it.
     Sample Step();
-    const Counts& Totals() const { return counts_; }
+    [[nodiscard]] const Counts& Totals() const { return counts_; }
 
 private:
     Sample Gap(qint64 elapsedMs, const QString& reason);

@@ -58,32 +58,32 @@ public:
     void Mark(WriteMark mark) { marks_.push_back(std::move(mark)); }
     void SetStartUtc(const QDateTime& start) { startUtc_ = start; }
 
-    const std::vector<TrendSeries>& Series() const { return series_; }
-    const std::vector<WriteMark>& Marks() const { return marks_; }
-    QDateTime StartUtc() const { return startUtc_; }
-    size_t Ticks() const { return times_.size(); }
-    qint64 FirstMs() const { return times_.empty() ? 0 : times_.front(); }
-    qint64 LastMs() const { return times_.empty() ? 0 : times_.back(); }
-    qint64 TimeAt(size_t tick) const { return times_[tick]; }
-    double ValueAt(size_t series, size_t tick) const { return values_[series][tick]; }
+    [[nodiscard]] const std::vector<TrendSeries>& Series() const { return series_; }
+    [[nodiscard]] const std::vector<WriteMark>& Marks() const { return marks_; }
+    [[nodiscard]] QDateTime StartUtc() const { return startUtc_; }
+    [[nodiscard]] size_t Ticks() const { return times_.size(); }
+    [[nodiscard]] qint64 FirstMs() const { return times_.empty() ? 0 : times_.front(); }
+    [[nodiscard]] qint64 LastMs() const { return times_.empty() ? 0 : times_.back(); }
+    [[nodiscard]] qint64 TimeAt(size_t tick) const { return times_[tick]; }
+    [[nodiscard]] double ValueAt(size_t series, size_t tick) const { return values_[series][tick]; }
     // The bytes held per stored number (times and values, with the containers' spare room).
-    double BytesPerPoint() const;
+    [[nodiscard]] double BytesPerPoint() const;
 
     // The series' numbers from fromMs up to (not including) toMs, reduced to columns equal
     // slices of that time.
-    std::vector<TrendColumn> Reduce(size_t series, qint64 fromMs, qint64 toMs, int columns) const;
+    [[nodiscard]] std::vector<TrendColumn> Reduce(size_t series, qint64 fromMs, qint64 toMs, int columns) const;
     // The lowest and highest number of the series in the time span; nothing without any.
-    std::optional<std::pair<double, double>> Extent(size_t series, qint64 fromMs,
+    [[nodiscard]] std::optional<std::pair<double, double>> Extent(size_t series, qint64 fromMs,
                                                     qint64 toMs) const;
     // The tick nearest to the time; nothing without ticks.
-    std::optional<size_t> Nearest(qint64 elapsedMs) const;
+    [[nodiscard]] std::optional<size_t> Nearest(qint64 elapsedMs) const;
 
     // The ticks of the time span as CSV, as a recording lays them out: time_utc, elapsed_ms, a
     // column per series headed "ID [unit]", status.
-    QByteArray Csv(qint64 fromMs, qint64 toMs) const;
+    [[nodiscard]] QByteArray Csv(qint64 fromMs, qint64 toMs) const;
 
 private:
-    size_t FirstAtOrAfter(qint64 ms) const;
+    [[nodiscard]] size_t FirstAtOrAfter(qint64 ms) const;
 
     std::vector<TrendSeries> series_;
     std::vector<qint64> times_;

@@ -15,7 +15,7 @@ public:
     explicit OfflinePort(std::shared_ptr<SimulatedDevice> device);
 
     bool Open(const QString& portName) override;
-    bool IsOpen() const override { return open_; }
+    [[nodiscard]] bool IsOpen() const override { return open_; }
     bool ReadSettings() override { return open_; }
     bool ApplySettings(const SerialLineSettings&) override { return open_; }
     void SetReadTimeouts(const SerialReadTimeouts&) override {}

@@ -78,7 +78,7 @@ struct Document {
     // The first failed read, for the caller's message; Success when every read went well.
     Ccommunicationcontroller::ResultCode readCode = Ccommunicationcontroller::ResultCode::Success;
 
-    bool Complete() const { return notRead == 0; }
+    [[nodiscard]] bool Complete() const { return notRead == 0; }
 };
 
 // Reads what the current device's screens need and is not stored yet (as the configuration page

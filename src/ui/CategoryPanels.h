@@ -19,9 +19,9 @@ public:
     QTreeWidget* AddPanel(const QString& title, int screenCount);
     void ScrollToFirst();
 
-    int PanelCount() const { return panels.size(); }
-    QTreeWidget* Tree(int index) const;
-    QToolButton* Header(int index) const;
+    [[nodiscard]] int PanelCount() const { return panels.size(); }
+    [[nodiscard]] QTreeWidget* Tree(int index) const;
+    [[nodiscard]] QToolButton* Header(int index) const;
 
 private:
     struct Panel {

@@ -27,7 +27,7 @@ public:
     void SetInput(const QString& text);
     // Typing replaces the input's text.
     void SelectInput();
-    QString GetInput() const;
+    [[nodiscard]] QString GetInput() const;
 
     // The confirmation a write rule asks for: OK and Cancel with the rule's message, no owner.
     static bool ConfirmBeforeWrite(const QString& message);

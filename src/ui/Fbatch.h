@@ -56,9 +56,9 @@ public:
                          const QString& failure);
     // Where one configuration report per unit goes (the folder typed or chosen above the
     // grid); empty for none.
-    QString ReportsFolder() const;
+    [[nodiscard]] QString ReportsFolder() const;
     // The register whose text goes into the record as each unit's serial; empty for none.
-    QString SerialRegister() const;
+    [[nodiscard]] QString SerialRegister() const;
     // The file the batch's record is appended to; none records nothing.
     void SetRecordFile(const QString& path) { recordPath = path; }
     // The configuration file of the batch, named with its digest in the units' reports.
@@ -66,7 +66,7 @@ public:
     // One value per register of the batch list, taken from the rows in the same order: a text
     // the user changed is mapped back to the base language and parsed (NoValue where it does
     // not parse); any other row gives the batch's value (Cbatchcontroller::BatchValues).
-    Cregisterslogiccontroller::RawValues EditedValues() const;
+    [[nodiscard]] Cregisterslogiccontroller::RawValues EditedValues() const;
 
 signals:
     // "Review offline…": the batch's file opened on the configuration page without a device.

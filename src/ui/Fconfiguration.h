@@ -63,12 +63,12 @@ public:
     // for the page; closing it gives the reading back to the page's timer. In
     // FconfigurationMonitoring.cpp.
     void TrendCommand();
-    TTrendWindow* Trend() const { return trend; }
+    [[nodiscard]] TTrendWindow* Trend() const { return trend; }
     // Offline: the page works on the configuration file path without a device (Offline-
     // Configuration is open): a banner names the file, Save and Save As write it, monitoring
     // stays off. In FconfigurationOffline.cpp.
     void ShowOffline(const QString& path);
-    bool IsOffline() const { return !offlinePath.isEmpty(); }
+    [[nodiscard]] bool IsOffline() const { return !offlinePath.isEmpty(); }
     void SaveOfflineCommand();
     void SaveOfflineAsCommand();
     void ApplyPanelSizes(bool maximized) override;
@@ -133,7 +133,7 @@ private:
     // then the change event.
     void UserChoseScreen(QTreeWidget* tree, QTreeWidgetItem* node);
     const InterfaceScreen* ScreenOf(const QTreeWidgetItem* node) const;
-    QTreeWidgetItem* NodeOfCurrentScreen() const;
+    [[nodiscard]] QTreeWidgetItem* NodeOfCurrentScreen() const;
     void SelectNode(QTreeWidgetItem* node);
     void ShowScreenTitle(const InterfaceScreen& screen);
     void ShowDeviceDescription();

@@ -14,7 +14,7 @@ public:
 
     // Puts the page into the area below the bar; the container owns it from then on.
     void SetPage(TFramePage* page);
-    TFrameFeatures* Bar() const { return FeaturesBar; }
+    [[nodiscard]] TFrameFeatures* Bar() const { return FeaturesBar; }
 
 private:
     TFrameFeatures* FeaturesBar;

@@ -25,7 +25,7 @@ signals:
     void OfflineRequested();
 
 private:
-    QToolButton* ButtonOf(Command command) const;
+    [[nodiscard]] QToolButton* ButtonOf(Command command) const;
 
     QToolBar* ToolBar;
     QToolButton* ButtonStart;

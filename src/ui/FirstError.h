@@ -17,7 +17,7 @@ public:
         }
     }
 
-    bool Raised() const { return static_cast<bool>(first); }
+    [[nodiscard]] bool Raised() const { return static_cast<bool>(first); }
 
     void Rethrow() {
         if (first)

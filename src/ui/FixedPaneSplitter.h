@@ -12,7 +12,7 @@ public:
 
     // Applied at once when the splitter has its size, else as soon as it gets it.
     void SetFixedPaneSize(int size);
-    int FixedPaneSize() const;
+    [[nodiscard]] int FixedPaneSize() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -42,10 +42,10 @@ public:
     void BatchCommand();
 
     // The page under the feature bar; none while the start page is shown.
-    TFramePage* CurrentPage() const;
-    TFrameStart* StartPage() const;
-    TContainerFeatures* Container() const;
-    TFrameFeatures* FeaturesBar() const;
+    [[nodiscard]] TFramePage* CurrentPage() const;
+    [[nodiscard]] TFrameStart* StartPage() const;
+    [[nodiscard]] TContainerFeatures* Container() const;
+    [[nodiscard]] TFrameFeatures* FeaturesBar() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

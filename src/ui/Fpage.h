@@ -14,7 +14,7 @@ public:
 
     TFramePage(Kind kind, QWidget* parent);
 
-    Kind PageKind() const { return kind; }
+    [[nodiscard]] Kind PageKind() const { return kind; }
 
     // Caption step: every caption from the language tables. Run when the page has been put in
     // place and again after the options dialog closed. The configuration and batch pages clear
@@ -35,12 +35,12 @@ public:
     // A page is busy while an operation that lets the window process events runs in it (the
     // device search, a write loop). The main window does not destroy a busy page: a switch
     // asked for meanwhile waits until the page is idle again.
-    bool IsBusy() const { return busy; }
+    [[nodiscard]] bool IsBusy() const { return busy; }
     void SetBusy(bool value);
 
     // Whether the main window shows this page now; a replaced page may still run a queued step
     // before it is destroyed, and must not act then.
-    bool IsCurrent() const { return current; }
+    [[nodiscard]] bool IsCurrent() const { return current; }
     void SetCurrent(bool value) { current = value; }
 
 signals:

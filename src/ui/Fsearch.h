@@ -41,8 +41,8 @@ public:
     static void SetScanLimitsForTests(const ScanPlan::Limits& limits);
 
     // The content of PanelBody in the search view or the device view; null in the other view.
-    TContainerSearchButton* SearchButtonView() const;
-    TContainerSearchDevice* SearchDeviceView() const;
+    [[nodiscard]] TContainerSearchButton* SearchButtonView() const;
+    [[nodiscard]] TContainerSearchDevice* SearchDeviceView() const;
 
 private:
     // Switches the control that started a search off and on again; does nothing once that

@@ -18,11 +18,11 @@ public:
     // The key as drawn in a cell with room for width pixels of text.
     static QString ShortenedKey(const QString& key, const QFontMetrics& metrics, int width);
     // The key of the row as it is drawn now.
-    QString ShownKey(int row) const;
+    [[nodiscard]] QString ShownKey(int row) const;
     // Room for text in a cell of the column, without the cell's margins.
-    int TextWidth(int column) const;
+    [[nodiscard]] int TextWidth(int column) const;
     // The width the list needs to show every key and value whole.
-    int WidthForWholeRows() const;
+    [[nodiscard]] int WidthForWholeRows() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,7 +30,7 @@ protected:
 private:
     void ScheduleArrange();
     void ArrangeColumns();
-    int CellPadding() const;
+    [[nodiscard]] int CellPadding() const;
 
     bool arrangeScheduled = false;
 };

@@ -12,9 +12,9 @@ public:
     explicit ProportionalImage(QWidget* parent);
 
     void SetPicture(const QImage& picture);
-    const QImage& Picture() const { return picture; }
+    [[nodiscard]] const QImage& Picture() const { return picture; }
 
-    QSize sizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
 
     static QImage WithTransparentBackground(const QImage& bitmap);
 

@@ -19,11 +19,11 @@ public:
     void ShowProgress(const QString& text, int position);
     // The same with the bar at the share done of total (total 0 counts as 1).
     void ShowShare(const QString& text, int done, int total);
-    int MaximumPosition() const;
+    [[nodiscard]] int MaximumPosition() const;
     // The bar empty, no status and every button hidden.
     void Clear();
     void FillBar();
-    QString Status() const;
+    [[nodiscard]] QString Status() const;
     void SetStatus(const QString& text);
 
     void OfferRetry(const QString& caption);

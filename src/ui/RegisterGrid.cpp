@@ -53,7 +53,7 @@ public:
     }
     // The text typed with the affixes around it; the empty text stays empty (no value), and an
     // affix the user typed as well is not doubled.
-    QString CellText() const {
+    [[nodiscard]] QString CellText() const {
         QString text = Text->text();
         if (text.trimmed().isEmpty())
             return QString();
@@ -112,7 +112,7 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (displayFontKeys && index.column() == TRegisterGrid::KeyColumn) {
             const QFontMetrics metrics(LcdFont::At(KeyPointSize));

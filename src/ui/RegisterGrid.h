@@ -26,16 +26,16 @@ public:
     // text being typed, and puts them back around it.
     void SetRowAffixes(int row, const QString& prefix, const QString& suffix);
 
-    QString Key(int row) const;
+    [[nodiscard]] QString Key(int row) const;
     // The register the row was filled for.
-    QString RegisterId(int row) const;
+    [[nodiscard]] QString RegisterId(int row) const;
     // The row filled for the register; -1 when none.
-    int FindRegister(const QString& registerId) const;
+    [[nodiscard]] int FindRegister(const QString& registerId) const;
     // The row's text, with what the user is still typing into it counted as entered.
-    QString Value(int row) const;
+    [[nodiscard]] QString Value(int row) const;
     // Whether the user changed the row's text from the one the page put there (by AppendRow or
     // since the last AcceptEdits). A cell whose text has no value to show is not an edit.
-    bool IsEdited(int row) const;
+    [[nodiscard]] bool IsEdited(int row) const;
     // The texts shown now become the ones the page put there: nothing counts as edited.
     void AcceptEdits();
     // Ends the editor open on a cell, keeping what was typed or picked in it: every reading
@@ -45,12 +45,12 @@ public:
     // False (and nothing changes) on a row without an editor or for a text not on its list.
     bool EditValue(int row, const QString& text);
     // Not typed into: a row without an editor, or one with a pick list.
-    bool IsReadOnly(int row) const;
+    [[nodiscard]] bool IsReadOnly(int row) const;
     // Typed into or picked from a list: only such a row can hold a user's edit.
-    bool IsEditable(int row) const;
-    QStringList Choices(int row) const;
+    [[nodiscard]] bool IsEditable(int row) const;
+    [[nodiscard]] QStringList Choices(int row) const;
     // The first data row whose key equals the text exactly; -1 when none.
-    int FindKey(const QString& key) const;
+    [[nodiscard]] int FindKey(const QString& key) const;
 
 signals:
     // A cell became the current one by a click or the keyboard.

@@ -23,17 +23,17 @@ public:
     void SetWindowMs(qint64 windowMs);
     // Paused, the view stops where it is while the data grows.
     void SetPaused(bool paused);
-    bool Paused() const { return paused; }
+    [[nodiscard]] bool Paused() const { return paused; }
     // Back to following the newest tick over the window's span.
     void ResetZoom();
-    bool Zoomed() const { return zoomed.has_value(); }
+    [[nodiscard]] bool Zoomed() const { return zoomed.has_value(); }
     // The span drawn now: elapsed milliseconds, from inclusive, to exclusive.
-    std::pair<qint64, qint64> ShownSpan() const;
+    [[nodiscard]] std::pair<qint64, qint64> ShownSpan() const;
     // The data changed: draws again.
     void Refresh() { update(); }
 
     // Where the series line reaches in the plot: the plot's rectangle.
-    QRect PlotRect() const;
+    [[nodiscard]] QRect PlotRect() const;
 
 signals:
     void ViewChanged();
@@ -56,7 +56,7 @@ private:
     using Columns = std::vector<Monitoring::TrendColumn>;
     std::vector<Axis> Axes(const std::vector<Columns>& reduced,
                            std::vector<int>* axisOfSeries) const;
-    qint64 TimeAtX(int x) const;
+    [[nodiscard]] qint64 TimeAtX(int x) const;
     void DrawTimeAxis(QPainter& painter, const QRect& plot, qint64 from, qint64 to) const;
     void DrawValueAxis(QPainter& painter, const QRect& plot, const Axis& axis, int slot,
                        const QColor& colour) const;

@@ -38,15 +38,15 @@ public:
     void Start(const RegisterIdentifications& registers, qint64 intervalMs);
     // Ends the sampling and the recording (the file is synced and closed).
     void Stop();
-    bool Sampling() const { return sampler != nullptr; }
-    bool Recording() const { return recording != nullptr; }
+    [[nodiscard]] bool Sampling() const { return sampler != nullptr; }
+    [[nodiscard]] bool Recording() const { return recording != nullptr; }
     // A write the user made from the page, marked at the present time.
     void MarkWrite(const QString& identifier, const QString& oldText, const QString& newText);
     // Captions in the active language.
     void ApplyCaptions();
 
-    const Monitoring::TrendData& Data() const { return data; }
-    TTrendChart* Chart() const { return chart; }
+    [[nodiscard]] const Monitoring::TrendData& Data() const { return data; }
+    [[nodiscard]] TTrendChart* Chart() const { return chart; }
     // Starts and stops a recording to the file without asking (what Record… does after the
     // file dialog).
     bool StartRecording(const QString& path);

@@ -9,7 +9,7 @@ class WindowLogSink : public LogSink {
 public:
     explicit WindowLogSink(TFormMain& window);
 
-    LogPage VisiblePage() const override;
+    [[nodiscard]] LogPage VisiblePage() const override;
     void AppendToLog(const QString& entry) override;
     void ProcessPendingEvents() override;
     void ShowMessage(const QString& text) override;

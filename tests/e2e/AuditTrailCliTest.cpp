@@ -28,12 +28,12 @@ protected:
         trail = folder.filePath("audit.csv");
     }
 
-    QStringList Line() const {
+    [[nodiscard]] QStringList Line() const {
         return {"--port", link,          "--baud", "115200",    "--parity",
                 "none",   "--stop-bits", "2",      "--timeout", "300"};
     }
 
-    Outcome Run(const QStringList& arguments) const {
+    [[nodiscard]] Outcome Run(const QStringList& arguments) const {
         QProcess cli;
         cli.start(program, arguments + Line());
         cli.closeWriteChannel();
@@ -44,7 +44,7 @@ protected:
     }
 
     // "ID<tab>text" of read, by identifier.
-    std::map<QString, QString> Read(const QStringList& identifiers) const {
+    [[nodiscard]] std::map<QString, QString> Read(const QStringList& identifiers) const {
         std::map<QString, QString> texts;
         const Outcome read = Run(QStringList{"read"} + identifiers);
         EXPECT_EQ(read.status, 0) << read.err.toStdString();
@@ -55,7 +55,7 @@ protected:
 
     // The trail's lines after its header, split into fields (none of these hold a comma); every
     // line must be whole: 13 fields and a line feed at its end.
-    QList<QStringList> Lines() const {
+    [[nodiscard]] QList<QStringList> Lines() const {
         const QByteArray content = TestFiles::Read(trail);
         EXPECT_TRUE(content.isEmpty() || content.endsWith('\n')) << content.toStdString();
         QList<QStringList> lines;

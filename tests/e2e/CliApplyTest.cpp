@@ -19,7 +19,7 @@ namespace {
 // taken its new address.
 class CliApplyTest : public CliSimulatorFixture {
 protected:
-    QString SampleFile() const { return TestPaths::Source("tools/sim/samples/PT-300.cfg"); }
+    [[nodiscard]] QString SampleFile() const { return TestPaths::Source("tools/sim/samples/PT-300.cfg"); }
 
     // The report's lines without the header, split into fields (no field of these holds a
     // comma).

@@ -65,7 +65,7 @@ ReadTexts ParseRead(const QString& output) {
 
 class CliReportTest : public CliSimulatorFixture {
 protected:
-    QString File(const QString& name) const { return folder.filePath(name); }
+    [[nodiscard]] QString File(const QString& name) const { return folder.filePath(name); }
 
     // brevlo-cli with the fixture's line options, standard output and error together.
     Run CliMerged(const QStringList& arguments) {

@@ -44,7 +44,7 @@ std::optional<QStringList> CsvFields(const QString& line) {
 
 class CliWatchTest : public CliSimulatorFixture {
 protected:
-    QStringList LineOptions() const {
+    [[nodiscard]] QStringList LineOptions() const {
         return {"--port", link,          "--baud", "115200",    "--parity",
                 "none",   "--stop-bits", "2",      "--timeout", "100"};
     }

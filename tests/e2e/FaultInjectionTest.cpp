@@ -39,7 +39,7 @@ using Cregisterslogiccontroller::SetCachedValue;
 class HookedLogSink : public LogSink {
 public:
     std::function<void(const QString& entry)> onEntry;
-    LogPage VisiblePage() const override { return LogPage::Configuration; }
+    [[nodiscard]] LogPage VisiblePage() const override { return LogPage::Configuration; }
     void AppendToLog(const QString& entry) override {
         if (onEntry)
             onEntry(entry);
@@ -170,8 +170,8 @@ TEST_F(SimulatedFaultTest, AnEchoOfEveryRequestIsToleratedInBothDirections) {
     UsePort(simulator.PortPath(), 5000);
 
     ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
-    for (int i = 0; i < int(Registers.size()); ++i)
-        EXPECT_EQ(GetCachedValue(Registers[i].first), 100 + Registers[i].second);
+    for (const auto & Register : Registers)
+        EXPECT_EQ(GetCachedValue(Register.first), 100 + Register.second);
     ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {-1, 2, 3, 4}),
               ResultCode::Success);
     EXPECT_EQ(OnDevice(0), 0xFFFF);
@@ -208,8 +208,8 @@ TEST_F(SimulatedFaultTest, ACorruptedCrcOnOneReplyInThreeIsRepairedByTheNextAtte
     UsePort(simulator.PortPath(), 5000);
 
     ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
-    for (int i = 0; i < int(Registers.size()); ++i)
-        EXPECT_EQ(GetCachedValue(Registers[i].first), 100 + Registers[i].second);
+    for (const auto & Register : Registers)
+        EXPECT_EQ(GetCachedValue(Register.first), 100 + Register.second);
     // Reply 3 was spoilt: four registers took five requests.
     EXPECT_EQ(simulator.Device().FrameCount(), 5u);
 

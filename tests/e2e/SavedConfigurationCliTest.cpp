@@ -34,7 +34,7 @@ protected:
         return output;
     }
 
-    QStringList FilledLines(const QString& path) const {
+    [[nodiscard]] QStringList FilledLines(const QString& path) const {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};

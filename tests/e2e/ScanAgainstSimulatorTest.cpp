@@ -52,7 +52,7 @@ public:
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         return master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0;
     }
-    QString SlavePath() const { return QString::fromLocal8Bit(::ptsname(master_)); }
+    [[nodiscard]] QString SlavePath() const { return QString::fromLocal8Bit(::ptsname(master_)); }
     // What arrived within waitMs.
     QString ReadAvailable(int waitMs) {
         QByteArray text;
@@ -215,7 +215,7 @@ class CliScanTest : public CliSimulatorFixture {
 protected:
     // The fixture's line (115200, no parity, two stop bits) without a timeout: each probe waits
     // the scan's own 20 ms.
-    QStringList Line() const {
+    [[nodiscard]] QStringList Line() const {
         return {"--port", link, "--baud", "115200", "--parity", "none", "--stop-bits", "2"};
     }
     Run Scan(const QStringList& arguments) {

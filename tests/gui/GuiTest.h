@@ -17,7 +17,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    QString Folder(const QString& relative = QString()) const;
+    [[nodiscard]] QString Folder(const QString& relative = QString()) const;
     // The language files the program ships, copied into the test's folder.
     void UseShippedStrings();
     // The device and interface descriptions the program ships.

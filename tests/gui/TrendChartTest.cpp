@@ -37,7 +37,7 @@ protected:
     }
 
     // The share of the plot's width, as an x coordinate.
-    int X(double share) const {
+    [[nodiscard]] int X(double share) const {
         const QRect plot = chart->PlotRect();
         return plot.left() + static_cast<int>(std::lround(share * (plot.width() - 1)));
     }

@@ -17,7 +17,7 @@ public:
     LibmodbusSlave(const LibmodbusSlave&) = delete;
     LibmodbusSlave& operator=(const LibmodbusSlave&) = delete;
 
-    bool IsConnected() const { return connected_; }
+    [[nodiscard]] bool IsConnected() const { return connected_; }
     // Only while the slave is not running, or after Stop().
     modbus_mapping_t* Tables() { return mapping_; }
     // A write of one register (code 6) to this address is answered with an illegal data

@@ -14,8 +14,8 @@ public:
     LibmodbusTcpServer(const LibmodbusTcpServer&) = delete;
     LibmodbusTcpServer& operator=(const LibmodbusTcpServer&) = delete;
 
-    bool IsListening() const { return port_ != 0; }
-    uint16_t Port() const { return port_; }
+    [[nodiscard]] bool IsListening() const { return port_ != 0; }
+    [[nodiscard]] uint16_t Port() const { return port_; }
     // Only while the server is not running, or after Stop().
     modbus_mapping_t* Tables() { return mapping_; }
     // Requests to this unit get exception 11 (gateway target device failed to respond), as from

@@ -19,7 +19,9 @@ ChildProcess::ChildProcess(const QString& program, const QStringList& arguments)
     for (const QString& argument : arguments)
         storage.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& item : storage)
+    argv.reserve(storage.size());
+
+        for (QByteArray& item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
 

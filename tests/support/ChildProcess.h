@@ -14,8 +14,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Started() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
+    [[nodiscard]] bool Started() const { return pid_ > 0; }
+    [[nodiscard]] pid_t Pid() const { return pid_; }
     // The next line of output (without its newline); nothing if the program ended or the limit
     // passed first.
     std::optional<QString> ReadLine(int limitMs = 30000);

@@ -18,9 +18,9 @@ public:
     EchoingAdapter(const EchoingAdapter&) = delete;
     EchoingAdapter& operator=(const EchoingAdapter&) = delete;
 
-    bool IsValid() const { return thread_.joinable(); }
-    QString MasterEnd() const { return masterLine_.SlavePath(); }
-    QString DeviceEnd() const { return deviceLine_.SlavePath(); }
+    [[nodiscard]] bool IsValid() const { return thread_.joinable(); }
+    [[nodiscard]] QString MasterEnd() const { return masterLine_.SlavePath(); }
+    [[nodiscard]] QString DeviceEnd() const { return deviceLine_.SlavePath(); }
     // While set, what the master sends is still echoed but never reaches the device.
     void SetDropRequests(bool drop) { drop_ = drop; }
     void Stop();

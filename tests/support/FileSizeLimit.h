@@ -22,7 +22,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    bool Active() const { return active; }
+    [[nodiscard]] bool Active() const { return active; }
 
 private:
     rlimit previous{};

@@ -15,9 +15,9 @@ public:
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 
-    bool IsValid() const { return master_ >= 0; }
-    QString SlavePath() const { return slavePath_; }
-    int MasterDescriptor() const { return master_; }
+    [[nodiscard]] bool IsValid() const { return master_ >= 0; }
+    [[nodiscard]] QString SlavePath() const { return slavePath_; }
+    [[nodiscard]] int MasterDescriptor() const { return master_; }
 
     void WriteToSlave(const std::vector<uint8_t>& bytes);
     // Everything that arrives from the slave until count bytes have come or the limit passed.

@@ -46,7 +46,7 @@ struct ScriptedLine {
     void Answer(const Bytes& bytes) { answers.push_back({bytes}); }
     // The parts arrive with pauses between them: an echo, then the answer after a turnaround.
     void AnswerInParts(std::vector<Bytes> parts) { answers.push_back(std::move(parts)); }
-    void Silence() { answers.push_back({}); }
+    void Silence() { answers.emplace_back(); }
 
     // What is still to arrive for the last frame written.
     std::deque<Bytes> pending;
@@ -59,7 +59,7 @@ public:
     explicit ScriptedSerialPort(std::shared_ptr<ScriptedLine> line) : line_(std::move(line)) {}
 
     bool Open(const QString& portName) override;
-    bool IsOpen() const override { return line_->isOpen; }
+    [[nodiscard]] bool IsOpen() const override { return line_->isOpen; }
     bool ReadSettings() override;
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override;

@@ -11,9 +11,9 @@ class SocatPtyPair {
 public:
     SocatPtyPair();
 
-    bool IsValid() const { return valid_; }
-    QString MasterEnd() const { return folder_.filePath("master"); }
-    QString SlaveEnd() const { return folder_.filePath("slave"); }
+    [[nodiscard]] bool IsValid() const { return valid_; }
+    [[nodiscard]] QString MasterEnd() const { return folder_.filePath("master"); }
+    [[nodiscard]] QString SlaveEnd() const { return folder_.filePath("slave"); }
 
 private:
     QTemporaryDir folder_;

@@ -42,14 +42,14 @@ struct TimedLine {
 // A device of holding registers (function 3): register n holds values[n]; other requests get
 // no answer.
 std::function<std::optional<Bytes>(const Bytes&)> HoldingRegisters(uint8_t slave,
-                                                                   std::vector<uint16_t> values);
+                                                                   const std::vector<uint16_t>& values);
 
 class TimedSerialPort : public SerialPort {
 public:
     explicit TimedSerialPort(std::shared_ptr<TimedLine> line);
 
     bool Open(const QString& portName) override;
-    bool IsOpen() const override { return line_->isOpen; }
+    [[nodiscard]] bool IsOpen() const override { return line_->isOpen; }
     bool ReadSettings() override { return true; }
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override;
@@ -60,10 +60,10 @@ public:
     size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) override;
     void ClearError() override {}
     bool Close() override;
-    std::chrono::steady_clock::time_point Now() const override;
+    [[nodiscard]] std::chrono::steady_clock::time_point Now() const override;
 
 private:
-    int64_t ByteTimeUs() const;
+    [[nodiscard]] int64_t ByteTimeUs() const;
     void Schedule(int64_t atUs, const Bytes& bytes);
 
     std::shared_ptr<TimedLine> line_;

@@ -16,9 +16,9 @@ struct LineExpectation {
     std::optional<bool> twoStopBits;
     bool garbage = false;
 
-    bool IsSet() const { return rate != 0 || parity || twoStopBits; }
+    [[nodiscard]] bool IsSet() const { return rate != 0 || parity || twoStopBits; }
     // Compares with the settings the master has put on the terminal.
-    bool Matches(int terminalDescriptor) const;
+    [[nodiscard]] bool Matches(int terminalDescriptor) const;
     // What the device sends instead of an answer when the settings differ: never a valid frame.
     static std::vector<uint8_t> Noise(const std::vector<uint8_t>& frame);
 };

@@ -13,12 +13,12 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     bool Create(QString* error);
-    int MasterDescriptor() const { return master_; }
-    QString SlavePath() const { return slavePath_; }
+    [[nodiscard]] int MasterDescriptor() const { return master_; }
+    [[nodiscard]] QString SlavePath() const { return slavePath_; }
 
     // The rate and character length the master program has set on its end; 0 when unknown.
-    uint32_t LineBitRate() const;
-    int LineBitsPerCharacter() const;
+    [[nodiscard]] uint32_t LineBitRate() const;
+    [[nodiscard]] int LineBitsPerCharacter() const;
 
 private:
     int master_ = -1;

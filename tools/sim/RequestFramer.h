@@ -13,12 +13,12 @@ class RequestFramer {
 public:
     void Append(const uint8_t* data, size_t length);
     std::optional<std::vector<uint8_t>> TakeFrame();
-    bool IsEmpty() const { return buffer_.empty(); }
+    [[nodiscard]] bool IsEmpty() const { return buffer_.empty(); }
     void Clear() { buffer_.clear(); }
 
 private:
     // The length of an intact frame starting at offset, or 0.
-    size_t IntactFrameAt(size_t offset) const;
+    [[nodiscard]] size_t IntactFrameAt(size_t offset) const;
 
     std::vector<uint8_t> buffer_;
 };

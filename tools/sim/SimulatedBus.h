@@ -19,10 +19,10 @@ public:
     SimulatedDevice& Add();
     // A device that sits on the line at its own address from the start, beside the queue.
     SimulatedDevice& AddAt(uint8_t address);
-    size_t Count() const { return devices_.size(); }
+    [[nodiscard]] size_t Count() const { return devices_.size(); }
     SimulatedDevice& Device(size_t index) { return *devices_.at(index); }
     // How many devices are on the line now.
-    size_t Connected() const;
+    [[nodiscard]] size_t Connected() const;
 
     SimulatorAnswer Handle(const std::vector<uint8_t>& frame) override;
 

@@ -1,5 +1,9 @@
 #include "SimulatedDevice.h"
 
+
+        #include <utility>
+
+        
 #include "communication/ModbusCrc.h"
 
 namespace {
@@ -103,7 +107,7 @@ SimulatorFaults SimulatedDevice::Faults() const {
 
 void SimulatedDevice::SetMovingRegister(uint16_t address, RegisterSource source) {
     std::lock_guard<std::mutex> lock(mutex_);
-    moving_[address] = source;
+    moving_[address] = std::move(source);
 }
 
 void SimulatedDevice::StopMovingRegisters() {

@@ -25,7 +25,7 @@ public:
     SimulatorServer& operator=(const SimulatorServer&) = delete;
 
     bool Open(QString* error);
-    QString PortPath() const { return terminal_.SlavePath(); }
+    [[nodiscard]] QString PortPath() const { return terminal_.SlavePath(); }
 
     enum class TcpKind { RtuOverTcp, ModbusTcp };
     // Also serves the device on 127.0.0.1 (never another address) at port (0: one the system
@@ -34,7 +34,7 @@ public:
     // answers with the MBAP header as a gateway does. Before Serve().
     bool ListenTcp(TcpKind kind, uint16_t port, QString* error);
     // The port listened on, 0 when not listening.
-    uint16_t TcpPort(TcpKind kind) const;
+    [[nodiscard]] uint16_t TcpPort(TcpKind kind) const;
 
     // 0 answers at once; a positive rate paces at that rate; PaceAtLineRate follows the line.
     void SetPacing(int bitRate) { pacing_ = bitRate; }
@@ -50,7 +50,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    Clock::duration WireTime(size_t bytes) const;
+    [[nodiscard]] Clock::duration WireTime(size_t bytes) const;
     // Sleeps until the moment; false when Stop() came first.
     bool WaitUntil(Clock::time_point moment);
     struct TcpChannel {

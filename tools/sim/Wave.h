@@ -20,5 +20,5 @@ struct Wave {
     // The register's raw word after seconds: a sine from the middle up to high, down to low and
     // back; a ramp from low up to high that starts again at low; a step that holds low for the
     // first half of each period and high for the second.
-    uint16_t ValueAt(double seconds) const;
+    [[nodiscard]] uint16_t ValueAt(double seconds) const;
 };

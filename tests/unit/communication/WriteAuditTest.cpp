@@ -28,13 +28,13 @@ TestDeviceSpec Transmitter() {
 // One line of the trail, split into its fields (none of these hold a comma or a quote).
 struct AuditLine {
     QStringList fields;
-    QString Field(int column) const { return fields.value(column); }
-    QString Register() const { return Field(7); }
-    QString OldText() const { return Field(8); }
-    QString OldRaw() const { return Field(9); }
-    QString NewText() const { return Field(10); }
-    QString NewRaw() const { return Field(11); }
-    QString Result() const { return Field(12); }
+    [[nodiscard]] QString Field(int column) const { return fields.value(column); }
+    [[nodiscard]] QString Register() const { return Field(7); }
+    [[nodiscard]] QString OldText() const { return Field(8); }
+    [[nodiscard]] QString OldRaw() const { return Field(9); }
+    [[nodiscard]] QString NewText() const { return Field(10); }
+    [[nodiscard]] QString NewRaw() const { return Field(11); }
+    [[nodiscard]] QString Result() const { return Field(12); }
 };
 
 // The writes of the communication controller against a scripted line, each recorded into an

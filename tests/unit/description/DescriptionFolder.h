@@ -27,7 +27,7 @@ struct DescriptionParts {
         "<AllowsMultipleRead>0</AllowsMultipleRead><DefaultWriteCommand>6</DefaultWriteCommand>"
         "<DefaultReadCommand>3</DefaultReadCommand></ModbusRTU></SupportedProtocols>");
 
-    QString Text() const {
+    [[nodiscard]] QString Text() const {
         const QString attribute = version.isNull()
                                       ? QString()
                                       : QStringLiteral(" version=\"") + version + QLatin1Char('"');
@@ -57,7 +57,7 @@ inline QString RegisterElement(const char* identifier, int address, const QStrin
 // A folder of description files that lives as long as the test.
 class DescriptionFolder {
 public:
-    QString Path() const { return folder.path(); }
+    [[nodiscard]] QString Path() const { return folder.path(); }
 
     void Write(const QString& name, const QString& content) {
         QFile file(folder.filePath(name));
@@ -65,12 +65,12 @@ public:
         file.write(content.toUtf8());
     }
 
-    std::vector<Device> Load() const {
+    [[nodiscard]] std::vector<Device> Load() const {
         return Cdevicedescriptioncontroller::LoadDeviceDescriptions(folder.path());
     }
 
     // The loader's error text; empty when the load succeeded.
-    QString LoadError() const {
+    [[nodiscard]] QString LoadError() const {
         try {
             Load();
         } catch (const DescriptionError& error) {

@@ -54,7 +54,7 @@ TEST(DeviceModel, FindPhysicalRegisterSkipsVirtualRegisters) {
 
 TEST(DeviceModel, CopiesShareTheRegisterObjects) {
     Device device = MakeDevice({Physical("A", 1)});
-    Device copy = device;
+    const Device& copy = device;
     EXPECT_EQ(&copy.GetRegisters().GetRegisters(), &device.GetRegisters().GetRegisters());
     EXPECT_EQ(copy.FindRegister(QStringLiteral("A")), device.FindRegister(QStringLiteral("A")));
 }

@@ -61,7 +61,7 @@ class HostileFileTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
 
-    QString Write(const QString& relative, const QByteArray& content) const {
+    [[nodiscard]] QString Write(const QString& relative, const QByteArray& content) const {
         const QString path = folder.filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);

@@ -21,12 +21,12 @@ class FileStorageTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
 
-    QString Path(const QString& name) const { return folder.filePath(name); }
+    [[nodiscard]] QString Path(const QString& name) const { return folder.filePath(name); }
     static void WriteFile(const QString& path, const QByteArray& content) {
         TestFiles::Write(path, content);
     }
     static QByteArray ReadFile(const QString& path) { return TestFiles::Read(path); }
-    QStringList Entries() const {
+    [[nodiscard]] QStringList Entries() const {
         return QDir(folder.path())
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }

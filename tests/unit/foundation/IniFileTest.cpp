@@ -11,14 +11,14 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    QString FilePath() const { return folder.filePath(QStringLiteral("file.ini")); }
+    [[nodiscard]] QString FilePath() const { return folder.filePath(QStringLiteral("file.ini")); }
 
     void WriteFile(const QByteArray& text) const {
         QFile file(FilePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    QByteArray ReadFile() const {
+    [[nodiscard]] QByteArray ReadFile() const {
         QFile file(FilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

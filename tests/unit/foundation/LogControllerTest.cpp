@@ -16,7 +16,7 @@ public:
     QList<int> eventsBeforeEntry;
     int processedEvents = 0;
 
-    LogPage VisiblePage() const override { return page; }
+    [[nodiscard]] LogPage VisiblePage() const override { return page; }
     void AppendToLog(const QString& entry) override {
         entries << entry;
         eventsBeforeEntry << processedEvents;

@@ -48,10 +48,14 @@ InterfaceStructure MakeInterface(const Interface& i) {
 
 void Pair(const std::vector<Description>& descriptions, const std::vector<Interface>& interfaces) {
     std::vector<Device> devices;
-    for (const Description& d : descriptions)
+    devices.reserve(descriptions.size());
+
+        for (const Description& d : descriptions)
         devices.push_back(MakeDevice(d));
     std::vector<InterfaceStructure> structures;
-    for (const Interface& i : interfaces)
+    structures.reserve(interfaces.size());
+
+        for (const Interface& i : interfaces)
         structures.push_back(MakeInterface(i));
     Cdescriptionscontroller::PairDescriptions(devices, structures);
 }

@@ -22,7 +22,7 @@ protected:
     void Place(const QString& fixture, const QString& name) {
         ASSERT_TRUE(QFile::copy(TestPaths::Fixtures("interface/" + fixture), Descriptors(name)));
     }
-    QString Descriptors(const QString& name) const {
+    [[nodiscard]] QString Descriptors(const QString& name) const {
         return QDir(folder.path()).filePath("descriptors/" + name);
     }
 

@@ -24,18 +24,22 @@ StatementPtr If(const char* condition, StatementPtr thenStatement, StatementPtr 
                                            std::move(thenStatement), std::move(elseStatement));
 }
 
-StatementPtr Switch(const char* selector, std::vector<std::pair<const char*, StatementPtr>> cases,
+StatementPtr Switch(const char* selector, const std::vector<std::pair<const char*, StatementPtr>>& cases,
                     StatementPtr defaultCase) {
     std::vector<Case> branches;
-    for (auto& [value, statement] : cases)
+    branches.reserve(cases.size());
+
+        for (auto& [value, statement] : cases)
         branches.emplace_back(QString::fromUtf8(value), std::move(statement));
     return std::make_shared<SwitchConditional>(Expression(QString::fromUtf8(selector)),
                                                std::move(defaultCase), std::move(branches));
 }
 
-ComplexRepresentationPtr Choices(std::vector<std::pair<const char*, const char*>> associations) {
+ComplexRepresentationPtr Choices(const std::vector<std::pair<const char*, const char*>>& associations) {
     std::vector<Association> list;
-    for (const auto& [value, representation] : associations)
+    list.reserve(associations.size());
+
+        for (const auto& [value, representation] : associations)
         list.emplace_back(QString::fromUtf8(value), QString::fromUtf8(representation));
     return std::make_shared<Enumeration>(std::move(list));
 }
@@ -96,7 +100,7 @@ RegisterSpec& RegisterSpec::After(AfterWriteRulePtr rule) {
     after = std::move(rule);
     return *this;
 }
-RegisterSpec& RegisterSpec::Parts(std::vector<const char*> identifiers) {
+RegisterSpec& RegisterSpec::Parts(const std::vector<const char*>& identifiers) {
     isVirtual = true;
     for (const char* part : identifiers)
         parts.push_back(QString::fromUtf8(part));

@@ -26,9 +26,9 @@ namespace LogicTest {
 StatementPtr Plain();
 StatementPtr Text(const char* expression);
 StatementPtr If(const char* condition, StatementPtr thenStatement, StatementPtr elseStatement);
-StatementPtr Switch(const char* selector, std::vector<std::pair<const char*, StatementPtr>> cases,
+StatementPtr Switch(const char* selector, const std::vector<std::pair<const char*, StatementPtr>>& cases,
                     StatementPtr defaultCase);
-ComplexRepresentationPtr Choices(std::vector<std::pair<const char*, const char*>> associations);
+ComplexRepresentationPtr Choices(const std::vector<std::pair<const char*, const char*>>& associations);
 ComplexRepresentationPtr Decimals(const char* exponent);
 
 // A register as the readers make it when a description leaves the rules out: writable,
@@ -48,9 +48,9 @@ public:
     RegisterSpec& Before(BeforeWriteRulePtr rule);
     RegisterSpec& After(AfterWriteRulePtr rule);
     // Makes it a virtual register with these parts (each with the expression VALUE).
-    RegisterSpec& Parts(std::vector<const char*> identifiers);
+    RegisterSpec& Parts(const std::vector<const char*>& identifiers);
 
-    RegisterPtr Build() const;
+    [[nodiscard]] RegisterPtr Build() const;
 
 private:
     QString identifier;

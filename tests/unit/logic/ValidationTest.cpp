@@ -24,7 +24,7 @@ RawValue Stored(const char* identifier) {
 
 class Validation : public LogicTest::LogicTest {
 protected:
-    void SetUp() override {
+    void SetUp() {
         LogicTest::SetUp();
         // LIMIT's upper limit names MAXIMUM; both are written together.
         UseDevice({RegisterSpec("LIMIT").Limits(Text("VALUE>=0"), Text("VALUE<=MAXIMUM")),

@@ -61,9 +61,9 @@ Verdict Unprivileged(const std::function<bool(QString*)>& check) {
 class WriteCheckTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    QString Path(const QString& name) const { return folder.filePath(name); }
+    [[nodiscard]] QString Path(const QString& name) const { return folder.filePath(name); }
     // The folder's names, to show that a check left nothing behind.
-    QStringList Entries(const QString& path) const {
+    [[nodiscard]] QStringList Entries(const QString& path) const {
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                     QDir::NoDotAndDotDot);
     }
