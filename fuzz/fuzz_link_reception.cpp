@@ -135,10 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ModbusRTUPort::ForgetLearntLines();
     ModbusRTUPort port(std::make_unique<FuzzedSerialPort>(line));
     port.SetEchoMode(mode);
-    if (port.Open(QStringLiteral("fuzz"), 7, 3, 2, 1, 300) != ModbusRTUPort::OpenResult::Opened)
+    if (port.Open(QStringLiteral("fuzz"), 7, 3, 2, 1, 300) != ModbusRTUPort::OpenOutcome::Opened)
         std::abort();
     const bool done =
-        port.Request(1, code, Register, count, buffer.data()) == ModbusRTUPort::Result::Done;
+        port.Request(1, code, Register, count, buffer.data()) == ModbusRTUPort::Outcome::Done;
     const bool echoes = port.LineEchoes().value_or(false);
     (void)port.Close(); // the fuzzed line closes without fault; only the reception is judged
 

@@ -26,7 +26,7 @@ void CheckWithinLimits(const QDomNode& node, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QDomDocument document;
-    const XmlFileReader::Outcome outcome =
+    const XmlFileReader::Result outcome =
         XmlFileReader::Parse(FuzzSupport::Bytes(data, size), document);
     if (outcome.ok != outcome.error.isEmpty())
         std::abort();

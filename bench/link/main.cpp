@@ -15,6 +15,7 @@
 #include "sim/SimulatedDevice.h"
 #include "sim/SimulatorServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -30,13 +31,15 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int RegistersInUse = 100;
-constexpr int Block = 250; // the two clients take turns, so that load drifts hit both alike
+constexpr int Block = 250;     // the two clients take turns, so that load drifts hit both alike
+constexpr int SmallBlock = 50; // on the loopback, where a block lasts a few milliseconds
 
 uint16_t ValueAt(int address) {
     return static_cast<uint16_t>(address * 7919 + 3);
@@ -50,7 +53,7 @@ struct Tally {
 
 void OurBlock(const QString& port, int baudIndex, int first, int count, Tally& tally) {
     ModbusRTUPort link;
-    if (link.Open(port, baudIndex, 3, 2, 0, 1000) != ModbusRTUPort::OpenResult::Opened) {
+    if (link.Open(port, baudIndex, 3, 2, 0, 1000) != ModbusRTUPort::OpenOutcome::Opened) {
         tally.failures += count;
         return;
     }
@@ -59,7 +62,7 @@ void OurBlock(const QString& port, int baudIndex, int first, int count, Tally& t
         const int address = i % RegistersInUse;
         uint16_t value = 0;
         if (link.Request(1, 3, static_cast<uint16_t>(address), 1, &value) !=
-                ModbusRTUPort::Result::Done ||
+                ModbusRTUPort::Outcome::Done ||
             value != ValueAt(address))
             ++tally.failures;
     }
@@ -244,18 +247,39 @@ bool MeasureModbusTcp(int count) {
         return false;
     }
     const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(server.Port());
+    // A read on the loopback takes tens of microseconds, so whatever else the machine does
+    // shows in one block and not the next: the two take turns at going first, and the ratio
+    // is the median of the blocks' ratios as well as the one of the totals.
     Tally ours;
     Tally theirs;
-    for (int first = 0; first < count; first += Block) {
-        const int size = std::min(Block, count - first);
-        OurBlock(url, 7, first, size, ours);
-        LibmodbusTcpBlock(server.Port(), first, size, theirs);
+    std::vector<double> ratios;
+    for (int first = 0, turn = 0; first < count; first += SmallBlock, ++turn) {
+        const int size = std::min(SmallBlock, count - first);
+        Tally ourBlock;
+        Tally theirBlock;
+        if (turn % 2 == 0) {
+            OurBlock(url, 7, first, size, ourBlock);
+            LibmodbusTcpBlock(server.Port(), first, size, theirBlock);
+        } else {
+            LibmodbusTcpBlock(server.Port(), first, size, theirBlock);
+            OurBlock(url, 7, first, size, ourBlock);
+        }
+        if (ourBlock.seconds > 0 && theirBlock.seconds > 0)
+            ratios.push_back(theirBlock.seconds / ourBlock.seconds);
+        for (auto [total, block] : {std::pair{&ours, &ourBlock}, std::pair{&theirs, &theirBlock}}) {
+            total->seconds += block->seconds;
+            total->reads += block->reads;
+            total->failures += block->failures;
+        }
     }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     const double ourRate = ours.reads / ours.seconds;
     const double theirRate = theirs.reads / theirs.seconds;
-    std::printf("Modbus TCP    link %8.1f reg/s  libmodbus %8.1f reg/s  ratio %.3f  failures "
-                "%d/%d\n",
-                ourRate, theirRate, ourRate / theirRate, ours.failures, theirs.failures);
+    std::printf("Modbus TCP    link %8.1f reg/s  libmodbus %8.1f reg/s  ratio %.3f (median of %zu "
+                "blocks %.3f)  failures %d/%d\n",
+                ourRate, theirRate, ourRate / theirRate, ratios.size(), median, ours.failures,
+                theirs.failures);
     std::fflush(stdout);
     return ours.failures == 0 && theirs.failures == 0;
 }
@@ -265,11 +289,12 @@ uint16_t FreePort() {
     struct sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     close(probe);
-    return ntohs(address.sin_port);
+    // 0 when the system gave none: nobody can connect to it, so the caller fails visibly.
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 // Whether something listens on 127.0.0.1:port, from the kernel's table (a connection to find

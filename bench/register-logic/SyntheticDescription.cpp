@@ -220,7 +220,8 @@ void StoreValues(int registerCount) {
 }
 
 Device Tricky() {
-    const auto plain = [](const char* identifier, std::uint16_t address, const Rules& rules = Rules()) {
+    const auto plain = [](const char* identifier, std::uint16_t address,
+                          const Rules& rules = Rules()) {
         return Make(QString::fromLatin1(identifier), address, rules);
     };
     Rules named;

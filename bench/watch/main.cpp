@@ -52,7 +52,7 @@ double WatchRate(const QString& port, int rate, int samples, const QString& csv)
 
 double LinkRate(const QString& port, int baudIndex, int samples, int* failures) {
     ModbusRTUPort link;
-    if (link.Open(port, baudIndex, 3, 2, 0, 300) != ModbusRTUPort::OpenResult::Opened) {
+    if (link.Open(port, baudIndex, 3, 2, 0, 300) != ModbusRTUPort::OpenOutcome::Opened) {
         *failures += samples;
         return 0;
     }
@@ -60,7 +60,7 @@ double LinkRate(const QString& port, int baudIndex, int samples, int* failures) 
     for (int n = 0; n < samples; ++n)
         for (const uint16_t address : Monitored) {
             uint16_t value = 0;
-            if (link.Request(1, 3, address, 1, &value) != ModbusRTUPort::Result::Done)
+            if (link.Request(1, 3, address, 1, &value) != ModbusRTUPort::Outcome::Done)
                 ++*failures;
         }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -46,7 +46,7 @@ int main() {
         clock.restart();
         {
             QDomDocument document;
-            XmlFileReader::Parse(text, document);
+            (void)XmlFileReader::Parse(text, document); // timed only; the tests check it
         }
         own += clock.nsecsElapsed();
     }

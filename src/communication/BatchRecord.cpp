@@ -28,7 +28,7 @@ QString PathFor(const QString& configurationFile) {
     return file.dir().filePath(file.completeBaseName() + QStringLiteral(".record.csv"));
 }
 
-LineAppender::Outcome Append(const QString& path, const Unit& unit) {
+LineAppender::Result Append(const QString& path, const Unit& unit) {
     BatchReport::Unit lines;
     lines.time = unit.time;
     lines.port = unit.port;

@@ -43,6 +43,6 @@ struct Unit {
 // append (a header first when the file is new or empty): all of them or, with the system's
 // reason, none. The password register's values are left out: a record must not hold the
 // password.
-LineAppender::Outcome Append(const QString& path, const Unit& unit);
+LineAppender::Result Append(const QString& path, const Unit& unit);
 
 } // namespace BatchRecord

@@ -63,8 +63,8 @@ const RegisterIdentifications& BatchList() {
     return batchList;
 }
 
-WriteOutcome BatchWrite(const RawValues& editedValues) {
-    WriteOutcome outcome;
+WriteResult BatchWrite(const RawValues& editedValues) {
+    WriteResult outcome;
     const RawValues values = LinedUp(editedValues);
     // The validation stores every value, valid or not: the batch stands for them from now on.
     batchValues = values;
@@ -109,7 +109,7 @@ Ccommunicationcontroller::ResultCode WriteAddress(int address) {
                                                     {address});
 }
 
-void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentifications* list,
+void ExpectedAfterPass(const WriteResult& written, int address, RegisterIdentifications* list,
                        RawValues* values) {
     const QString addressRegister =
         Cconfigurationcontroller::GetCurrentDevice().GetRegisters().GetCommunication().GetAddress();

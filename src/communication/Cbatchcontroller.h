@@ -25,7 +25,7 @@ void LoadBatch(const RegisterIdentifications& list, const RawValues& values);
 // loaded, kept when the page that loaded it goes away.
 const RegisterIdentifications& BatchList();
 
-struct WriteOutcome {
+struct [[nodiscard]] WriteResult {
     // The message (ValueOutOfRange or ValueNotValid with the register filled in) when a value
     // failed the validation; nothing was sent then. Empty when the values passed.
     QString invalidEntry;
@@ -46,7 +46,7 @@ struct WriteOutcome {
 // not written here (WriteAddress gives each device its own address). The edited values stay in
 // the value store whatever the outcome and become the batch's values (nothing is pending after
 // a pass); there is no confirmation and no after-write rule.
-WriteOutcome BatchWrite(const RawValues& editedValues);
+WriteResult BatchWrite(const RawValues& editedValues);
 
 // Writes the address into the register that the description names as its address register.
 // The traffic goes to the slave address of the connection settings, like all other traffic.
@@ -56,7 +56,7 @@ WriteOutcome BatchWrite(const RawValues& editedValues);
 // address in the address register (which the batch list may also hold with the file's value).
 // When nothing was sent (a value failed the validation), the registers the pass would have
 // written.
-void ExpectedAfterPass(const WriteOutcome& written, int address, RegisterIdentifications* list,
+void ExpectedAfterPass(const WriteResult& written, int address, RegisterIdentifications* list,
                        RawValues* values);
 // Reads the list back from the device at its new address and compares it with the values
 // (the settings' slave address is used again afterwards).

@@ -69,13 +69,13 @@ ModbusRTUPort::EchoMode EchoModeOf(int setting) {
 }
 
 // Opens the link; on failure the reason is kept for LastFailure.
-ModbusRTUPort::OpenResult OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
+ModbusRTUPort::OpenOutcome OpenWith(ModbusRTUPort& link, const ConnectionSettings& settings) {
     lastFailure = {};
     link.SetEchoMode(EchoModeOf(settings.echo));
-    const ModbusRTUPort::OpenResult result =
+    const ModbusRTUPort::OpenOutcome result =
         link.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
                   settings.parityIndex, settings.stopBits, settings.timeout);
-    if (result != ModbusRTUPort::OpenResult::Opened)
+    if (result != ModbusRTUPort::OpenOutcome::Opened)
         lastFailure = CommunicationFailure::OfOpen(link, result, settings.portName);
     return result;
 }
@@ -114,7 +114,8 @@ private:
 // One request; on failure the reason is kept for LastFailure.
 bool Send(ModbusRTUPort& link, quint16 slave, quint16 command, quint16 address, quint16* word) {
     LogTrace trace;
-    const bool done = link.Request(slave, command, address, 1, word) == ModbusRTUPort::Result::Done;
+    const bool done =
+        link.Request(slave, command, address, 1, word) == ModbusRTUPort::Outcome::Done;
     // The link now waits longer on this port; the user should still hear that TIMEOUT is short.
     if (const auto late = link.TakeLateAnswer())
         Clogcontroller::Log(CommunicationFailure::LateAnswerText(*late));
@@ -249,7 +250,7 @@ public:
             entry.newRaw = QString::number(value);
             entry.newText = ScreenReading::TextOf(identifier, value);
         }
-        entry.result = Result(done);
+        entry.outcome = AuditOutcome(done);
         entry.exceptionCode = done ? 0 : lastFailure.exceptionCode;
         AuditTrail::Record(entry);
         if (done && !password)
@@ -269,16 +270,16 @@ private:
         return found->second;
     }
 
-    static AuditTrail::Result Result(bool done) {
+    static AuditTrail::Outcome AuditOutcome(bool done) {
         if (done)
-            return AuditTrail::Result::Done;
+            return AuditTrail::Outcome::Done;
         switch (lastFailure.kind) {
         case CommunicationFailure::Kind::Exception:
-            return AuditTrail::Result::Refused;
+            return AuditTrail::Outcome::Refused;
         case CommunicationFailure::Kind::NoAnswer:
-            return AuditTrail::Result::NoAnswer;
+            return AuditTrail::Outcome::NoAnswer;
         default:
-            return AuditTrail::Result::NotVerified;
+            return AuditTrail::Outcome::NotVerified;
         }
     }
 
@@ -353,7 +354,7 @@ bool OpenLogged(ModbusRTUPort& link, const ConnectionSettings& settings) {
     LogText(TextId::LogTakingSettings);
     LogText(TextId::LogOpeningPort);
     LogText(TextId::LogSettingUpPort);
-    if (OpenWith(link, settings) != ModbusRTUPort::OpenResult::Opened)
+    if (OpenWith(link, settings) != ModbusRTUPort::OpenOutcome::Opened)
         return false;
     LogText(TextId::LogPortOpen);
     return true;
@@ -365,7 +366,7 @@ Ccommunicationcontroller::ResultCode CloseLogged(ModbusRTUPort& link, bool done,
                                                  Ccommunicationcontroller::ResultCode failure,
                                                  StringsList::String doneText) {
     LogText(TextId::LogClosingPort);
-    const bool closed = link.Close() == ModbusRTUPort::Result::Done;
+    const bool closed = link.Close() == ModbusRTUPort::Outcome::Done;
     if (!done)
         return failure;
     if (!closed)
@@ -504,11 +505,11 @@ std::optional<qint16> TryReadDevicePassword() {
     held.Drop(); // its own link: two of ours on one port would lock each other out
     std::unique_ptr<ModbusRTUPort> link = NewLink();
     if (OpenWith(*link, Cconfigurationcontroller::GetConnectionSettings()) !=
-        ModbusRTUPort::OpenResult::Opened)
+        ModbusRTUPort::OpenOutcome::Opened)
         return std::nullopt;
     quint16 word = 0;
     const bool read = Send(*link, PasswordSlaveAddress, 70, PasswordAddress, &word);
-    const bool closed = link->Close() == ModbusRTUPort::Result::Done;
+    const bool closed = link->Close() == ModbusRTUPort::Outcome::Done;
     if (!read || !closed)
         return std::nullopt;
     return static_cast<qint16>(word);

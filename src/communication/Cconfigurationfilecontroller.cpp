@@ -71,7 +71,7 @@ qint32 FileValue(qint64 raw) {
     return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(raw) & 0xFFFFFFFFu));
 }
 
-SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications& list) {
+SaveResult SaveConfiguration(const QString& path, const RegisterIdentifications& list) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     Clogcontroller::LogSeparator();
     LogString(TextId::SavingConfiguration);
@@ -80,11 +80,11 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
     // is refused before the device is read.
     IniFile file(path);
     if (!file.WasReadable())
-        return {SaveResult::NotWritten, Ccommunicationcontroller::ResultCode::Success, fullPath,
+        return {SaveOutcome::NotWritten, Ccommunicationcontroller::ResultCode::Success, fullPath,
                 file.ErrorText()};
     const Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ReadRegisters(list);
     if (code != Ccommunicationcontroller::ResultCode::Success)
-        return {SaveResult::NotRead, code, fullPath, QString()};
+        return {SaveOutcome::NotRead, code, fullPath, QString()};
 
     // A virtual register has no address, so the read gave it nothing: without this it would
     // keep whatever was last composed for display, or no value at all, and applying the file
@@ -101,7 +101,7 @@ SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications
         Clogcontroller::Log(Ctranslationcontroller::GetString(TextId::ConfigurationSavedTo) +
                             fullPath);
     Cregisterslogiccontroller::ClearCachedValues();
-    return {written ? SaveResult::Saved : SaveResult::NotWritten,
+    return {written ? SaveOutcome::Saved : SaveOutcome::NotWritten,
             Ccommunicationcontroller::ResultCode::Success, fullPath,
             written ? QString() : file.ErrorText()};
 }

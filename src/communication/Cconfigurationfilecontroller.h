@@ -43,7 +43,7 @@ struct ValueRange {
     qint64 highest;
 };
 
-enum class SaveResult {
+enum class SaveOutcome {
     Saved,
     // The fresh read failed (readCode); nothing was written.
     NotRead,
@@ -51,8 +51,8 @@ enum class SaveResult {
     NotWritten,
 };
 
-struct SaveOutcome {
-    SaveResult result;
+struct [[nodiscard]] SaveResult {
+    SaveOutcome outcome;
     Ccommunicationcontroller::ResultCode readCode;
     // The file's absolute path, for the messages.
     QString fullPath;
@@ -76,7 +76,7 @@ RegisterIdentifications AllRegisters();
 // ones typed on a page), composes the virtual registers from their parts, and writes the file:
 // "DEVICE" and "REGISTERS" are replaced as a whole, anything else in the file stays. Logs each
 // step; the value store is emptied once the file has been handled.
-SaveOutcome SaveConfiguration(const QString& path, const RegisterIdentifications& list);
+SaveResult SaveConfiguration(const QString& path, const RegisterIdentifications& list);
 
 // The value a register gets in the file: the low 32 bits of the raw value as a signed number
 // (no value, the largest 64-bit number, becomes -1).

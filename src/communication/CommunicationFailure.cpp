@@ -29,17 +29,17 @@ QString OtherKind(const QString& port) {
 } // namespace
 
 CommunicationFailure CommunicationFailure::OfOpen(const ModbusRTUPort& link,
-                                                  ModbusRTUPort::OpenResult openResult,
+                                                  ModbusRTUPort::OpenOutcome openResult,
                                                   const QString& port) {
     CommunicationFailure failure;
     failure.port = port;
-    if (openResult == ModbusRTUPort::OpenResult::SettingsRejected) {
+    if (openResult == ModbusRTUPort::OpenOutcome::SettingsRejected) {
         failure.kind = Kind::SettingsRefused;
         return failure;
     }
     failure = OfPort(link.OpenFailure(), port);
     if (failure.kind == Kind::PortNotOpened &&
-        openResult == ModbusRTUPort::OpenResult::SettingsNotRead)
+        openResult == ModbusRTUPort::OpenOutcome::SettingsNotRead)
         failure.kind = Kind::NotSerial;
     return failure;
 }

@@ -42,7 +42,7 @@ struct CommunicationFailure {
 
     // Why link.Open returned openResult (not Opened).
     static CommunicationFailure OfOpen(const ModbusRTUPort& link,
-                                       ModbusRTUPort::OpenResult openResult, const QString& port);
+                                       ModbusRTUPort::OpenOutcome openResult, const QString& port);
     // Why a port did not open, as the port told it.
     static CommunicationFailure OfPort(const SerialOpenFailure& cause, const QString& port);
     // Why the last request of link to slave failed.

@@ -22,16 +22,16 @@ bool Row::Differs() const {
                            outcome == ReadBackVerification::Outcome::NotRead);
 }
 
-int Outcome::Differences() const {
+int Result::Differences() const {
     int count = 0;
     for (const Row& row : rows)
         count += row.Differs() ? 1 : 0;
     return count;
 }
 
-Outcome Compare(const Cconfigurationfilecontroller::SavedConfiguration& saved, bool writableOnly) {
+Result Compare(const Cconfigurationfilecontroller::SavedConfiguration& saved, bool writableOnly) {
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
-    Outcome outcome;
+    Result outcome;
     // The file's registers that this description has, with the file's values.
     RegisterIdentifications list;
     RawValues values;

@@ -30,7 +30,7 @@ struct Row {
     [[nodiscard]] bool Differs() const;
 };
 
-struct Outcome {
+struct [[nodiscard]] Result {
     std::vector<Row> rows;
     // Registers of the file that the device's description does not have.
     QStringList unknown;
@@ -45,6 +45,6 @@ struct Outcome {
 // write (the displayable, writable registers under the file's values). The caller has checked
 // that the file fits the device. Failures of an evaluation are raised. Afterwards the store
 // holds what was read.
-Outcome Compare(const Cconfigurationfilecontroller::SavedConfiguration& saved, bool writableOnly);
+Result Compare(const Cconfigurationfilecontroller::SavedConfiguration& saved, bool writableOnly);
 
 } // namespace ConfigurationComparison

@@ -61,7 +61,7 @@ PasswordOutcome PasswordGate(const PasswordPrompt& ask) {
 QString InvalidMessage(const ValidationResult& validation,
                        const RegisterIdentifications& typedRegisters,
                        const QStringList& typedTexts) {
-    const QString message = validation.Message();
+    QString message = validation.Message();
     if (validation.failure != ValidationFailure::OutOfRange)
         return message;
     const auto names = [&](const RegisterIdentification& item) {

@@ -46,7 +46,7 @@ enum class Outcome {
     NotWritten, // WriteRegisters failed (code); the registers before the failure are written
 };
 
-struct Result {
+struct [[nodiscard]] Result {
     Outcome outcome = Outcome::Written;
     // The failed check, for Invalid.
     Cregisterslogiccontroller::ValidationResult validation;

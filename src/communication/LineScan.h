@@ -39,7 +39,7 @@ struct Find {
 
 enum class Outcome { Found, NothingFound, Cancelled, PortFailed };
 
-struct Result {
+struct [[nodiscard]] Result {
     Outcome outcome = Outcome::NothingFound;
     std::vector<Find> found;
     std::vector<ScanSetting> settingsTried; // in the order tried, each once

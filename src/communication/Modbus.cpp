@@ -86,41 +86,41 @@ ModbusRTUPort::~ModbusRTUPort() {
         (void)Close();
 }
 
-ModbusRTUPort::OpenResult ModbusRTUPort::Open(const QString& portName, int baudIndex,
-                                              int dataBitsIndex, int parityIndex, int stopBits,
-                                              int32_t timeoutMs) {
+ModbusRTUPort::OpenOutcome ModbusRTUPort::Open(const QString& portName, int baudIndex,
+                                               int dataBitsIndex, int parityIndex, int stopBits,
+                                               int32_t timeoutMs) {
     if (port_->IsOpen())
-        return OpenResult::PortNotOpened;
+        return OpenOutcome::PortNotOpened;
     portName_ = portName;
     if (choosesPort_)
         port_ = PortForName(portName);
     if (!port_->Open(portName))
-        return OpenResult::PortNotOpened;
+        return OpenOutcome::PortNotOpened;
     if (!port_->ReadSettings())
-        return OpenResult::SettingsNotRead;
+        return OpenOutcome::SettingsNotRead;
     const auto settings =
         LineSettingTables::SettingsForIndices(baudIndex, dataBitsIndex, parityIndex, stopBits);
     if (!settings)
-        return OpenResult::SettingsRejected;
+        return OpenOutcome::SettingsRejected;
     baudRate_ = settings->baudRate;
     if (!port_->ApplySettings(*settings))
-        return OpenResult::SettingsRejected;
+        return OpenOutcome::SettingsRejected;
     port_->SetRts(false);
     port_->Purge();
     timeoutMs_ = timeoutMs;
     portName_ = portName;
     ApplyAnswerWait();
     open_ = true;
-    return OpenResult::Opened;
+    return OpenOutcome::Opened;
 }
 
-ModbusRTUPort::Result ModbusRTUPort::Close() {
+ModbusRTUPort::Outcome ModbusRTUPort::Close() {
     if (!port_->IsOpen())
-        return Result::Failed;
+        return Outcome::Failed;
     port_->SetRts(false);
     port_->Purge();
     open_ = false;
-    return port_->Close() ? Result::Done : Result::Failed;
+    return port_->Close() ? Outcome::Done : Outcome::Failed;
 }
 
 std::optional<bool> ModbusRTUPort::LineEchoes() const {
@@ -188,12 +188,12 @@ std::optional<ModbusRTUPort::LateAnswer> ModbusRTUPort::TakeLateAnswer() {
     return late;
 }
 
-ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode,
-                                             uint16_t startAddress, uint16_t count,
-                                             uint16_t* data) {
+ModbusRTUPort::Outcome ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t functionCode,
+                                              uint16_t startAddress, uint16_t count,
+                                              uint16_t* data) {
     if (!open_ || !ModbusFrame::IsSupportedFunction(functionCode)) {
         lastError_ = LastErrorCode::NoOrShortResponse;
-        return Result::Failed;
+        return Outcome::Failed;
     }
     slaveAddress_ = slaveAddress;
     functionCode_ = functionCode;
@@ -207,25 +207,25 @@ ModbusRTUPort::Result ModbusRTUPort::Request(uint16_t slaveAddress, uint16_t fun
         Probe();
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         switch (Attempt()) {
-        case AttemptResult::Answered:
-            return Result::Done;
-        case AttemptResult::Refused:
-            return Result::Failed; // the device has said no; asking again changes nothing
-        case AttemptResult::Failed:
+        case AttemptOutcome::Answered:
+            return Outcome::Done;
+        case AttemptOutcome::Refused:
+            return Outcome::Failed; // the device has said no; asking again changes nothing
+        case AttemptOutcome::Failed:
             break;
         }
         // A connection that is gone, or a server of the other kind, answers no further attempt.
         if (port_->Lost()) {
             lastError_ = LastErrorCode::ConnectionLost;
-            return Result::Failed;
+            return Outcome::Failed;
         }
         if (port_->KindHint() != PortKindHint::None) {
             kindHint_ = port_->KindHint();
             lastError_ = LastErrorCode::WrongPortKind;
-            return Result::Failed;
+            return Outcome::Failed;
         }
     }
-    return Result::Failed;
+    return Outcome::Failed;
 }
 
 // One read of the register the write is for: its echo (or the absence of one) tells what the
@@ -268,7 +268,7 @@ int ModbusRTUPort::ExpiryMs() const {
     return std::max(LongestTurnaroundMs, AnswerWaitMs()) + QuietMs();
 }
 
-ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
+ModbusRTUPort::AttemptOutcome ModbusRTUPort::Attempt() {
     ForgetPastAttempts();
     port_->Purge();
     const bool write = ModbusFrame::IsWriteFunction(functionCode_);
@@ -304,16 +304,16 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
     if (reception.state != Reception::Incomplete && EchoContradicted(reception)) {
         lastError_ = LastErrorCode::EchoContradictsSetting;
         echoWasSeen_ = reception.echoSeen;
-        return AttemptResult::Refused; // the next attempt would meet the same line
+        return AttemptOutcome::Refused; // the next attempt would meet the same line
     }
     if (reception.state == Reception::Answer) {
         StoreAnswer(response_.data() + reception.answerAt);
-        return AttemptResult::Answered;
+        return AttemptOutcome::Answered;
     }
     if (reception.state == Reception::Exception) {
         lastError_ = LastErrorCode::ExceptionAnswer;
         exceptionCode_ = response_[reception.answerAt + 2];
-        return AttemptResult::Refused;
+        return AttemptOutcome::Refused;
     }
     lastError_ = LastErrorCode::NoOrShortResponse;
     if (!reception.claims.empty())
@@ -323,7 +323,7 @@ ModbusRTUPort::AttemptResult ModbusRTUPort::Attempt() {
                          ? LastErrorCode::AnswerToAnotherRequest
                          : LastErrorCode::CrcMismatch;
     port_->ClearError();
-    return AttemptResult::Failed;
+    return AttemptOutcome::Failed;
 }
 
 // Room for an echo and the answer, and for the late answers to other attempts that may come

@@ -14,14 +14,14 @@
 class ModbusRTUPort {
 public:
     // The numbers are the ones the log and the older callers know.
-    enum class OpenResult : int {
+    enum class [[nodiscard]] OpenOutcome : int{
         Opened = 0,
         PortNotOpened = -1,
         SettingsNotRead = -2,
         SettingsRejected = -3,
     };
     // Of one request (after its attempts) or of closing the port.
-    enum class Result : int { Done = 0, Failed = 1 };
+    enum class [[nodiscard]] Outcome : int{Done = 0, Failed = 1};
     enum class LastErrorCode : uint8_t {
         NoError = 0,
         NoOrShortResponse = 1, // also an unsupported function code
@@ -63,17 +63,17 @@ public:
     ModbusRTUPort(const ModbusRTUPort&) = delete;
     ModbusRTUPort& operator=(const ModbusRTUPort&) = delete;
 
-    // Returns an OpenResult. Indices as the settings store them; stopBits 0 gives one stop bit,
+    // Returns an OpenOutcome. Indices as the settings store them; stopBits 0 gives one stop bit,
     // anything else two; timeoutMs is added to the read timeout.
-    [[nodiscard]] OpenResult Open(const QString& portName, int baudIndex, int dataBitsIndex,
-                                  int parityIndex, int stopBits, int32_t timeoutMs);
+    [[nodiscard]] OpenOutcome Open(const QString& portName, int baudIndex, int dataBitsIndex,
+                                   int parityIndex, int stopBits, int32_t timeoutMs);
     // Failed after three attempts (or not open, or an unsupported code). Read codes fill data
     // (count words for 3, 4, 70; one byte per word for 1, 2); write codes 5, 6, 71 send
     // data[0] and ignore count.
-    [[nodiscard]] Result Request(uint16_t slaveAddress, uint16_t functionCode,
-                                 uint16_t startAddress, uint16_t count, uint16_t* data);
+    [[nodiscard]] Outcome Request(uint16_t slaveAddress, uint16_t functionCode,
+                                  uint16_t startAddress, uint16_t count, uint16_t* data);
     // Failed when there was no port, or closing failed.
-    [[nodiscard]] Result Close();
+    [[nodiscard]] Outcome Close();
 
     // Auto (the default) learns from every read whether the line echoes and remembers it for
     // the port, so that the writes after it know whether one copy of the request is the echo
@@ -141,8 +141,8 @@ private:
         std::optional<size_t> lostAttempt;
     };
 
-    enum class AttemptResult { Answered, Failed, Refused };
-    AttemptResult Attempt();
+    enum class AttemptOutcome { Answered, Failed, Refused };
+    AttemptOutcome Attempt();
     void Probe();
     void ForgetPastAttempts();
     [[nodiscard]] int ExpiryMs() const;

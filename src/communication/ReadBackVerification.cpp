@@ -12,8 +12,8 @@ namespace ReadBackVerification {
 
 using namespace Cregisterslogiccontroller;
 
-QString OutcomeText(Outcome result) {
-    switch (result) {
+QString OutcomeText(Outcome outcome) {
+    switch (outcome) {
     case Outcome::Match:
         return QStringLiteral("match");
     case Outcome::Mismatch:
@@ -28,8 +28,8 @@ QString OutcomeText(Outcome result) {
     return QString();
 }
 
-QString ShownOutcomeText(Outcome result) {
-    switch (result) {
+QString ShownOutcomeText(Outcome outcome) {
+    switch (outcome) {
     case Outcome::Match:
         return Ctranslationcontroller::GetString(TextId::ReadBackMatch);
     case Outcome::Mismatch:

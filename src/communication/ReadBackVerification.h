@@ -29,7 +29,7 @@ struct Check {
     Outcome outcome = Outcome::NotRead;
 };
 
-struct Result {
+struct [[nodiscard]] Result {
     std::vector<Check> checks;
     // The result code of the read (Success when everything was read).
     Ccommunicationcontroller::ResultCode code = Ccommunicationcontroller::ResultCode::Success;

@@ -25,7 +25,7 @@ StringsList::String MessageFor(ResultCode code) {
 }
 
 QString Explained(ResultCode code) {
-    const QString message = Ctranslationcontroller::GetString(MessageFor(code));
+    QString message = Ctranslationcontroller::GetString(MessageFor(code));
     const QString reason = Ccommunicationcontroller::LastFailureText();
     if (reason.isEmpty())
         return message;

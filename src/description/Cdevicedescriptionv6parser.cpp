@@ -138,13 +138,11 @@ DependencyRead ReadSpecialDependency(const QDomElement& element, const RegisterP
 
     BeforeWriteRulePtr beforeWrite;
     const QDomElement beforeWriteRules = Child(element, "BeforeWriteRules");
-    if (!options.readBeforeWriteRules)
-        beforeWrite = std::make_shared<BeforeWriteRule>();
-    else if (!beforeWriteRules.isNull())
+    if (options.readBeforeWriteRules && !beforeWriteRules.isNull())
         beforeWrite = std::make_shared<RequestUserConfirmation>(ReadText(
             Child(Child(beforeWriteRules, "PreWriteValidation"), "RequestUserConfirmation"),
             QStringLiteral("Message")));
-    else if (base)
+    else if (options.readBeforeWriteRules && base)
         beforeWrite = base->GetSpecialDependency().GetBeforeWriteRule();
     else
         beforeWrite = std::make_shared<BeforeWriteRule>();

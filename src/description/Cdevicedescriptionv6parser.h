@@ -23,7 +23,7 @@ void ResetRegisterPool();
 struct FormatOptions {
     bool readBeforeWriteRules = true;
 };
-Device ReadDevice(const QDomElement& root, RegisterPool& pool, const FormatOptions& options);
+Device ReadDevice(const QDomElement& root, RegisterPool& registers, const FormatOptions& options);
 
 // A statement element (Writable, LowerLimit, Then, ...): its first child node decides.
 // `element` may be null (missing); `parent` and `name` then name it in the error.

@@ -24,7 +24,9 @@ public:
     [[nodiscard]] const std::vector<ProtocolParametersPtr>& GetSupportedProtocols() const {
         return supportedProtocols;
     }
-    [[nodiscard]] const std::vector<ModbusRTUCommand>& GetSupportedCommands() const { return supportedCommands; }
+    [[nodiscard]] const std::vector<ModbusRTUCommand>& GetSupportedCommands() const {
+        return supportedCommands;
+    }
 
 private:
     std::vector<SerialParameters> supportedConfiguration;

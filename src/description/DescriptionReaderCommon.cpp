@@ -132,7 +132,7 @@ QString ReadText(const QDomNode& parent, const QString& name) {
 QString ReadRequiredText(const QDomNode& node, const QDomNode& parent, const QString& name) {
     if (node.isNull())
         FailChild(parent, name, QStringLiteral("is missing; a text is required"));
-    const QString text = XmlDocument::Text(node);
+    QString text = XmlDocument::Text(node);
     if (text.isEmpty())
         Fail(node, QStringLiteral("is empty; a text is required"));
     return text;
@@ -143,7 +143,7 @@ QString ReadRequiredText(const QDomNode& parent, const QString& name) {
 }
 
 QString ReadRequiredEntryText(const QDomNode& entry) {
-    const QString text = XmlDocument::Text(entry);
+    QString text = XmlDocument::Text(entry);
     if (text.isEmpty())
         Fail(entry, QStringLiteral("is empty; a text is required"));
     return text;

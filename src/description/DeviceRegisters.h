@@ -18,7 +18,9 @@ public:
                     CommunicationRegisters communication, ProtectionRegisters protection);
 
     [[nodiscard]] const RegisterList& GetRegisters() const { return *registers; }
-    [[nodiscard]] const IdentificationRegisters& GetIdentification() const { return identification; }
+    [[nodiscard]] const IdentificationRegisters& GetIdentification() const {
+        return identification;
+    }
     [[nodiscard]] const CommunicationRegisters& GetCommunication() const { return communication; }
     [[nodiscard]] const ProtectionRegisters& GetProtection() const { return protection; }
 

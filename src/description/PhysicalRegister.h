@@ -12,7 +12,9 @@ public:
                    std::move(visualFormatting)),
           information(std::move(information)) {}
 
-    [[nodiscard]] const RegisterInformation* GetInformation() const override { return &information; }
+    [[nodiscard]] const RegisterInformation* GetInformation() const override {
+        return &information;
+    }
     [[nodiscard]] const PhysicalInformation& GetPhysicalInformation() const { return information; }
 
 private:

@@ -23,7 +23,9 @@ public:
     // Null for a blank register.
     [[nodiscard]] virtual const RegisterInformation* GetInformation() const { return nullptr; }
 
-    [[nodiscard]] const SpecialDependency& GetSpecialDependency() const { return specialDependency; }
+    [[nodiscard]] const SpecialDependency& GetSpecialDependency() const {
+        return specialDependency;
+    }
     [[nodiscard]] const Constraints& GetConstraints() const { return constraints; }
     [[nodiscard]] const VisualFormatting& GetVisualFormatting() const { return visualFormatting; }
 

@@ -13,7 +13,9 @@ public:
         : transformationFormulae(std::move(transformationFormulae)),
           reverseFormulae(std::move(reverseFormulae)) {}
 
-    [[nodiscard]] const StatementPtr& GetTransformationFormulae() const { return transformationFormulae; }
+    [[nodiscard]] const StatementPtr& GetTransformationFormulae() const {
+        return transformationFormulae;
+    }
     [[nodiscard]] const StatementPtr& GetReverseFormulae() const { return reverseFormulae; }
 
 private:

@@ -14,7 +14,9 @@ public:
                    std::move(visualFormatting)),
           information(std::move(information)), composition(std::move(composition)) {}
 
-    [[nodiscard]] const RegisterInformation* GetInformation() const override { return &information; }
+    [[nodiscard]] const RegisterInformation* GetInformation() const override {
+        return &information;
+    }
     [[nodiscard]] const VirtualInformation& GetVirtualInformation() const { return information; }
     [[nodiscard]] const CompositionPtr& GetComposition() const { return composition; }
 

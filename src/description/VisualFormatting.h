@@ -17,7 +17,9 @@ public:
           affixAppend(std::move(affixAppend)) {}
 
     [[nodiscard]] const TypeConversion& GetTypeConversion() const { return typeConversion; }
-    [[nodiscard]] const ValueTransformation& GetValueTransformation() const { return valueTransformation; }
+    [[nodiscard]] const ValueTransformation& GetValueTransformation() const {
+        return valueTransformation;
+    }
     [[nodiscard]] const ComplexRepresentationPtr& GetComplexRepresentation() const {
         return complexRepresentation;
     }

@@ -7,7 +7,7 @@
 
 XmlDocument XmlDocument::Load(const QString& filePath) {
     QDomDocument document;
-    const XmlFileReader::Outcome outcome = XmlFileReader::Load(filePath, document);
+    const XmlFileReader::Result outcome = XmlFileReader::Load(filePath, document);
     if (!outcome.ok)
         throw DescriptionError(filePath + QStringLiteral(": ") + outcome.error);
     return XmlDocument(document, filePath);
@@ -74,7 +74,7 @@ QString XmlDocument::Describe(const QDomNode& node) {
         }
         names.prepend(name);
     }
-    const QString path = names.join(QLatin1Char('/'));
+    QString path = names.join(QLatin1Char('/'));
     if (node.lineNumber() > 0)
         return QStringLiteral("line %1: %2").arg(QString::number(node.lineNumber()), path);
     return path;

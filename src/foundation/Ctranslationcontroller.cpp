@@ -32,7 +32,7 @@ bool IsLanguage(int language) {
 
 QDomDocument ParseFile(const QString& path) {
     QDomDocument document;
-    const XmlFileReader::Outcome outcome = XmlFileReader::Load(path, document);
+    const XmlFileReader::Result outcome = XmlFileReader::Load(path, document);
     if (!outcome.ok)
         throw ApplicationError(QStringLiteral("Language file \"%1\": %2").arg(path, outcome.error));
     return document;

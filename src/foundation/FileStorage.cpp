@@ -52,8 +52,8 @@ int CreateTemporary(const QString& folder, const QString& name, mode_t mode, QSt
 
 namespace FileStorage {
 
-ReadOutcome ReadRegularFile(const QString& path, qint64 limit) {
-    ReadOutcome outcome;
+ReadResult ReadRegularFile(const QString& path, qint64 limit) {
+    ReadResult outcome;
     // Not blocking: opening a pipe that nobody writes to would otherwise wait for ever.
     FileDescriptor fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -11,7 +11,7 @@ namespace FileStorage {
 // megabytes); a file above it is refused rather than read.
 constexpr qint64 DefaultReadLimit = 64ll * 1024 * 1024;
 
-struct ReadOutcome {
+struct [[nodiscard]] ReadResult {
     bool ok = false;
     // The file does not exist (ok is false; a caller may take that as empty).
     bool missing = false;
@@ -22,7 +22,7 @@ struct ReadOutcome {
 
 // Reads a regular file whole, at most limit bytes. A device, a pipe or a folder is refused
 // without being read, and so is a file larger than limit.
-ReadOutcome ReadRegularFile(const QString& path, qint64 limit = DefaultReadLimit);
+ReadResult ReadRegularFile(const QString& path, qint64 limit = DefaultReadLimit);
 
 // Replaces the file at path with data: the bytes go to a new file in the same folder, every
 // write, the flush to disk and the close are checked, and only then is the new file renamed

@@ -73,7 +73,7 @@ QString OneLine(QString text) {
 IniFile::IniFile(const QString& filePath) : path(filePath), content(std::make_unique<Content>()) {
     // Without this the library writes "key = value".
     content->ini.SetSpaces(false);
-    const FileStorage::ReadOutcome read = FileStorage::ReadRegularFile(path, ReadLimit);
+    const FileStorage::ReadResult read = FileStorage::ReadRegularFile(path, ReadLimit);
     if (read.missing)
         return;
     if (!read.ok) {

@@ -29,9 +29,10 @@ public:
 
     // The value as a decimal integer (optional sign, surrounding blanks allowed); a missing
     // key, or a value that is not such a number or does not fit an int, gives the default.
-    [[nodiscard]] int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    [[nodiscard]] int ReadInteger(const QString& section, const QString& key,
+                                  int defaultValue) const;
     [[nodiscard]] QString ReadText(const QString& section, const QString& key,
-                     const QString& defaultValue = QString()) const;
+                                   const QString& defaultValue = QString()) const;
     // Keys of a section in file order (new keys last); empty when the section is missing.
     [[nodiscard]] QStringList SectionKeys(const QString& section) const;
     [[nodiscard]] bool HasSection(const QString& section) const;

@@ -67,7 +67,7 @@ QString TooManyAttributes(const QByteArray& data) {
 // built: building is where the cost of an entity used many times, or of very many attributes,
 // would be paid. What is not well-formed is left to the document's own parser and its message.
 QString Offence(const QByteArray& data) {
-    const QString attributes = TooManyAttributes(data);
+    QString attributes = TooManyAttributes(data);
     if (!attributes.isEmpty())
         return attributes;
     QXmlStreamReader reader(data);
@@ -104,8 +104,8 @@ QString Offence(const QByteArray& data) {
 
 namespace XmlFileReader {
 
-Outcome Parse(const QByteArray& data, QDomDocument& document) {
-    Outcome outcome;
+Result Parse(const QByteArray& data, QDomDocument& document) {
+    Result outcome;
     outcome.error = Offence(data);
     if (!outcome.error.isEmpty())
         return outcome;
@@ -121,8 +121,8 @@ Outcome Parse(const QByteArray& data, QDomDocument& document) {
     return outcome;
 }
 
-Outcome Load(const QString& path, QDomDocument& document) {
-    const FileStorage::ReadOutcome read = FileStorage::ReadRegularFile(path, MaximumBytes);
+Result Load(const QString& path, QDomDocument& document) {
+    const FileStorage::ReadResult read = FileStorage::ReadRegularFile(path, MaximumBytes);
     if (!read.ok)
         return {false, read.error};
     return Parse(read.data, document);

@@ -14,7 +14,7 @@ constexpr qint64 MaximumBytes = 32ll * 1024 * 1024;
 constexpr int MaximumDepth = 256;
 constexpr int MaximumAttributes = 256;
 
-struct Outcome {
+struct [[nodiscard]] Result {
     bool ok = false;
     // What was wrong, without the file's name: "line 3, column 9: not well-formed XML: ...",
     // "line 2: entity declarations are not accepted", "is larger than ... bytes".
@@ -22,8 +22,8 @@ struct Outcome {
 };
 
 // Reads the file (a regular file of at most MaximumBytes) and parses it into document.
-Outcome Load(const QString& path, QDomDocument& document);
+Result Load(const QString& path, QDomDocument& document);
 // The same for bytes already in memory.
-Outcome Parse(const QByteArray& data, QDomDocument& document);
+Result Parse(const QByteArray& data, QDomDocument& document);
 
 } // namespace XmlFileReader

@@ -19,7 +19,9 @@ public:
           order(std::move(order)), monitoring(std::move(monitoring)) {}
 
     [[nodiscard]] const std::vector<Category>& GetCategories() const { return categories; }
-    [[nodiscard]] const InterfaceIdentification& GetIdentification() const { return identification; }
+    [[nodiscard]] const InterfaceIdentification& GetIdentification() const {
+        return identification;
+    }
     [[nodiscard]] const std::vector<CategoryOrder>& GetOrder() const { return order; }
     [[nodiscard]] const MonitoringScreen& GetMonitoring() const { return monitoring; }
 

@@ -82,7 +82,7 @@ QString DisplayText(const QString& identifier);
 std::optional<double> DisplayNumber(const QString& identifier);
 // The raw value that an edited text stands for: NoValue for the empty text. Raises for a text
 // that cannot be read (the pages then take NoValue, which validation reports).
-RawValue ParseText(const QString& identifier, const QString& text);
+RawValue ParseText(const QString& identifier, const QString& entered);
 // The type conversion step alone, in both directions.
 QString ConvertToText(const Register& reg, RawValue value);
 RawValue ConvertFromText(const Register& reg, const QString& text);
@@ -126,7 +126,7 @@ bool ApplyAfterWrite(const QString& identifier);
 enum class ValidationVariant { Configuration, Batch };
 enum class ValidationFailure { None, InvalidEntry, OutOfRange };
 
-struct ValidationResult {
+struct [[nodiscard]] ValidationResult {
     ValidationFailure failure = ValidationFailure::None;
     QString identifier;       // the register that failed
     RawValue value = NoValue; // its rejected value

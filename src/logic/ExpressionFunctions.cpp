@@ -234,6 +234,7 @@ long double IntegerQuotient(long double x, long double y) {
         Fault("Division by zero");
     if (divisor == -1 && dividend == std::numeric_limits<std::int64_t>::min())
         Fault("Integer overflow");
+    // NOLINTNEXTLINE(bugprone-integer-division): the whole-number quotient is what is asked for
     return static_cast<long double>(dividend / divisor);
 }
 

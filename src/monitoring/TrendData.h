@@ -71,10 +71,11 @@ public:
 
     // The series' numbers from fromMs up to (not including) toMs, reduced to columns equal
     // slices of that time.
-    [[nodiscard]] std::vector<TrendColumn> Reduce(size_t series, qint64 fromMs, qint64 toMs, int columns) const;
+    [[nodiscard]] std::vector<TrendColumn> Reduce(size_t series, qint64 fromMs, qint64 toMs,
+                                                  int columns) const;
     // The lowest and highest number of the series in the time span; nothing without any.
     [[nodiscard]] std::optional<std::pair<double, double>> Extent(size_t series, qint64 fromMs,
-                                                    qint64 toMs) const;
+                                                                  qint64 toMs) const;
     // The tick nearest to the time; nothing without ticks.
     [[nodiscard]] std::optional<size_t> Nearest(qint64 elapsedMs) const;
 

@@ -24,7 +24,7 @@ enum class Outcome {
     Refused,
 };
 
-struct OpenResult {
+struct [[nodiscard]] OpenResult {
     Outcome outcome = Outcome::Refused;
     // Why the file was refused, in the active language where the program has a text for it.
     QString reason;

@@ -55,15 +55,15 @@ QByteArray Header() {
         .toUtf8();
 }
 
-QString ResultText(Result result, int exceptionCode) {
+QString OutcomeText(Outcome result, int exceptionCode) {
     switch (result) {
-    case Result::Done:
+    case Outcome::Done:
         return QStringLiteral("done");
-    case Result::Refused:
+    case Outcome::Refused:
         return QStringLiteral("refused with exception %1").arg(exceptionCode);
-    case Result::NoAnswer:
+    case Outcome::NoAnswer:
         return QStringLiteral("no answer");
-    case Result::NotVerified:
+    case Outcome::NotVerified:
         break;
     }
     return QStringLiteral("not verified");
@@ -82,7 +82,7 @@ QString Line(const Entry& entry, const QString& operatorName) {
                        entry.oldRaw,
                        entry.newText,
                        entry.newRaw,
-                       ResultText(entry.result, entry.exceptionCode)};
+                       OutcomeText(entry.outcome, entry.exceptionCode)};
     // A quoted line break is valid CSV, but each line of the trail is to be one record for the
     // tools that read it line by line (grep, tail) and for the check that every line is whole.
     for (QString& field : fields)
@@ -95,7 +95,7 @@ QString Line(const Entry& entry, const QString& operatorName) {
 
 bool Record(const Entry& entry) {
     const QString path = Path();
-    const LineAppender::Outcome outcome =
+    const LineAppender::Result outcome =
         LineAppender::Append(path, Line(entry, Operator::Name()).toUtf8() + '\n', Header());
     if (outcome.ok)
         return true;
@@ -110,7 +110,7 @@ bool Record(const Entry& entry) {
 QString TakeFailure() {
     if (state.failure.isEmpty())
         return QString();
-    const QString message = Message(TextId::AuditNotRecorded, state.failedPath, state.failure);
+    QString message = Message(TextId::AuditNotRecorded, state.failedPath, state.failure);
     state.failure.clear();
     state.failedPath.clear();
     return message;

@@ -11,7 +11,7 @@
 // program never rewrites or truncates the file: it only grows.
 namespace AuditTrail {
 
-enum class Result {
+enum class Outcome {
     Done,
     Refused,     // the device answered with an exception
     NoAnswer,    // silence: the device may or may not have taken the value
@@ -32,7 +32,7 @@ struct Entry {
     QString oldRaw;
     QString newText;
     QString newRaw;
-    Result result = Result::Done;
+    Outcome outcome = Outcome::Done;
     int exceptionCode = 0;
 };
 
@@ -42,7 +42,7 @@ QString Path();
 
 QByteArray Header();
 // "done", "refused with exception N", "no answer", "not verified".
-QString ResultText(Result result, int exceptionCode);
+QString OutcomeText(Outcome result, int exceptionCode);
 // The entry's CSV line (no line feed), with the operator and the program's version.
 QString Line(const Entry& entry, const QString& operatorName);
 

@@ -93,7 +93,7 @@ QByteArray Lines(const Unit& unit) {
     return text.toUtf8();
 }
 
-LineAppender::Outcome Append(const QString& path, const Unit& unit) {
+LineAppender::Result Append(const QString& path, const Unit& unit) {
     return LineAppender::Append(path, Lines(unit), HeaderLine());
 }
 

@@ -54,7 +54,7 @@ QString FileProblem(const QString& path);
 // Appends the unit's lines in one checked, synced append, after the header when the file is new
 // or empty: all of them or, with the system's reason, none. The password register's values are
 // never written.
-LineAppender::Outcome Append(const QString& path, const Unit& unit);
+LineAppender::Result Append(const QString& path, const Unit& unit);
 
 // The unit's lines without the header, as Append writes them.
 QByteArray Lines(const Unit& unit);

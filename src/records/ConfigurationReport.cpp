@@ -272,7 +272,7 @@ std::vector<PassRow> RowsOf(const std::vector<ReadBackVerification::Check>& chec
 QString FileSha256(const QString& path) {
     if (path.isEmpty())
         return QString();
-    const FileStorage::ReadOutcome file = FileStorage::ReadRegularFile(path);
+    const FileStorage::ReadResult file = FileStorage::ReadRegularFile(path);
     if (!file.ok)
         return QString();
     return QString::fromLatin1(

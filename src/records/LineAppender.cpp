@@ -16,7 +16,7 @@ QString SystemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-LineAppender::Outcome Failed(const QString& reason) {
+LineAppender::Result Failed(const QString& reason) {
     return {false, reason};
 }
 
@@ -35,7 +35,7 @@ int Open(const QByteArray& name, bool* canRead) {
 
 namespace LineAppender {
 
-Outcome Append(const QString& path, const QByteArray& lines, const QByteArray& header) {
+Result Append(const QString& path, const QByteArray& lines, const QByteArray& header) {
     QByteArray block = lines;
     if (block.isEmpty())
         return {true, QString()};

@@ -9,7 +9,7 @@
 // never interleave lines and a crash leaves at most the last block missing, never half a line.
 namespace LineAppender {
 
-struct Outcome {
+struct [[nodiscard]] Result {
     bool ok = false;
     // Why the lines are not in the file, with the system's own reason ("cannot be written: No
     // space left on device"); empty when ok.
@@ -22,6 +22,6 @@ struct Outcome {
 // first, so the block never glues onto it. Every step is checked: when the block cannot be
 // written whole or synced, the file is cut back to the size it had before, so it never ends in
 // part of a row that the next append would continue. Only a regular file is appended to.
-Outcome Append(const QString& path, const QByteArray& lines, const QByteArray& header = {});
+Result Append(const QString& path, const QByteArray& lines, const QByteArray& header = {});
 
 } // namespace LineAppender

@@ -10,7 +10,7 @@ namespace Operator {
 
 QString Name() {
     const IniFile settings(ApplicationFolder::Sub(QStringLiteral("default.ini")));
-    const QString named =
+    QString named =
         settings.ReadText(QStringLiteral("INTERFACE"), QStringLiteral("OPERATOR")).trimmed();
     if (!named.isEmpty())
         return named;

@@ -61,16 +61,16 @@ void SaveConfiguration(QWidget* owner, const RegisterIdentifications& list) {
 }
 
 bool SaveConfigurationTo(QWidget* owner, const QString& path, const RegisterIdentifications& list) {
-    const Files::SaveOutcome outcome = Files::SaveConfiguration(path, list);
-    switch (outcome.result) {
-    case Files::SaveResult::Saved:
+    const Files::SaveResult outcome = Files::SaveConfiguration(path, list);
+    switch (outcome.outcome) {
+    case Files::SaveOutcome::Saved:
         UserPrompts::ShowMessage(owner, GetString(TextId::ConfigurationSavedTo) + outcome.fullPath);
         return true;
-    case Files::SaveResult::NotRead:
+    case Files::SaveOutcome::NotRead:
         RegisterPageSteps::ReportCode(LogPage::Configuration, outcome.readCode);
         LogAndShow(owner, GetString(TextId::ConfigurationNotRead));
         break;
-    case Files::SaveResult::NotWritten:
+    case Files::SaveOutcome::NotWritten:
         // Why, on a line of its own: a full disk is mended differently from a missing folder.
         LogAndShow(owner,
                    GetString(TextId::ConfigurationNotWritten) + outcome.fullPath +

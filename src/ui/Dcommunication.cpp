@@ -235,9 +235,10 @@ void TFormConnectionParameters::TranslateCaptions() {
 void TFormConnectionParameters::AlignFields() {
     // Both groups line their fields up in one column, whichever label is the longest in the
     // language shown.
-    const QList<QLabel*> labels{LabelConnection, LabelRecent,     LabelPort,       LabelNetworkKind, LabelHost,
-                                LabelTcpPort,    LabelSecondBits, LabelDataBits,    LabelParity,
-                                LabelStopBits,   LabelEcho,       LabelAddress,     LabelTimeout};
+    const QList<QLabel*> labels{LabelConnection, LabelRecent,   LabelPort,       LabelNetworkKind,
+                                LabelHost,       LabelTcpPort,  LabelSecondBits, LabelDataBits,
+                                LabelParity,     LabelStopBits, LabelEcho,       LabelAddress,
+                                LabelTimeout};
     int width = 0;
     for (QLabel* label : labels) {
         label->setMinimumWidth(0);

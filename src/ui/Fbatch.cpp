@@ -207,8 +207,8 @@ Logic::RawValues TFrameBatch::EditedValues() const {
     return values;
 }
 
-bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteOutcome* written) {
-    Cbatchcontroller::WriteOutcome outcome = Cbatchcontroller::BatchWrite(EditedValues());
+bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteResult* written) {
+    Cbatchcontroller::WriteResult outcome = Cbatchcontroller::BatchWrite(EditedValues());
     RegisterPageSteps::ReportAuditFailure(LogPage::Batch);
     if (!outcome.invalidEntry.isEmpty()) {
         // The texts as the rows show them, so that the message names the entry it came from.
@@ -229,7 +229,7 @@ bool TFrameBatch::BatchWrite(Cbatchcontroller::WriteOutcome* written) {
     return !RegisterPageSteps::ReportCode(LogPage::Batch, outcome.code);
 }
 
-bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
+bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteResult& written, int address,
                                   const QString& failure) {
     const Device& device = Cconfigurationcontroller::GetCurrentDevice();
     BatchRecord::Unit unit;
@@ -291,7 +291,7 @@ bool TFrameBatch::VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written,
         Cbatchcontroller::RestoreValues();
     }
     if (!recordPath.isEmpty()) {
-        const LineAppender::Outcome recorded = BatchRecord::Append(recordPath, unit);
+        const LineAppender::Result recorded = BatchRecord::Append(recordPath, unit);
         if (!recorded.ok)
             RegisterPageSteps::Report(LogPage::Batch,
                                       GetString(TextId::BatchRecordNotWritten) + QLatin1Char(' ') +
@@ -404,7 +404,7 @@ void TFrameBatch::WriteCommand() {
         const std::optional<int> address = AskAddress(next + 1);
         if (!address || !RegisterPageSteps::PasswordGate(this, LogPage::Batch))
             return;
-        Cbatchcontroller::WriteOutcome written;
+        Cbatchcontroller::WriteResult written;
         const bool configured = BatchWrite(&written);
         // Whatever came of the configuration, the device gets its new address.
         const Ccommunicationcontroller::ResultCode addressCode =

@@ -48,11 +48,11 @@ public:
     // The configuration of the device now connected, with the values of the grid; true when
     // it was written whole. Afterwards nothing is pending: the grid's texts stand for the
     // batch's values.
-    bool BatchWrite(Cbatchcontroller::WriteOutcome* written = nullptr);
+    bool BatchWrite(Cbatchcontroller::WriteResult* written = nullptr);
     // After a pass: reads back what the device at its new address holds (unless the pass
     // failed, named by failure), reports what differs, and appends the unit to the record
     // beside the batch file. True when everything read back as written.
-    bool VerifyAndRecord(const Cbatchcontroller::WriteOutcome& written, int address,
+    bool VerifyAndRecord(const Cbatchcontroller::WriteResult& written, int address,
                          const QString& failure);
     // Where one configuration report per unit goes (the folder typed or chosen above the
     // grid); empty for none.

@@ -26,9 +26,9 @@ using Ctranslationcontroller::GetString;
 
 // The summary above the table, as the log also gets it (followed by the text that nothing was
 // written).
-QString Summary(const ConfigurationComparison::Outcome& outcome, const QString& file) {
+QString Summary(const ConfigurationComparison::Result& outcome, const QString& file) {
     const int differences = outcome.Differences();
-    const QString text =
+    QString text =
         differences == 0
             ? TextPlaces::Fill(GetString(TextId::CompareNoDifference),
                                {{QStringLiteral("[PARAM]"), file}})
@@ -45,7 +45,7 @@ QTableWidgetItem* Cell(const QString& text) {
 }
 
 // The registers whose value differs: name, the device's text and the file's, shown only.
-void ShowDifferences(QWidget* owner, const ConfigurationComparison::Outcome& outcome,
+void ShowDifferences(QWidget* owner, const ConfigurationComparison::Result& outcome,
                      const QString& summary) {
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("DialogCompare"));
@@ -108,8 +108,7 @@ void TFrameConfiguration::CompareCommand() {
     if (!saved)
         return;
     // Only reads: every register of the file the description has, from the device now.
-    const ConfigurationComparison::Outcome outcome =
-        ConfigurationComparison::Compare(*saved, false);
+    const ConfigurationComparison::Result outcome = ConfigurationComparison::Compare(*saved, false);
     RegisterPageSteps::ReportCode(LogPage::Configuration, outcome.code);
     const QString summary = Summary(outcome, QFileInfo(saved->path).absoluteFilePath());
     Clogcontroller::Log(summary);

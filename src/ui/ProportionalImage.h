@@ -11,7 +11,7 @@ class ProportionalImage : public QWidget {
 public:
     explicit ProportionalImage(QWidget* parent);
 
-    void SetPicture(const QImage& picture);
+    void SetPicture(const QImage& value);
     [[nodiscard]] const QImage& Picture() const { return picture; }
 
     [[nodiscard]] QSize sizeHint() const override;

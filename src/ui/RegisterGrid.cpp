@@ -112,7 +112,8 @@ public:
         painter->restore();
     }
 
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (displayFontKeys && index.column() == TRegisterGrid::KeyColumn) {
             const QFontMetrics metrics(LcdFont::At(KeyPointSize));

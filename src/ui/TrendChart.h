@@ -61,7 +61,7 @@ private:
     void DrawValueAxis(QPainter& painter, const QRect& plot, const Axis& axis, int slot,
                        const QColor& colour) const;
     void DrawSeries(QPainter& painter, const QRect& plot, size_t series, const Axis& axis,
-                    const Columns& columns) const;
+                    const Columns& reduced) const;
     void DrawMarks(QPainter& painter, const QRect& plot, qint64 from, qint64 to) const;
     void DrawCursor(QPainter& painter, const QRect& plot, const std::vector<Axis>& axes,
                     const std::vector<int>& axisOfSeries) const;

@@ -54,7 +54,7 @@ QString NextFileName(UserPrompts::PromptKind kind) {
         ++unanswered;
         return QString();
     }
-    const QString path = fileNames.front();
+    QString path = fileNames.front();
     fileNames.pop_front();
     return path;
 }

@@ -149,7 +149,7 @@ TEST_F(AuditTrailCliTest, AWriterKilledAnywhereLeavesOnlyWholeLines) {
         }
         cli.waitForFinished(10000);
         SCOPED_TRACE(round);
-        Lines();
+        (void)Lines(); // its checks of every line are the point
     }
     const qsizetype before = Lines().size();
     ASSERT_EQ(Run({"write", "DAMPING=4.5", "OUTPUT_MODE=0-10 V", "RANGE_HIGH=45"}).status, 0);

@@ -110,7 +110,7 @@ protected:
 
     // A file saved from the source device by leaving its configuration page.
     QString SaveFromConfigurationPage() {
-        const QString path = Folder("source.cfg");
+        QString path = Folder("source.cfg");
         ShowConfigurationPage();
         UserPrompts::SetNextFileName(path);
         Child<QToolButton>(*window->FeaturesBar(), "ButtonSearch").click();

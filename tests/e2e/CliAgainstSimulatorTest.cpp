@@ -25,7 +25,7 @@ protected:
 
     QString Cli(const QStringList& arguments, int* status) {
         ChildProcess cli(TestPaths::Bin("brevlo-cli"), arguments);
-        const QString output = cli.ReadAll();
+        QString output = cli.ReadAll();
         *status = cli.Wait();
         return output;
     }

@@ -19,7 +19,9 @@ namespace {
 // taken its new address.
 class CliApplyTest : public CliSimulatorFixture {
 protected:
-    [[nodiscard]] QString SampleFile() const { return TestPaths::Source("tools/sim/samples/PT-300.cfg"); }
+    [[nodiscard]] QString SampleFile() const {
+        return TestPaths::Source("tools/sim/samples/PT-300.cfg");
+    }
 
     // The report's lines without the header, split into fields (no field of these holds a
     // comma).
@@ -153,10 +155,9 @@ TEST_F(CliApplyTest, WithoutAnAnswerAtThePromptTheBatchStops) {
 TEST_F(CliApplyTest, EnterAtThePromptGoesOnWithTheNextDeviceAndQStops) {
     StartSimulator({"--units", "3"});
     // Enter for the second device, q for the third.
-    ChildProcess cli("/bin/sh", {"-c",
-                                 "printf '\\nq\\n' | \"$0\" apply \"$1\" --port \"$2\" "
-                                 "--first-address 40 --count 3",
-                                 TestPaths::Bin("brevlo-cli"), SampleFile(), link});
+    const QString script = "printf '\\nq\\n' | \"$0\" apply \"$1\" --port \"$2\" "
+                           "--first-address 40 --count 3";
+    ChildProcess cli("/bin/sh", {"-c", script, TestPaths::Bin("brevlo-cli"), SampleFile(), link});
     const QString output = cli.ReadAll();
     EXPECT_EQ(cli.Wait(), 1);
     EXPECT_TRUE(output.contains("device 2 of 3, address 41")) << output.toStdString();

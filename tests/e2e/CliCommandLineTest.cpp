@@ -31,7 +31,7 @@ Outcome RunCli(const QStringList& arguments) {
 
 QJsonObject JsonOf(const Outcome& run) {
     QJsonParseError error{};
-    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
     return document;
 }

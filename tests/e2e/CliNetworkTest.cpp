@@ -39,11 +39,12 @@ uint16_t FreePort() {
     struct sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     close(probe);
-    return ntohs(address.sin_port);
+    // 0 when the system gave none: nobody can connect to it, so the caller fails visibly.
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 // A connection to 127.0.0.1:port; -1 when nothing listens.

@@ -34,7 +34,7 @@ CliSimulatorFixture::Run CliSimulatorFixture::Cli(const QStringList& arguments, 
 }
 
 QString CliSimulatorFixture::ProgramWithSettings(const QString& settingsText) {
-    const QString program = folder.filePath("brevlo-cli");
+    QString program = folder.filePath("brevlo-cli");
     if (!QFile::exists(program)) {
         EXPECT_TRUE(QFile::copy(TestPaths::Bin("brevlo-cli"), program));
         for (const QString data : {"descriptors", "strings"})

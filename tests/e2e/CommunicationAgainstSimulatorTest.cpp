@@ -71,7 +71,7 @@ TEST_F(CommunicationAgainstSimulatorTest,
 TEST_F(CommunicationAgainstSimulatorTest, ASecondOperationCannotOpenAHeldPort) {
     ModbusRTUPort holder;
     const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    ASSERT_EQ(holder.Open(settings.portName, 7, 3, 2, 0, 300), ModbusRTUPort::OpenResult::Opened);
+    ASSERT_EQ(holder.Open(settings.portName, 7, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::Opened);
     EXPECT_EQ(Ccommunicationcontroller::ReadRegisters({RegisterIdentification("DAMPING")}),
               ResultCode::PortNotOpened);
     EXPECT_EQ(Ccommunicationcontroller::ReadDevicePassword(), 0);

@@ -66,7 +66,7 @@ protected:
         ChildProcess cli(
             "/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" 2>&1", folder.filePath("brevlo-cli")} +
                            arguments + QStringList{"--port", link, "--timeout", "300"});
-        const QString output = cli.ReadAll();
+        QString output = cli.ReadAll();
         *status = cli.Wait();
         return output;
     }

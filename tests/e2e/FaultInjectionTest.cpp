@@ -100,8 +100,8 @@ protected:
     static qint64 RequestLimitMs(int timeoutMs, uint16_t functionCode) {
         const uint32_t baud = *LineSettingTables::BaudRateForIndex(BaudIndex);
         const SerialReadTimeouts timeouts = LinkTiming::ReadTimeouts(baud, timeoutMs);
-        const qint64 asked = qint64(ModbusFrame::ExpectedResponseLength(functionCode, 1) +
-                                    ModbusRTUPort::EchoAllowance);
+        const qint64 asked = qint64(ModbusFrame::ExpectedResponseLength(functionCode, 1)) +
+                             qint64(ModbusRTUPort::EchoAllowance);
         return ModbusRTUPort::Attempts * (timeouts.perByteMs * asked + timeouts.constantMs);
     }
     // Never a race with the machine's load: only a hang (an operation that waits for ever, or
@@ -170,8 +170,8 @@ TEST_F(SimulatedFaultTest, AnEchoOfEveryRequestIsToleratedInBothDirections) {
     UsePort(simulator.PortPath(), 5000);
 
     ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
-    for (const auto & Register : Registers)
-        EXPECT_EQ(GetCachedValue(Register.first), 100 + Register.second);
+    for (const auto& entry : Registers)
+        EXPECT_EQ(GetCachedValue(entry.first), 100 + entry.second);
     ASSERT_EQ(Ccommunicationcontroller::WriteRegisters(AllRegisters(), {-1, 2, 3, 4}),
               ResultCode::Success);
     EXPECT_EQ(OnDevice(0), 0xFFFF);
@@ -208,8 +208,8 @@ TEST_F(SimulatedFaultTest, ACorruptedCrcOnOneReplyInThreeIsRepairedByTheNextAtte
     UsePort(simulator.PortPath(), 5000);
 
     ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(AllRegisters()), ResultCode::Success);
-    for (const auto & Register : Registers)
-        EXPECT_EQ(GetCachedValue(Register.first), 100 + Register.second);
+    for (const auto& entry : Registers)
+        EXPECT_EQ(GetCachedValue(entry.first), 100 + entry.second);
     // Reply 3 was spoilt: four registers took five requests.
     EXPECT_EQ(simulator.Device().FrameCount(), 5u);
 

@@ -129,8 +129,8 @@ TEST_F(OfflinePageTest, TypedEditsWrittenAndSavedGiveTheFileADeviceGives) {
     const QString device = Folder("device.cfg");
     ASSERT_EQ(Cconfigurationfilecontroller::SaveConfiguration(
                   device, Cconfigurationfilecontroller::AllRegisters())
-                  .result,
-              Cconfigurationfilecontroller::SaveResult::Saved);
+                  .outcome,
+              Cconfigurationfilecontroller::SaveOutcome::Saved);
     EXPECT_EQ(Registers(offline), Registers(device));
     EXPECT_EQ(Registers(offline).at("DAMPING"), 45);
 }

@@ -281,7 +281,7 @@ TEST_F(CliScanTest, ASilentLineEndsWithNoDeviceFoundAndTheSettingsTried) {
     const QJsonObject document = Json(run);
     EXPECT_TRUE(document["error"].toString().startsWith("no device found"));
     QStringList tried;
-    for (const QJsonValue& setting : document["settingsTried"].toArray())
+    for (const auto& setting : document["settingsTried"].toArray())
         tried << setting.toString();
     EXPECT_EQ(tried,
               QStringList({"115200 8N2", "9600 8E1", "9600 8N1", "115200 8N1", "115200 8E1"}));

@@ -51,7 +51,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    [[nodiscard]] TFrameSearch* Page() const { return qobject_cast<TFrameSearch*>(window->CurrentPage()); }
+    [[nodiscard]] TFrameSearch* Page() const {
+        return qobject_cast<TFrameSearch*>(window->CurrentPage());
+    }
 
     static Device Transmitter(const QString& productName) {
         return Device(DeviceIdentification(0x300, 1, 2, 261),

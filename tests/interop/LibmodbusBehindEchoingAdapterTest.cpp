@@ -16,7 +16,7 @@
 namespace {
 
 using EchoMode = ModbusRTUPort::EchoMode;
-using Result = ModbusRTUPort::Result;
+using Result = ModbusRTUPort::Outcome;
 using LastErrorCode = ModbusRTUPort::LastErrorCode;
 
 struct Rate {
@@ -60,7 +60,7 @@ TEST_P(LibmodbusBehindEchoingAdapter, ReadsGiveTheTableAndOnlyWritesTheSlaveTook
     ModbusRTUPort link;
     link.SetEchoMode(mode);
     ASSERT_EQ(link.Open(adapter.MasterEnd(), rate.baudIndex, DataBits8, NoParity, 0, TimeoutMs),
-              ModbusRTUPort::OpenResult::Opened);
+              ModbusRTUPort::OpenOutcome::Opened);
 
     // First on the port, so that Auto has nothing learnt yet: only the echo comes back.
     adapter.SetDropRequests(true);

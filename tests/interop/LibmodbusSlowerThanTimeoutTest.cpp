@@ -49,15 +49,15 @@ TEST_P(LibmodbusSlowerThanTimeout, EveryReadGivesItsOwnRegisterOrFails) {
     for (int operation = 0; operation < 2; ++operation) {
         ModbusRTUPort link;
         ASSERT_EQ(link.Open(adapter.MasterEnd(), Baud115200, DataBits8, NoParity, 0, TimeoutMs),
-                  ModbusRTUPort::OpenResult::Opened);
-        for (uint16_t reg = 0; reg < Table.size(); ++reg) {
+                  ModbusRTUPort::OpenOutcome::Opened);
+        for (uint16_t reg = 0; reg < uint16_t(Table.size()); ++reg) {
             uint16_t value = 0xFFFF;
-            if (link.Request(SlaveAddress, 3, reg, 1, &value) != ModbusRTUPort::Result::Done)
+            if (link.Request(SlaveAddress, 3, reg, 1, &value) != ModbusRTUPort::Outcome::Done)
                 continue;
             ++read;
             EXPECT_EQ(value, Table[reg]) << "register " << reg << ", operation " << operation;
         }
-        EXPECT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
     }
     if (slowness.allRead) {
         EXPECT_EQ(read, static_cast<int>(2 * Table.size()));

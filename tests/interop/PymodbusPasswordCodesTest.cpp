@@ -22,19 +22,19 @@ TEST(PymodbusSlave, PasswordCodesReadAndWriteRegister345) {
     ASSERT_EQ(*ready, "ready");
 
     ModbusRTUPort link;
-    ASSERT_EQ(link.Open(pair.MasterEnd(), 3, 3, 2, 0, 5000), ModbusRTUPort::OpenResult::Opened);
+    ASSERT_EQ(link.Open(pair.MasterEnd(), 3, 3, 2, 0, 5000), ModbusRTUPort::OpenOutcome::Opened);
     uint16_t password = 0;
-    ASSERT_EQ(link.Request(1, 70, 345, 1, &password), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Request(1, 70, 345, 1, &password), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(password, 1234);
     uint16_t next = 4321;
-    ASSERT_EQ(link.Request(1, 71, 345, 1, &next), ModbusRTUPort::Result::Done);
-    ASSERT_EQ(link.Request(1, 70, 345, 1, &password), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Request(1, 71, 345, 1, &next), ModbusRTUPort::Outcome::Done);
+    ASSERT_EQ(link.Request(1, 70, 345, 1, &password), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(password, 4321);
     // Code 3 sees the same register.
     uint16_t holding = 0;
-    ASSERT_EQ(link.Request(1, 3, 345, 1, &holding), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Request(1, 3, 345, 1, &holding), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(holding, 4321);
-    EXPECT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ ChildProcess::ChildProcess(const QString& program, const QStringList& arguments)
     std::vector<char*> argv;
     argv.reserve(storage.size());
 
-        for (QByteArray& item : storage)
+    for (QByteArray& item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
@@ -93,7 +93,7 @@ QString ChildProcess::ReadAll(int limitMs) {
         if (left <= 0 || !Fill(static_cast<int>(left)))
             break;
     }
-    const QString all = QString::fromLocal8Bit(pending_);
+    QString all = QString::fromLocal8Bit(pending_);
     pending_.clear();
     return all;
 }

@@ -14,11 +14,11 @@ inline void PrintTo(ResultCode code, std::ostream* out) {
 }
 } // namespace Ccommunicationcontroller
 
-inline void PrintTo(ModbusRTUPort::Result result, std::ostream* out) {
-    *out << (result == ModbusRTUPort::Result::Done ? "done" : "failed");
+inline void PrintTo(ModbusRTUPort::Outcome result, std::ostream* out) {
+    *out << (result == ModbusRTUPort::Outcome::Done ? "done" : "failed");
 }
 
-inline void PrintTo(ModbusRTUPort::OpenResult result, std::ostream* out) {
+inline void PrintTo(ModbusRTUPort::OpenOutcome result, std::ostream* out) {
     *out << "open result " << static_cast<int>(result);
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-std::function<std::optional<Bytes>(const Bytes&)> HoldingRegisters(uint8_t slave,
-                                                                   const std::vector<uint16_t>& values) {
+std::function<std::optional<Bytes>(const Bytes&)>
+HoldingRegisters(uint8_t slave, const std::vector<uint16_t>& values) {
     return [slave, values](const Bytes& request) -> std::optional<Bytes> {
         if (request.size() != 8 || request[0] != slave || request[1] != 3)
             return std::nullopt;

@@ -41,8 +41,8 @@ struct TimedLine {
 
 // A device of holding registers (function 3): register n holds values[n]; other requests get
 // no answer.
-std::function<std::optional<Bytes>(const Bytes&)> HoldingRegisters(uint8_t slave,
-                                                                   const std::vector<uint16_t>& values);
+std::function<std::optional<Bytes>(const Bytes&)>
+HoldingRegisters(uint8_t slave, const std::vector<uint16_t>& values);
 
 class TimedSerialPort : public SerialPort {
 public:

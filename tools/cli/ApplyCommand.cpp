@@ -134,7 +134,7 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
         for (const RegisterIdentification& item : Cbatchcontroller::BatchList())
             batchValues->push_back(GetCachedValue(item.GetUniqueIdentifier()));
     }
-    const Cbatchcontroller::WriteOutcome written = Cbatchcontroller::BatchWrite(*batchValues);
+    const Cbatchcontroller::WriteResult written = Cbatchcontroller::BatchWrite(*batchValues);
     if (!written.invalidEntry.isEmpty())
         unit.failures << written.invalidEntry;
     else if (written.code != Ccommunicationcontroller::ResultCode::Success)
@@ -148,7 +148,7 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
 
     RegisterIdentifications list;
     RawValues values;
-    Cbatchcontroller::WriteOutcome planned = written;
+    Cbatchcontroller::WriteResult planned = written;
     if (!written.invalidEntry.isEmpty()) {
         // Nothing was sent; the rows still name what the file would have written.
         planned.written = Cbatchcontroller::BatchList();

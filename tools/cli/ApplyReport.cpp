@@ -68,7 +68,7 @@ bool ApplyReport::AppendUnit(const QString& path, const Origin& origin, const Un
     for (const Row& row : unit.rows)
         lines.rows.push_back({row.identifier, row.expected, row.expectedText, row.actual,
                               row.actualText, row.result});
-    const LineAppender::Outcome outcome = BatchReport::Append(path, lines);
+    const LineAppender::Result outcome = BatchReport::Append(path, lines);
     if (!outcome.ok && error)
         *error = outcome.error;
     return outcome.ok;

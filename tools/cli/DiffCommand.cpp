@@ -73,7 +73,7 @@ int Diff(const CommandLine& commandLine) {
         return CliSession::Fail(Command, options, unfit);
 
     try {
-        const ConfigurationComparison::Outcome outcome =
+        const ConfigurationComparison::Result outcome =
             ConfigurationComparison::Compare(saved, writableOnly);
         if (outcome.code != Ccommunicationcontroller::ResultCode::Success)
             CliSession::Err() << "brevlo-cli diff: " << ResultCodeTexts::Explained(outcome.code)

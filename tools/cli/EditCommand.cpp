@@ -37,15 +37,15 @@ int Edit(const CommandLine& commandLine) {
     // Only once every value was taken is the file written: a refused value writes nothing.
     return WriteSteps::Run(
         Command, options, *assignments, commandLine.IsSet("yes"), true, [&](QJsonObject& document) {
-            Files::SaveOutcome saved{Files::SaveResult::NotWritten,
-                                     Ccommunicationcontroller::ResultCode::Success, QString(),
-                                     QString()};
+            Files::SaveResult saved{Files::SaveOutcome::NotWritten,
+                                    Ccommunicationcontroller::ResultCode::Success, QString(),
+                                    QString()};
             try {
                 saved = Files::SaveConfiguration(*output, Files::AllRegisters());
             } catch (const std::exception& error) {
                 return CliSession::Fail(Command, options, QString::fromUtf8(error.what()));
             }
-            if (saved.result != Files::SaveResult::Saved)
+            if (saved.outcome != Files::SaveOutcome::Saved)
                 return CliSession::Fail(
                     Command, options,
                     GetString(TextId::ConfigurationNotWritten) + saved.fullPath +

@@ -200,10 +200,10 @@ int Check(const CommandLine& commandLine) {
     const int listen = std::max(settings.timeout, *listenMs);
     // The echo is what this command looks for: it is learnt afresh, whatever the settings say.
     port.SetEchoMode(ModbusRTUPort::EchoMode::Auto);
-    const ModbusRTUPort::OpenResult opened =
+    const ModbusRTUPort::OpenOutcome opened =
         port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
                   settings.parityIndex, settings.stopBits, listen);
-    if (opened != ModbusRTUPort::OpenResult::Opened)
+    if (opened != ModbusRTUPort::OpenOutcome::Opened)
         return CliSession::FailOnLine(
             Command, options, CommunicationFailure::OfOpen(port, opened, settings.portName).Text(),
             2);
@@ -229,7 +229,7 @@ int Check(const CommandLine& commandLine) {
         quint16 word = 0;
         const bool answered =
             port.Request(quint16(settings.slaveAddress), target->readCommand, target->address, 1,
-                         &word) == ModbusRTUPort::Result::Done;
+                         &word) == ModbusRTUPort::Outcome::Done;
         results.push_back(Analyse(answered, line->TakeExchanges(), msPerByte));
         if (!answered)
             results.back().failure =

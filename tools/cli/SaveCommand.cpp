@@ -31,8 +31,8 @@ int Save(const CommandLine& commandLine) {
     const QString failure = DeviceConnection::Identify(options);
     if (!failure.isNull())
         return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
-    Files::SaveOutcome outcome{Files::SaveResult::NotWritten,
-                               Ccommunicationcontroller::ResultCode::Success, QString(), QString()};
+    Files::SaveResult outcome{Files::SaveOutcome::NotWritten,
+                              Ccommunicationcontroller::ResultCode::Success, QString(), QString()};
     try {
         outcome = Files::SaveConfiguration(arguments.first(), Files::AllRegisters());
     } catch (const std::exception& error) {
@@ -40,8 +40,8 @@ int Save(const CommandLine& commandLine) {
         // be composed): nothing is written.
         return CliSession::Fail(Command, options, QString::fromUtf8(error.what()));
     }
-    switch (outcome.result) {
-    case Files::SaveResult::Saved:
+    switch (outcome.outcome) {
+    case Files::SaveOutcome::Saved:
         if (options.json)
             CliSession::PrintJson(
                 {{"ok", true},
@@ -51,12 +51,12 @@ int Save(const CommandLine& commandLine) {
             CliSession::Out() << GetString(TextId::ConfigurationSavedTo) << outcome.fullPath
                               << Qt::endl;
         return 0;
-    case Files::SaveResult::NotRead:
+    case Files::SaveOutcome::NotRead:
         return CliSession::FailOnLine(Command, options,
                                       ResultCodeTexts::Explained(outcome.readCode) +
                                           QLatin1Char(' ') +
                                           GetString(TextId::ConfigurationNotRead));
-    case Files::SaveResult::NotWritten:
+    case Files::SaveOutcome::NotWritten:
         return CliSession::Fail(
             Command, options,
             GetString(TextId::ConfigurationNotWritten) + outcome.fullPath +

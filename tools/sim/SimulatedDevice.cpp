@@ -1,9 +1,7 @@
 #include "SimulatedDevice.h"
 
+#include <utility>
 
-        #include <utility>
-
-        
 #include "communication/ModbusCrc.h"
 
 namespace {

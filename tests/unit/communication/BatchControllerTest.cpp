@@ -69,7 +69,7 @@ TEST_F(BatchControllerTest, TheBatchListHoldsTheShownWritableRegistersOfTheFileI
 // address at once would not hear the rest of the write.
 TEST_F(BatchControllerTest, AWriteSendsEveryRegisterOfTheListAndThePartsOfVirtualOnes) {
     LoadFile();
-    const Cbatchcontroller::WriteOutcome outcome =
+    const Cbatchcontroller::WriteResult outcome =
         Cbatchcontroller::BatchWrite({9, 1, 250, 87654321});
     EXPECT_TRUE(outcome.invalidEntry.isEmpty());
     EXPECT_EQ(outcome.code, ResultCode::Success);
@@ -86,12 +86,12 @@ TEST_F(BatchControllerTest, AWriteSendsEveryRegisterOfTheListAndThePartsOfVirtua
 
 TEST_F(BatchControllerTest, AnInvalidOrOutOfRangeValueSendsNothingButStaysStored) {
     LoadFile();
-    const Cbatchcontroller::WriteOutcome empty = Cbatchcontroller::BatchWrite({1, 0, NoValue, 5});
+    const Cbatchcontroller::WriteResult empty = Cbatchcontroller::BatchWrite({1, 0, NoValue, 5});
     EXPECT_EQ(empty.invalidEntry, S(TextId::ValueNotValid).replace("[PARAM]", "GAIN"));
     EXPECT_TRUE(line->written.empty());
     EXPECT_EQ(GetCachedValue("MODE"), 0);
 
-    const Cbatchcontroller::WriteOutcome high = Cbatchcontroller::BatchWrite({1, 0, 1001, 5});
+    const Cbatchcontroller::WriteResult high = Cbatchcontroller::BatchWrite({1, 0, 1001, 5});
     EXPECT_EQ(high.invalidEntry,
               S(TextId::ValueOutOfRange).replace("[PARAM]", "GAIN").replace("[VALUE]", "1001"));
     EXPECT_TRUE(line->written.empty());
@@ -107,7 +107,7 @@ TEST_F(BatchControllerTest, ARegisterWhoseWritableConditionStoppedHoldingIsStill
     ASSERT_FALSE(Cregisterslogiccontroller::IsWritable("GAIN"));
     line->written.clear();
     device.SetRegister(21, 0);
-    const Cbatchcontroller::WriteOutcome second = Cbatchcontroller::BatchWrite({1, 2, 300, 5});
+    const Cbatchcontroller::WriteResult second = Cbatchcontroller::BatchWrite({1, 2, 300, 5});
     EXPECT_EQ(second.code, ResultCode::Success);
     EXPECT_EQ(device.Register(21), 300);
     EXPECT_EQ(Names(Cbatchcontroller::BatchList()),

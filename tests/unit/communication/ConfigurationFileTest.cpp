@@ -65,8 +65,8 @@ TEST_F(SaveConfigurationTest, TheFileHoldsTheIdentificationAndEveryRegisterReadA
     // gets what the device holds, and the virtual register composed from its parts.
     Cregisterslogiccontroller::SetCachedValue("GAIN", 999);
     Cregisterslogiccontroller::SetCachedValue("TAG", 11112222);
-    const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
-    ASSERT_EQ(outcome.result, Files::SaveResult::Saved);
+    const Files::SaveResult outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
+    ASSERT_EQ(outcome.outcome, Files::SaveOutcome::Saved);
     EXPECT_EQ(outcome.fullPath, QDir(folder.path()).absoluteFilePath("saved.cfg"));
     EXPECT_EQ(FilledLines(Path()),
               QStringList({"[DEVICE]", "ID=2848", "FIRMWARE=7", "HARDWARE=3", "VERSION=2",
@@ -95,8 +95,8 @@ TEST_F(SaveConfigurationTest, SavingOverAFileReplacesBothSectionsAndKeepsTheRest
     TestFiles::Write(Path(), "[NOTES]\nwho=line 3\n"
                              "[REGISTERS]\nGONE=5\nMODE=2\n"
                              "[DEVICE]\nID=1\nEXTRA=4\n");
-    ASSERT_EQ(Files::SaveConfiguration(Path(), {RegisterIdentification("MODE")}).result,
-              Files::SaveResult::Saved);
+    ASSERT_EQ(Files::SaveConfiguration(Path(), {RegisterIdentification("MODE")}).outcome,
+              Files::SaveOutcome::Saved);
     EXPECT_EQ(FilledLines(Path()),
               QStringList({"[NOTES]", "who=line 3", "[DEVICE]", "ID=2848", "FIRMWARE=7",
                            "HARDWARE=3", "VERSION=2", "[REGISTERS]", "MODE=1"}));
@@ -107,8 +107,8 @@ TEST_F(SaveConfigurationTest, AFailedReadWritesNothing) {
     SimulatorFaults faults;
     faults.stopAfterRequests = 2;
     device.SetFaults(faults);
-    const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
-    EXPECT_EQ(outcome.result, Files::SaveResult::NotRead);
+    const Files::SaveResult outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
+    EXPECT_EQ(outcome.outcome, Files::SaveOutcome::NotRead);
     EXPECT_EQ(outcome.readCode, ResultCode::RegisterNotRead);
     EXPECT_EQ(Read(Path()), QByteArray("[DEVICE]\nID=1\n"));
     EXPECT_FALSE(log.lines.contains(S(TextId::SavingIdentification)));
@@ -117,9 +117,9 @@ TEST_F(SaveConfigurationTest, AFailedReadWritesNothing) {
 TEST_F(SaveConfigurationTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
     for (const QString& path : {Path("missing-folder/saved.cfg"), folder.path()}) {
         log.lines.clear();
-        const Files::SaveOutcome outcome =
+        const Files::SaveResult outcome =
             Files::SaveConfiguration(path, {RegisterIdentification("MODE")});
-        EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten) << path.toStdString();
+        EXPECT_EQ(outcome.outcome, Files::SaveOutcome::NotWritten) << path.toStdString();
         // A folder is refused before the device is read; a missing folder only when written.
         EXPECT_EQ(log.lines.contains(S(TextId::SavingValues)), path != folder.path());
         EXPECT_FALSE(log.lines.contains(S(TextId::ConfigurationSavedTo) + outcome.fullPath));
@@ -133,8 +133,8 @@ TEST_F(SaveConfigurationTest, AFullDiskOrADeviceFileKeepsTheOldFileWhole) {
     {
         const FileSizeLimit limit(64);
         ASSERT_TRUE(limit.Active());
-        const Files::SaveOutcome outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
-        EXPECT_EQ(outcome.result, Files::SaveResult::NotWritten);
+        const Files::SaveResult outcome = Files::SaveConfiguration(Path(), Files::AllRegisters());
+        EXPECT_EQ(outcome.outcome, Files::SaveOutcome::NotWritten);
         EXPECT_TRUE(outcome.reason.contains("File too large")) << outcome.reason.toStdString();
     }
     EXPECT_EQ(Read(Path()), old);
@@ -143,8 +143,8 @@ TEST_F(SaveConfigurationTest, AFullDiskOrADeviceFileKeepsTheOldFileWhole) {
 
     // A device is refused before the device on the line is read, and nothing is read from it.
     line->written.clear();
-    const Files::SaveOutcome device = Files::SaveConfiguration("/dev/full", Files::AllRegisters());
-    EXPECT_EQ(device.result, Files::SaveResult::NotWritten);
+    const Files::SaveResult device = Files::SaveConfiguration("/dev/full", Files::AllRegisters());
+    EXPECT_EQ(device.outcome, Files::SaveOutcome::NotWritten);
     EXPECT_EQ(device.reason, "is not a regular file");
     EXPECT_TRUE(line->written.empty());
 }

@@ -20,7 +20,9 @@
 class TextLogSink : public LogSink {
 public:
     QStringList lines;
-    [[nodiscard]] [[nodiscard]] LogPage VisiblePage() const override { return LogPage::Configuration; }
+    [[nodiscard]] [[nodiscard]] LogPage VisiblePage() const override {
+        return LogPage::Configuration;
+    }
     void AppendToLog(const QString& entry) override {
         if (entry.startsWith('\n')) {
             lines << "SEPARATOR";

@@ -34,13 +34,14 @@ protected:
         for (int operation = 0; operation < operations; ++operation) {
             ModbusRTUPort link{std::make_unique<TimedSerialPort>(line)};
             EXPECT_EQ(link.Open("ttyUSB0", Baud115200, 3, 2, 0, TimeoutMs),
-                      ModbusRTUPort::OpenResult::Opened);
-            for (uint16_t reg = 0; reg < Values.size(); ++reg) {
+                      ModbusRTUPort::OpenOutcome::Opened);
+            for (uint16_t reg = 0; reg < uint16_t(Values.size()); ++reg) {
                 uint16_t value = 0xFFFF;
-                const bool done = link.Request(1, 3, reg, 1, &value) == ModbusRTUPort::Result::Done;
+                const bool done =
+                    link.Request(1, 3, reg, 1, &value) == ModbusRTUPort::Outcome::Done;
                 results.push_back(done ? std::optional<uint16_t>(value) : std::nullopt);
             }
-            EXPECT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+            EXPECT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
         }
         return results;
     }
@@ -83,11 +84,11 @@ TEST_F(LateAnswerTest, ARetrysOwnAnswerIsNotTakenForTheNextRegister) {
     const auto line = SlowDevice(250);
     ModbusRTUPort link{std::make_unique<TimedSerialPort>(line)};
     ASSERT_EQ(link.Open("ttyUSB0", Baud115200, 3, 2, 0, TimeoutMs),
-              ModbusRTUPort::OpenResult::Opened);
+              ModbusRTUPort::OpenOutcome::Opened);
     uint16_t first = 0;
     uint16_t second = 0;
-    ASSERT_EQ(link.Request(1, 3, 0, 1, &first), ModbusRTUPort::Result::Done);
-    ASSERT_EQ(link.Request(1, 3, 1, 1, &second), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Request(1, 3, 0, 1, &first), ModbusRTUPort::Outcome::Done);
+    ASSERT_EQ(link.Request(1, 3, 1, 1, &second), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(first, 0x141E);
     EXPECT_EQ(second, 0x0021);
     // Register 0's second answer was still to come when register 1 went out.
@@ -100,9 +101,9 @@ TEST_F(LateAnswerTest, ALateAnswerIsTakenAndLearnt) {
     const auto line = SlowDevice(180);
     ModbusRTUPort link{std::make_unique<TimedSerialPort>(line)};
     ASSERT_EQ(link.Open("ttyUSB0", Baud115200, 3, 2, 0, TimeoutMs),
-              ModbusRTUPort::OpenResult::Opened);
+              ModbusRTUPort::OpenOutcome::Opened);
     uint16_t value = 0;
-    ASSERT_EQ(link.Request(1, 3, 2, 1, &value), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Request(1, 3, 2, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 0x0300);
     EXPECT_EQ(line->written.size(), 1u);
     const auto late = link.TakeLateAnswer();
@@ -114,16 +115,16 @@ TEST_F(LateAnswerTest, ALateAnswerIsTakenAndLearnt) {
     EXPECT_FALSE(link.TakeLateAnswer().has_value()); // said once
     EXPECT_GE(link.AnswerWaitMs(), 270);
 
-    ASSERT_EQ(link.Request(1, 3, 3, 1, &value), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Request(1, 3, 3, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 0x0BB8);
     EXPECT_EQ(line->written.size(), 2u);
     EXPECT_FALSE(link.TakeLateAnswer().has_value());
 
     // What was learnt stays with the port for the next operation.
-    ASSERT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
     ModbusRTUPort next{std::make_unique<TimedSerialPort>(line)};
     ASSERT_EQ(next.Open("ttyUSB0", Baud115200, 3, 2, 0, TimeoutMs),
-              ModbusRTUPort::OpenResult::Opened);
+              ModbusRTUPort::OpenOutcome::Opened);
     EXPECT_GE(next.AnswerWaitMs(), 270);
 }
 
@@ -134,9 +135,9 @@ TEST_F(LateAnswerTest, WaitsAreBounded) {
         line->unbidden.emplace_back(ms, Bytes{0x55});
     ModbusRTUPort link{std::make_unique<TimedSerialPort>(line)};
     ASSERT_EQ(link.Open("ttyUSB0", Baud115200, 3, 2, 0, TimeoutMs),
-              ModbusRTUPort::OpenResult::Opened);
+              ModbusRTUPort::OpenOutcome::Opened);
     uint16_t value = 0;
-    EXPECT_EQ(link.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(link.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_LE(line->nowUs, 3 * (2 * ModbusRTUPort::LongestTurnaroundMs + 500) * 1000);
     EXPECT_LE(link.AnswerWaitMs(), ModbusRTUPort::LongestTurnaroundMs);
 }

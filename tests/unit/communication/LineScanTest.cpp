@@ -242,7 +242,7 @@ TEST_F(LineScanTest, TheProgressCountsTheProbesAndEstimatesTheTimeLeft) {
     std::vector<LineScan::Progress> steps;
     LineScan::Callbacks callbacks;
     callbacks.progress = [&](const LineScan::Progress& step) { steps.push_back(step); };
-    Scan(callbacks);
+    EXPECT_EQ(Scan(callbacks).outcome, LineScan::Outcome::NothingFound);
     ASSERT_EQ(steps.size(), 8u);
     const ScanSetting fast{7, 2, 0};
     const ScanSetting slower{4, 2, 0};

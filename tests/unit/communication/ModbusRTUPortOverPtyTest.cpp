@@ -17,7 +17,7 @@ protected:
     // A long user timeout: answers never arrive late, whatever the machine's load.
     void Open(ModbusRTUPort& port, int32_t timeoutMs = 5000) {
         ASSERT_EQ(port.Open(simulator.PortPath(), 3, 3, 2, 0, timeoutMs),
-                  ModbusRTUPort::OpenResult::Opened);
+                  ModbusRTUPort::OpenOutcome::Opened);
     }
 
     SimulatorThread simulator;
@@ -28,20 +28,20 @@ TEST_F(ModbusRTUPortOverPtyTest, ReadsAndWritesReachTheDevice) {
     ModbusRTUPort port;
     Open(port);
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 100, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 100, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 0xBEEF);
     uint16_t written = 4464;
-    EXPECT_EQ(port.Request(1, 6, 101, 1, &written), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 6, 101, 1, &written), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(simulator.Device().Register(101), 4464);
     uint16_t bits[2] = {};
-    EXPECT_EQ(port.Request(1, 1, 100, 9, bits), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 1, 100, 9, bits), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(bits[0], 0x03);
     EXPECT_EQ(bits[1], 0x00);
-    EXPECT_EQ(port.Close(), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Close(), ModbusRTUPort::Outcome::Done);
     // Each operation opens the port anew.
     ModbusRTUPort again;
     Open(again);
-    EXPECT_EQ(again.Request(1, 4, 101, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(again.Request(1, 4, 101, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 4464);
 }
 
@@ -51,12 +51,12 @@ TEST_F(ModbusRTUPortOverPtyTest, ThePasswordCodesUnlockAndChangeThePassword) {
     ModbusRTUPort port;
     Open(port);
     uint16_t password = 0;
-    ASSERT_EQ(port.Request(1, 70, 345, 1, &password), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(port.Request(1, 70, 345, 1, &password), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(password, 1111);
     uint16_t unlock = 1111;
-    ASSERT_EQ(port.Request(1, 71, 346, 1, &unlock), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(port.Request(1, 71, 346, 1, &unlock), ModbusRTUPort::Outcome::Done);
     uint16_t next = 2222;
-    ASSERT_EQ(port.Request(1, 71, 345, 1, &next), ModbusRTUPort::Result::Done);
+    ASSERT_EQ(port.Request(1, 71, 345, 1, &next), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(simulator.Device().Register(345), 2222);
     EXPECT_EQ(simulator.Device().FramesReceived().front(),
               std::vector<uint8_t>({0x01, 0x46, 0x01, 0x59, 0x00, 0x01, 0x98, 0x2A}));
@@ -70,10 +70,10 @@ TEST_F(ModbusRTUPortOverPtyTest, AnEchoingLineStillGivesTheAnswer) {
     ModbusRTUPort port;
     Open(port);
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 7, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 7, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 77);
     uint16_t written = 78;
-    EXPECT_EQ(port.Request(1, 6, 7, 1, &written), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 6, 7, 1, &written), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(simulator.Device().FrameCount(), 2u);
 }
 
@@ -84,7 +84,7 @@ TEST_F(ModbusRTUPortOverPtyTest, ASilentDeviceGetsThreeAttempts) {
     ModbusRTUPort port;
     Open(port, 0);
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::NoOrShortResponse);
     EXPECT_TRUE(simulator.Device().WaitForFrames(3, std::chrono::seconds(30)));
     EXPECT_EQ(simulator.Device().FrameCount(), 3u);
@@ -98,15 +98,16 @@ TEST_F(ModbusRTUPortOverPtyTest, SpoiltAnswersAreRetried) {
     ModbusRTUPort port;
     Open(port);
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done); // first answer intact
     EXPECT_EQ(port.Request(1, 3, 0, 1, &value),
-              ModbusRTUPort::Result::Done); // second spoilt, third intact
+              ModbusRTUPort::Outcome::Done); // first answer intact
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value),
+              ModbusRTUPort::Outcome::Done); // second spoilt, third intact
     EXPECT_EQ(value, 5);
     EXPECT_EQ(simulator.Device().FrameCount(), 3u);
 
     faults.corruptCrcEvery = 1;
     simulator.Device().SetFaults(faults);
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::CrcMismatch);
 }
 
@@ -118,11 +119,11 @@ TEST_F(ModbusRTUPortOverPtyTest, ALateAnswerWithinTheTimeoutAndADeviceThatStops)
     ModbusRTUPort port;
     Open(port);
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Done);
     ModbusRTUPort impatient;
-    EXPECT_EQ(port.Close(), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Close(), ModbusRTUPort::Outcome::Done);
     Open(impatient, 0);
-    EXPECT_EQ(impatient.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(impatient.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
 }
 
 } // namespace

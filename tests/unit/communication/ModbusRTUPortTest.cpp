@@ -15,12 +15,12 @@ protected:
     ModbusRTUPort port{std::make_unique<ScriptedSerialPort>(line)};
 
     void OpenAt9600() {
-        ASSERT_EQ(port.Open("ttyUSB0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::Opened);
+        ASSERT_EQ(port.Open("ttyUSB0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::Opened);
     }
 };
 
 TEST_F(ModbusRTUPortTest, OpenAppliesTheIndexedSettingsAndTimeouts) {
-    ASSERT_EQ(port.Open("ttyS3", 8, 2, 3, 1, 500), ModbusRTUPort::OpenResult::Opened);
+    ASSERT_EQ(port.Open("ttyS3", 8, 2, 3, 1, 500), ModbusRTUPort::OpenOutcome::Opened);
     EXPECT_EQ(line->openedName, "ttyS3");
     ASSERT_TRUE(line->appliedSettings.has_value());
     EXPECT_EQ(line->appliedSettings->baudRate, 256000u);
@@ -38,42 +38,42 @@ TEST_F(ModbusRTUPortTest, OpenAppliesTheIndexedSettingsAndTimeouts) {
 
 TEST_F(ModbusRTUPortTest, OpenFailuresGiveTheirCodes) {
     line->openFails = true;
-    EXPECT_EQ(port.Open("ttyS0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::PortNotOpened);
-    EXPECT_EQ(port.Close(), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Open("ttyS0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::PortNotOpened);
+    EXPECT_EQ(port.Close(), ModbusRTUPort::Outcome::Failed);
 
     auto unreadable = std::make_shared<ScriptedLine>();
     unreadable->readSettingsFails = true;
     ModbusRTUPort second{std::make_unique<ScriptedSerialPort>(unreadable)};
-    EXPECT_EQ(second.Open("ttyS0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::SettingsNotRead);
+    EXPECT_EQ(second.Open("ttyS0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::SettingsNotRead);
     // The port stays held until Close, but takes no requests.
     uint16_t value = 0;
-    EXPECT_EQ(second.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(second.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_TRUE(unreadable->written.empty());
-    EXPECT_EQ(second.Close(), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(second.Close(), ModbusRTUPort::Outcome::Done);
 
     auto rejecting = std::make_shared<ScriptedLine>();
     rejecting->applySettingsFails = true;
     ModbusRTUPort third{std::make_unique<ScriptedSerialPort>(rejecting)};
-    EXPECT_EQ(third.Open("ttyS0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::SettingsRejected);
+    EXPECT_EQ(third.Open("ttyS0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::SettingsRejected);
 
     auto badIndex = std::make_shared<ScriptedLine>();
     ModbusRTUPort fourth{std::make_unique<ScriptedSerialPort>(badIndex)};
-    EXPECT_EQ(fourth.Open("ttyS0", 9, 3, 2, 0, 300), ModbusRTUPort::OpenResult::SettingsRejected);
+    EXPECT_EQ(fourth.Open("ttyS0", 9, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::SettingsRejected);
     EXPECT_FALSE(badIndex->appliedSettings.has_value());
 }
 
 TEST_F(ModbusRTUPortTest, RequestWithoutOpenAndCloseWithoutPortFail) {
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_TRUE(line->written.empty());
-    EXPECT_EQ(port.Close(), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Close(), ModbusRTUPort::Outcome::Failed);
 }
 
 TEST_F(ModbusRTUPortTest, CloseDropsRtsAndReportsAFailedClose) {
     OpenAt9600();
     line->events.clear();
     line->closeFails = true;
-    EXPECT_EQ(port.Close(), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Close(), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(line->events, QStringList({"rts-", "purge", "close"}));
     EXPECT_FALSE(port.IsOpen());
 }
@@ -83,7 +83,7 @@ TEST_F(ModbusRTUPortTest, ReadingOneHoldingRegisterExpects7BytesAndAsksFor15) {
     line->events.clear();
     line->Answer(HexBytes("01 03 02 12 34 B5 33"));
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 0x1234);
     ASSERT_EQ(line->written.size(), 1u);
     EXPECT_EQ(HexText(line->written[0]), "01 03 00 00 00 01 84 0A");
@@ -98,19 +98,19 @@ TEST_F(ModbusRTUPortTest, ReadCodesStoreTheirData) {
     // 9 coils: two data bytes, one per word, zero-extended.
     line->Answer(WithCrc(HexBytes("01 01 02 CD 01")));
     uint16_t coils[2] = {0xFFFF, 0xFFFF};
-    EXPECT_EQ(port.Request(1, 1, 0x13, 9, coils), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 1, 0x13, 9, coils), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(coils[0], 0x00CD);
     EXPECT_EQ(coils[1], 0x0001);
 
     line->Answer(WithCrc(HexBytes("01 04 04 80 01 00 0A")));
     uint16_t inputs[2] = {};
-    EXPECT_EQ(port.Request(1, 4, 8, 2, inputs), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 4, 8, 2, inputs), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(inputs[0], 0x8001);
     EXPECT_EQ(inputs[1], 0x000A);
 
     line->Answer(WithCrc(HexBytes("01 46 02 04 D2")));
     uint16_t password = 0;
-    EXPECT_EQ(port.Request(1, 70, 345, 1, &password), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 70, 345, 1, &password), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(password, 1234);
     EXPECT_EQ(HexText(line->written.back()), "01 46 01 59 00 01 98 2A");
 }
@@ -122,7 +122,7 @@ TEST_F(ModbusRTUPortTest, AnEchoInFrontOfTheAnswerIsDiscarded) {
     echoed.insert(echoed.end(), answer.begin(), answer.end());
     line->Answer(echoed);
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 42);
     EXPECT_EQ(line->written.size(), 1u);
 }
@@ -143,7 +143,8 @@ TEST_F(ModbusRTUPortTest, WriteCodesSendTheValueAndAcceptTheirOwnRegistersAnswer
         // The device answers with another value (and another slave address): still success.
         line->Answer(WithCrc({0x09, static_cast<uint8_t>(c.code), 0x00, 0x10, 0x00, 0x00}));
         uint16_t value = c.value;
-        EXPECT_EQ(port.Request(7, c.code, 0x10, 99, &value), ModbusRTUPort::Result::Done) << c.code;
+        EXPECT_EQ(port.Request(7, c.code, 0x10, 99, &value), ModbusRTUPort::Outcome::Done)
+            << c.code;
         EXPECT_EQ(HexText(line->written.back()), c.sent) << c.code;
         EXPECT_EQ(value, c.value) << "a write stores nothing";
     }
@@ -160,7 +161,7 @@ TEST_F(ModbusRTUPortTest, AWriteAnswerNamingAnotherRegisterIsNotItsAnswer) {
     line->Answer(otherRegister);
     line->Answer(otherRegister);
     uint16_t value = 5;
-    EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::AnswerToAnotherRequest);
     EXPECT_EQ(line->written.size(), 3u);
 
@@ -169,7 +170,7 @@ TEST_F(ModbusRTUPortTest, AWriteAnswerNamingAnotherRegisterIsNotItsAnswer) {
     const Bytes own = WithCrc(HexBytes("01 06 00 10 00 05"));
     lateThenOwn.insert(lateThenOwn.end(), own.begin(), own.end());
     line->Answer(lateThenOwn);
-    EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 6, 0x10, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(line->written.size(), 4u);
 }
 
@@ -181,7 +182,7 @@ TEST_F(ModbusRTUPortTest, AReadAnswerMustBeThisRequestsAnswer) {
         for (int attempt = 0; attempt < ModbusRTUPort::Attempts; ++attempt)
             line->Answer(WithCrc(HexBytes(foreign)));
         uint16_t value = 0x5555;
-        EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed) << foreign;
+        EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed) << foreign;
         EXPECT_EQ(value, 0x5555) << foreign;
     }
 }
@@ -192,7 +193,7 @@ TEST_F(ModbusRTUPortTest, TheAnswerAfterAnEchoGetsItsOwnTimeout) {
     // The echo ends one read; the answer comes after the turnaround, in the next one.
     line->AnswerInParts({request, HexBytes("01 03 02 00 2A 39 9B")});
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 42);
     EXPECT_EQ(line->written.size(), 1u);
     EXPECT_EQ(line->readsEndedByCompletion, std::vector<bool>({true, true}));
@@ -208,16 +209,16 @@ TEST_F(ModbusRTUPortTest, AWriteOnAnEchoingLineNeedsTheDevicesCopy) {
     uint16_t three = 3;
     for (int attempt = 0; attempt < ModbusRTUPort::Attempts; ++attempt)
         line->AnswerInParts({write});
-    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::NoOrShortResponse);
     EXPECT_EQ(line->written.size(), 3u);
 
     line->AnswerInParts({write, write});
-    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(line->written.size(), 4u);
 
     line->AnswerInParts({write, WithCrc(HexBytes("01 86 02"))});
-    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::ExceptionAnswer);
     EXPECT_EQ(port.ExceptionCode(), 2);
     EXPECT_EQ(line->written.size(), 5u);
@@ -233,24 +234,24 @@ TEST_F(ModbusRTUPortTest, AWriteOnAnUnknownLineLearnsTheEchoFirst) {
     line->AnswerInParts({write});
     line->AnswerInParts({write});
     uint16_t three = 3;
-    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 6, 1, 1, &three), ModbusRTUPort::Outcome::Failed);
     ASSERT_EQ(line->written.size(), 4u);
     EXPECT_EQ(HexText(line->written[0]), HexText(probe));
     EXPECT_EQ(port.LineEchoes(), std::optional<bool>(true));
 
     // Known now, for every later link on this port.
     ModbusRTUPort later{std::make_unique<ScriptedSerialPort>(line)};
-    EXPECT_EQ(port.Close(), ModbusRTUPort::Result::Done);
-    ASSERT_EQ(later.Open("ttyUSB0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::Opened);
+    EXPECT_EQ(port.Close(), ModbusRTUPort::Outcome::Done);
+    ASSERT_EQ(later.Open("ttyUSB0", 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::Opened);
     line->AnswerInParts({write, write});
-    EXPECT_EQ(later.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(later.Request(1, 6, 1, 1, &three), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(line->written.size(), 5u);
 
     // A clean line: the probe's answer comes without an echo, and one copy is the answer.
     ModbusRTUPort::ForgetLearntLines();
     line->Answer(WithCrc(HexBytes("01 03 02 00 07")));
     line->Answer(write);
-    EXPECT_EQ(later.Request(1, 6, 1, 1, &three), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(later.Request(1, 6, 1, 1, &three), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(line->written.size(), 7u);
     EXPECT_EQ(later.LineEchoes(), std::optional<bool>(false));
 }
@@ -261,7 +262,7 @@ TEST_F(ModbusRTUPortTest, ShortOrMissingAnswersFailAfterThreeAttempts) {
     line->Silence();
     line->Answer(HexBytes("01 03 02 00 2A 39"));
     uint16_t value = 0x5555;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(line->written.size(), 3u);
     for (const Bytes& frame : line->written)
         EXPECT_EQ(HexText(frame), "01 03 00 00 00 01 84 0A");
@@ -276,7 +277,7 @@ TEST_F(ModbusRTUPortTest, CrcErrorsAreRetriedAndTheThirdAttemptMaySucceed) {
     line->Answer(HexBytes("01 03 02 00 2B 39 9B"));
     line->Answer(HexBytes("01 03 02 00 2A 39 9B"));
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 42);
     EXPECT_EQ(line->written.size(), 3u);
     EXPECT_EQ(line->clearErrors, 2);
@@ -284,7 +285,7 @@ TEST_F(ModbusRTUPortTest, CrcErrorsAreRetriedAndTheThirdAttemptMaySucceed) {
 
     for (int i = 0; i < 3; ++i)
         line->Answer(HexBytes("01 03 02 00 2A 39 9C"));
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::CrcMismatch);
 }
 
@@ -294,7 +295,7 @@ TEST_F(ModbusRTUPortTest, AnExceptionIsTheDevicesRefusalAndNotRepeated) {
         line->written.clear();
         line->Answer(HexBytes(answer));
         uint16_t value = 0x5555;
-        EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Failed);
+        EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Failed);
         EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::ExceptionAnswer);
         EXPECT_EQ(port.ExceptionCode(), 2);
         EXPECT_EQ(line->written.size(), 1u);
@@ -307,7 +308,7 @@ TEST_F(ModbusRTUPortTest, UnsupportedCodesSendNothing) {
     line->events.clear();
     uint16_t value = 1;
     for (uint16_t code : {0, 7, 15, 16, 69, 72, 0x0103})
-        EXPECT_EQ(port.Request(1, code, 0, 1, &value), ModbusRTUPort::Result::Failed) << code;
+        EXPECT_EQ(port.Request(1, code, 0, 1, &value), ModbusRTUPort::Outcome::Failed) << code;
     EXPECT_TRUE(line->written.empty());
     EXPECT_TRUE(line->events.isEmpty());
     EXPECT_EQ(port.LastError(), ModbusRTUPort::LastErrorCode::NoOrShortResponse);
@@ -318,7 +319,7 @@ TEST_F(ModbusRTUPortTest, StrayBytesBeforeTheAnswerAreDropped) {
     // Three stray bytes before the answer.
     line->Answer(HexBytes("FF 00 11 01 03 02 00 2A 39 9B"));
     uint16_t value = 0;
-    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Result::Done);
+    EXPECT_EQ(port.Request(1, 3, 0, 1, &value), ModbusRTUPort::Outcome::Done);
     EXPECT_EQ(value, 42);
 }
 

@@ -12,6 +12,8 @@
 #include "foundation/TextId.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -104,10 +106,11 @@ public:
         struct sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 4);
         socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 4) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no listening socket on the loopback address: " << strerror(errno);
         port_ = ntohs(address.sin_port);
     }
     ~LoopbackServer() {
@@ -302,7 +305,7 @@ TEST_F(NetworkPortTest, TheLinkStopsAtALostConnectionAndSaysSo) {
         SCOPED_TRACE(scheme);
         ModbusRTUPort link;
         ASSERT_EQ(link.Open(server.Url(scheme), 7, 3, 2, 0, 10000),
-                  ModbusRTUPort::OpenResult::Opened);
+                  ModbusRTUPort::OpenOutcome::Opened);
         const int accepted = server.Accept();
         // The server goes away as soon as the request has come: nothing was answered.
         std::thread closer([accepted, scheme] {
@@ -310,10 +313,10 @@ TEST_F(NetworkPortTest, TheLinkStopsAtALostConnectionAndSaysSo) {
             shutdown(accepted, SHUT_RDWR);
         });
         uint16_t value = 0;
-        EXPECT_EQ(link.Request(1, 3, 100, 1, &value), ModbusRTUPort::Result::Failed);
+        EXPECT_EQ(link.Request(1, 3, 100, 1, &value), ModbusRTUPort::Outcome::Failed);
         closer.join();
         EXPECT_EQ(link.LastError(), ModbusRTUPort::LastErrorCode::ConnectionLost);
-        EXPECT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
     }
 }
 
@@ -367,7 +370,7 @@ TEST_F(NetworkFailureTextTest, EachConnectionFailureIsNamedWithHostAndPort) {
         SCOPED_TRACE(c.name.toStdString());
         ModbusRTUPort link;
         const auto opened = link.Open(c.name, 7, 3, 2, 0, 100);
-        ASSERT_EQ(opened, ModbusRTUPort::OpenResult::PortNotOpened);
+        ASSERT_EQ(opened, ModbusRTUPort::OpenOutcome::PortNotOpened);
         const CommunicationFailure failure = CommunicationFailure::OfOpen(link, opened, c.name);
         EXPECT_EQ(failure.kind, c.kind);
         EXPECT_TRUE(failure.IsPortTrouble());
@@ -383,7 +386,7 @@ TEST_F(NetworkFailureTextTest, GatewayExceptionsAreNamed) {
         SCOPED_TRACE(int(code));
         ModbusRTUPort link;
         ASSERT_EQ(link.Open(server.Url("tcp://"), 7, 3, 2, 0, 10000),
-                  ModbusRTUPort::OpenResult::Opened);
+                  ModbusRTUPort::OpenOutcome::Opened);
         const int accepted = server.Accept();
         std::thread gateway([accepted, code] {
             const Bytes request = LoopbackServer::Receive(accepted, 12);
@@ -391,7 +394,7 @@ TEST_F(NetworkFailureTextTest, GatewayExceptionsAreNamed) {
                 LoopbackServer::Send(accepted, {request[0], request[1], 0, 0, 0, 3, 4, 0x83, code});
         });
         uint16_t value = 0;
-        EXPECT_EQ(link.Request(4, 3, 100, 1, &value), ModbusRTUPort::Result::Failed);
+        EXPECT_EQ(link.Request(4, 3, 100, 1, &value), ModbusRTUPort::Outcome::Failed);
         gateway.join();
         const CommunicationFailure failure = CommunicationFailure::OfRequest(link, 4);
         EXPECT_EQ(failure.kind, CommunicationFailure::Kind::Exception);
@@ -399,7 +402,7 @@ TEST_F(NetworkFailureTextTest, GatewayExceptionsAreNamed) {
                                  : code == 0x0B ? Filled(TextId::GatewayTargetNoAnswer, "4")
                                                 : Filled(TextId::ExceptionFromSlave, "4", "2");
         EXPECT_EQ(failure.Text(), expected);
-        EXPECT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
     }
 }
 
@@ -416,21 +419,21 @@ TEST(NetworkLinkTest, ReadsAndWritesReachTheDeviceOverBothKinds) {
         const QString url = simulator.Url(kind);
         SCOPED_TRACE(url.toStdString());
         ModbusRTUPort link;
-        ASSERT_EQ(link.Open(url, 7, 3, 2, 0, 5000), ModbusRTUPort::OpenResult::Opened);
+        ASSERT_EQ(link.Open(url, 7, 3, 2, 0, 5000), ModbusRTUPort::OpenOutcome::Opened);
         uint16_t value = 0;
-        EXPECT_EQ(link.Request(1, 3, 100, 1, &value), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Request(1, 3, 100, 1, &value), ModbusRTUPort::Outcome::Done);
         EXPECT_EQ(value, 0xBEEF);
         uint16_t written = ++next;
-        EXPECT_EQ(link.Request(1, 6, 101, 1, &written), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Request(1, 6, 101, 1, &written), ModbusRTUPort::Outcome::Done);
         EXPECT_EQ(simulator.Device().Register(101), next);
         uint16_t bits[2] = {};
-        EXPECT_EQ(link.Request(1, 1, 100, 9, bits), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Request(1, 1, 100, 9, bits), ModbusRTUPort::Outcome::Done);
         EXPECT_EQ(bits[0], 0x03);
-        EXPECT_EQ(link.Close(), ModbusRTUPort::Result::Done);
+        EXPECT_EQ(link.Close(), ModbusRTUPort::Outcome::Done);
         // Another slave address gets no answer: silence, as on a serial line.
         ModbusRTUPort silent;
-        ASSERT_EQ(silent.Open(url, 7, 3, 2, 0, 20), ModbusRTUPort::OpenResult::Opened);
-        EXPECT_EQ(silent.Request(9, 3, 100, 1, &value), ModbusRTUPort::Result::Failed);
+        ASSERT_EQ(silent.Open(url, 7, 3, 2, 0, 20), ModbusRTUPort::OpenOutcome::Opened);
+        EXPECT_EQ(silent.Request(9, 3, 100, 1, &value), ModbusRTUPort::Outcome::Failed);
         EXPECT_EQ(silent.LastError(), ModbusRTUPort::LastErrorCode::NoOrShortResponse);
     }
 }

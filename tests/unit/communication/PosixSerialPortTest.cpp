@@ -79,23 +79,23 @@ TEST_F(PosixSerialPortTest, APortLockedByAnotherProgramCannotBeOpened) {
     ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     ModbusRTUPort link;
     EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300),
-              ModbusRTUPort::OpenResult::PortNotOpened);
+              ModbusRTUPort::OpenOutcome::PortNotOpened);
     close(other);
-    EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::Opened);
+    EXPECT_EQ(link.Open(pty.SlavePath(), 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::Opened);
 }
 
 TEST_F(PosixSerialPortTest, OpenFailuresOfTheLinkOnRealFiles) {
     QTemporaryDir folder;
     ModbusRTUPort missing;
     EXPECT_EQ(missing.Open(folder.filePath("ttyNone"), 3, 3, 2, 0, 300),
-              ModbusRTUPort::OpenResult::PortNotOpened);
+              ModbusRTUPort::OpenOutcome::PortNotOpened);
     ModbusRTUPort empty;
-    EXPECT_EQ(empty.Open(QString(), 3, 3, 2, 0, 300), ModbusRTUPort::OpenResult::PortNotOpened);
+    EXPECT_EQ(empty.Open(QString(), 3, 3, 2, 0, 300), ModbusRTUPort::OpenOutcome::PortNotOpened);
     // A device that is no terminal has no line settings to read.
     ModbusRTUPort notATerminal;
     EXPECT_EQ(notATerminal.Open("/dev/null", 3, 3, 2, 0, 300),
-              ModbusRTUPort::OpenResult::SettingsNotRead);
-    EXPECT_EQ(notATerminal.Close(), ModbusRTUPort::Result::Done);
+              ModbusRTUPort::OpenOutcome::SettingsNotRead);
+    EXPECT_EQ(notATerminal.Close(), ModbusRTUPort::Outcome::Done);
 }
 
 TEST_F(PosixSerialPortTest, NamesWithoutPathAreDevicesUnderDev) {

@@ -72,7 +72,7 @@ public:
     // The loader's error text; empty when the load succeeded.
     [[nodiscard]] QString LoadError() const {
         try {
-            Load();
+            (void)Load(); // only whether it throws
         } catch (const DescriptionError& error) {
             return error.Message();
         }

@@ -62,7 +62,7 @@ protected:
     QTemporaryDir folder;
 
     [[nodiscard]] QString Write(const QString& relative, const QByteArray& content) const {
-        const QString path = folder.filePath(relative);
+        QString path = folder.filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -151,7 +151,7 @@ TEST_F(HostileFileTest, ALargeRealDescriptionStillLoads) {
     QString text = parts.Text();
     text.replace(QStringLiteral("<?xml version=\"1.0\"?>\n"),
                  QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE Device>\n"));
-    Write("descriptors/large.dsx", text.toUtf8());
+    (void)Write("descriptors/large.dsx", text.toUtf8());
     const std::vector<Device> devices =
         Cdevicedescriptioncontroller::LoadDeviceDescriptions(folder.filePath("descriptors"));
     ASSERT_EQ(devices.size(), 1u);

@@ -150,9 +150,9 @@ TEST_F(ConfigurationControllerTest, TheLastNetworkPortsAreKeptLatestFirstEachOnc
     ASSERT_TRUE(Settings::SaveSettings());
     EXPECT_FALSE(ReadSettingsFile().contains("RECENT")) << "nothing to remember, nothing written";
 
-    for (const char* port : {"tcp://10.0.0.1", "tcp://10.0.0.2", "rtu+tcp://gw:4001",
-                             "tcp://10.0.0.1", "tcp://10.0.0.3", "tcp://10.0.0.4",
-                             "tcp://10.0.0.5"})
+    for (const char* port :
+         {"tcp://10.0.0.1", "tcp://10.0.0.2", "rtu+tcp://gw:4001", "tcp://10.0.0.1",
+          "tcp://10.0.0.3", "tcp://10.0.0.4", "tcp://10.0.0.5"})
         Settings::RememberNetworkPort(QString::fromLatin1(port));
     const QStringList expected{QStringLiteral("tcp://10.0.0.5"), QStringLiteral("tcp://10.0.0.4"),
                                QStringLiteral("tcp://10.0.0.3"), QStringLiteral("tcp://10.0.0.1"),

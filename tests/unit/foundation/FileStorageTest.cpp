@@ -99,7 +99,7 @@ TEST_F(FileStorageTest, OnlyRegularFilesAreReadAndWrittenAndReadingHasALimit) {
         QString error;
         EXPECT_FALSE(FileStorage::ReplaceFile(device, "x", &error)) << device;
         EXPECT_EQ(error, "is not a regular file");
-        const FileStorage::ReadOutcome read = FileStorage::ReadRegularFile(device);
+        const FileStorage::ReadResult read = FileStorage::ReadRegularFile(device);
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.error, "is not a regular file");
         IniFile file(device);
@@ -115,7 +115,7 @@ TEST_F(FileStorageTest, OnlyRegularFilesAreReadAndWrittenAndReadingHasALimit) {
     WriteFile(Path("big"), QByteArray(100, 'b'));
     EXPECT_EQ(FileStorage::ReadRegularFile(Path("big"), 99).error, "is larger than 99 bytes");
     EXPECT_EQ(FileStorage::ReadRegularFile(Path("big"), 100).data.size(), 100);
-    const FileStorage::ReadOutcome missing = FileStorage::ReadRegularFile(Path("none"));
+    const FileStorage::ReadResult missing = FileStorage::ReadRegularFile(Path("none"));
     EXPECT_TRUE(missing.missing);
     EXPECT_FALSE(missing.ok);
 }

@@ -50,12 +50,12 @@ void Pair(const std::vector<Description>& descriptions, const std::vector<Interf
     std::vector<Device> devices;
     devices.reserve(descriptions.size());
 
-        for (const Description& d : descriptions)
+    for (const Description& d : descriptions)
         devices.push_back(MakeDevice(d));
     std::vector<InterfaceStructure> structures;
     structures.reserve(interfaces.size());
 
-        for (const Interface& i : interfaces)
+    for (const Interface& i : interfaces)
         structures.push_back(MakeInterface(i));
     Cdescriptionscontroller::PairDescriptions(devices, structures);
 }

@@ -61,6 +61,7 @@ TEST_F(CheckCatalogue, WarnsAboutWhatTheProgramWouldIgnoreButSucceeds) {
     EXPECT_EQ(pairings[0].toObject().value(QStringLiteral("interface")).toString(), "faulty.isx");
 
     const QStringList warnings = Warnings(result);
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the long messages are split in two lines
     const QStringList expected = {
         "faulty.dsx: identification register HardwareVersion \"HW\" names no register",
         "faulty.dsx: protection register Personalization \"PASSWORD\" names no register",
@@ -73,6 +74,7 @@ TEST_F(CheckCatalogue, WarnsAboutWhatTheProgramWouldIgnoreButSucceeds) {
         "lonely.dsx: pairs with no interface description",
         "orphan.isx: pairs with no device description",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     ASSERT_EQ(warnings.size(), expected.size()) << warnings.join('\n').toStdString();
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(warnings[i].startsWith(expected[i])) << warnings[i].toStdString();

@@ -24,22 +24,24 @@ StatementPtr If(const char* condition, StatementPtr thenStatement, StatementPtr 
                                            std::move(thenStatement), std::move(elseStatement));
 }
 
-StatementPtr Switch(const char* selector, const std::vector<std::pair<const char*, StatementPtr>>& cases,
+StatementPtr Switch(const char* selector,
+                    const std::vector<std::pair<const char*, StatementPtr>>& cases,
                     StatementPtr defaultCase) {
     std::vector<Case> branches;
     branches.reserve(cases.size());
 
-        for (auto& [value, statement] : cases)
+    for (auto& [value, statement] : cases)
         branches.emplace_back(QString::fromUtf8(value), std::move(statement));
     return std::make_shared<SwitchConditional>(Expression(QString::fromUtf8(selector)),
                                                std::move(defaultCase), std::move(branches));
 }
 
-ComplexRepresentationPtr Choices(const std::vector<std::pair<const char*, const char*>>& associations) {
+ComplexRepresentationPtr
+Choices(const std::vector<std::pair<const char*, const char*>>& associations) {
     std::vector<Association> list;
     list.reserve(associations.size());
 
-        for (const auto& [value, representation] : associations)
+    for (const auto& [value, representation] : associations)
         list.emplace_back(QString::fromUtf8(value), QString::fromUtf8(representation));
     return std::make_shared<Enumeration>(std::move(list));
 }

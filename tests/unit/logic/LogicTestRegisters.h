@@ -26,9 +26,11 @@ namespace LogicTest {
 StatementPtr Plain();
 StatementPtr Text(const char* expression);
 StatementPtr If(const char* condition, StatementPtr thenStatement, StatementPtr elseStatement);
-StatementPtr Switch(const char* selector, const std::vector<std::pair<const char*, StatementPtr>>& cases,
+StatementPtr Switch(const char* selector,
+                    const std::vector<std::pair<const char*, StatementPtr>>& cases,
                     StatementPtr defaultCase);
-ComplexRepresentationPtr Choices(const std::vector<std::pair<const char*, const char*>>& associations);
+ComplexRepresentationPtr
+Choices(const std::vector<std::pair<const char*, const char*>>& associations);
 ComplexRepresentationPtr Decimals(const char* exponent);
 
 // A register as the readers make it when a description leaves the rules out: writable,
@@ -93,4 +95,4 @@ std::string WayName(const ::testing::TestParamInfo<RegisterLookup::Way>& info);
     INSTANTIATE_TEST_SUITE_P(                                                                      \
         Ways, Suite,                                                                               \
         ::testing::Values(RegisterLookup::Way::Indexed, RegisterLookup::Way::Literal),             \
-        LogicTest::WayName)
+        ::LogicTest::WayName)

@@ -22,10 +22,10 @@ RawValue Stored(const char* identifier) {
     return Logic::GetCachedValue(QString::fromUtf8(identifier));
 }
 
-class Validation : public LogicTest::LogicTest {
+class Validation : public ::LogicTest::LogicTest {
 protected:
-    void SetUp() {
-        LogicTest::SetUp();
+    void SetUp() override {
+        ::LogicTest::LogicTest::SetUp();
         // LIMIT's upper limit names MAXIMUM; both are written together.
         UseDevice({RegisterSpec("LIMIT").Limits(Text("VALUE>=0"), Text("VALUE<=MAXIMUM")),
                    RegisterSpec("MAXIMUM").Limits(Text("VALUE>=10"), Plain()),

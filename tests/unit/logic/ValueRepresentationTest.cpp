@@ -12,7 +12,7 @@ using Logic::NoValue;
 using Logic::RawValue;
 using namespace LogicTest;
 
-using ValueRepresentation = LogicTest::LogicTest;
+using ValueRepresentation = ::LogicTest::LogicTest;
 
 QString Shown(const char* identifier) {
     return Logic::DisplayText(QString::fromUtf8(identifier));

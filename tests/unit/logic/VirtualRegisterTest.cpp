@@ -10,7 +10,7 @@ using Logic::NoValue;
 using Logic::RawValue;
 using namespace LogicTest;
 
-using VirtualRegisters = LogicTest::LogicTest;
+using VirtualRegisters = ::LogicTest::LogicTest;
 
 void UseVirtualDevice() {
     UseDevice({RegisterSpec("LOW", 1), RegisterSpec("HIGH", 2), RegisterSpec("CODE", 3).Type("BCD"),

@@ -86,8 +86,8 @@ TEST_F(OfflineConfigurationTest, AWriteLandsInTheOfflineRegistersAndASaveWritesT
     EXPECT_EQ(differing, 2u);
 
     const QString output = folder.filePath("out.cfg");
-    const Files::SaveOutcome saved = Files::SaveConfiguration(output, Files::AllRegisters());
-    ASSERT_EQ(saved.result, Files::SaveResult::Saved);
+    const Files::SaveResult saved = Files::SaveConfiguration(output, Files::AllRegisters());
+    ASSERT_EQ(saved.outcome, Files::SaveOutcome::Saved);
     const IniFile file(output);
     EXPECT_EQ(file.ReadInteger("REGISTERS", "DAMPING", -2), 45);
     EXPECT_EQ(file.ReadInteger("REGISTERS", "ALARM_LEVEL", -2), 0);
@@ -145,8 +145,8 @@ TEST_F(OfflineConfigurationTest, ThePasswordIsNotAskedAndTheFileKeepsIt) {
     ASSERT_EQ(OfflineConfiguration::Open(input).outcome, OfflineConfiguration::Outcome::Opened);
     EXPECT_EQ(Edit({"DAMPING"}, {"3"}).outcome, ConfigurationWrite::Outcome::Written);
     const QString output = folder.filePath("out.cfg");
-    ASSERT_EQ(Files::SaveConfiguration(output, Files::AllRegisters()).result,
-              Files::SaveResult::Saved);
+    ASSERT_EQ(Files::SaveConfiguration(output, Files::AllRegisters()).outcome,
+              Files::SaveOutcome::Saved);
     EXPECT_EQ(IniFile(output).ReadInteger("REGISTERS", "PASSWORD", -2), 4321);
     EXPECT_EQ(IniFile(output).ReadInteger("REGISTERS", "DAMPING", -2), 30);
 }

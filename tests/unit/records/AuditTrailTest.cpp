@@ -51,7 +51,7 @@ TEST_F(AuditTrailTest, ALineIsOneRecordWhateverItsTextsHold) {
     entry.oldRaw = "20";
     entry.newText = "3.5 s";
     entry.newRaw = "35";
-    entry.result = AuditTrail::Result::Refused;
+    entry.outcome = AuditTrail::Outcome::Refused;
     entry.exceptionCode = 3;
     const QString line = AuditTrail::Line(entry, "J. Weber");
     EXPECT_FALSE(line.contains('\n') || line.contains('\r'));

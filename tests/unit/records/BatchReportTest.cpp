@@ -116,7 +116,7 @@ TEST_F(BatchReportTest, AReportWithOtherColumnsOrThatCannotBeWrittenIsFoundBefor
 TEST_F(BatchReportTest, AUnitThatDoesNotFitLeavesTheEarlierUnitsIntact) {
     ASSERT_TRUE(BatchReport::Append(path, Unit(12)).ok);
     const QByteArray before = TestFiles::Read(path);
-    LineAppender::Outcome outcome;
+    LineAppender::Result outcome;
     {
         const FileSizeLimit limit(rlim_t(before.size() + 40));
         ASSERT_TRUE(limit.Active());

@@ -53,7 +53,7 @@ TEST_F(LineAppenderTest, ABlockThatDoesNotFitLeavesTheFileAsItWas) {
     for (const qsizetype free : room) {
         SCOPED_TRACE(free);
         TestFiles::Write(path, before);
-        LineAppender::Outcome outcome;
+        LineAppender::Result outcome;
         {
             const FileSizeLimit limit(rlim_t(before.size() + free));
             ASSERT_TRUE(limit.Active());
@@ -77,13 +77,13 @@ TEST_F(LineAppenderTest, WhatIsNoFileToAppendToIsRefusedWithItsReason) {
         {folder.filePath("missing/unit.record.csv"), QString::fromLocal8Bit(std::strerror(ENOENT))},
     };
     for (const auto& [target, reason] : cases) {
-        const LineAppender::Outcome outcome = LineAppender::Append(target, Block(1), header);
+        const LineAppender::Result outcome = LineAppender::Append(target, Block(1), header);
         EXPECT_FALSE(outcome.ok) << target.toStdString();
         EXPECT_EQ(outcome.error, reason) << target.toStdString();
     }
     const QString pipe = folder.filePath("pipe");
     ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    const LineAppender::Outcome outcome = LineAppender::Append(pipe, Block(1), header);
+    const LineAppender::Result outcome = LineAppender::Append(pipe, Block(1), header);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "not a regular file");
 }
