@@ -255,7 +255,11 @@ void TFormConnectionParameters::LoadControls() {
     if (stored >= 0)
         ComboPort->setCurrentIndex(stored);
     LoadRecentPorts();
-    const bool network = NetworkAddress::Parse(settings.portName).has_value();
+    const auto storedNetwork = NetworkAddress::Parse(settings.portName);
+    const bool network = storedNetwork.has_value();
+    // The port in use shows as the recent one it is; otherwise nothing is chosen.
+    if (storedNetwork)
+        ComboRecent->setCurrentIndex(ComboRecent->findText(storedNetwork->Url(), Qt::MatchExactly));
     ComboConnection->setCurrentIndex(network ? NetworkConnection : SerialConnection);
     ShowNetworkPort(network ? settings.portName : QString());
     ShowConnectionRows();

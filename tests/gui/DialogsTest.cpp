@@ -295,6 +295,13 @@ TEST_F(DialogsTest, TheLastNetworkPortsAreOfferedAndChoosingOneFillsTheFields) {
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName,
                   QStringLiteral("tcp://10.0.0.5:502"));
+        // Opened again on that port, the list shows it as the one in use.
+        TFormConnectionParameters again(nullptr);
+        Run(again, [](TFormConnectionParameters& shown) {
+            EXPECT_EQ(Child<QComboBox>(shown, "ComboRecent").currentText(),
+                      QStringLiteral("tcp://10.0.0.5:502"));
+            shown.reject();
+        });
         Cconfigurationcontroller::SetConnectionSettings(serial);
     }
     EXPECT_EQ(Cconfigurationcontroller::GetRecentNetworkPorts().first(),
