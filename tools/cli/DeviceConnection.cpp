@@ -29,6 +29,21 @@ QString Identify(const CliOptions::LineOptions& options) {
     return QString();
 }
 
+int OpenAndIdentify(const QString& command, const CliOptions::LineOptions& options,
+                    const std::function<int()>& checksBeforeSearch,
+                    std::optional<int> searchFailureStatus) {
+    if (const int status = Prepare(command, options))
+        return status;
+    if (checksBeforeSearch)
+        if (const int status = checksBeforeSearch())
+            return status;
+    const QString failure = Identify(options);
+    if (failure.isNull())
+        return 0;
+    return CliSession::FailOnLine(command, options, failure,
+                                  searchFailureStatus.value_or(FailureStatus()));
+}
+
 int PrepareOffline(const QString& command, const CliOptions::LineOptions& options,
                    const QString& path) {
     if (const int status = CliSession::Start(command, options, false))

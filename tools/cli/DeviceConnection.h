@@ -3,6 +3,8 @@
 #include "CliOptions.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 // What the device commands share: the program's data (settings, texts, catalogue) and the
 // device search.
@@ -16,6 +18,16 @@ int Prepare(const QString& command, const CliOptions::LineOptions& options);
 // On success the identified description is the current device and the --password option, if
 // given, is the device password.
 QString Identify(const CliOptions::LineOptions& options);
+
+// The start of every command that works on the device on the line: Prepare, then the
+// command's own checks that need the loaded texts but must fail before the line is used
+// (checksBeforeSearch, when given: 0, or the exit status after printing why), then Identify.
+// A device that was not recognised is a failure on the line (CliSession::FailOnLine) with
+// searchFailureStatus, or FailureStatus() when none is given. Returns 0 when the device is
+// identified, otherwise the exit status after printing why.
+int OpenAndIdentify(const QString& command, const CliOptions::LineOptions& options,
+                    const std::function<int()>& checksBeforeSearch = {},
+                    std::optional<int> searchFailureStatus = std::nullopt);
 
 // Starts the session without a port and opens the configuration file path offline: its
 // description is the current device and every operation reaches its values in memory. Returns

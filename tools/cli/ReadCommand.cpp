@@ -100,12 +100,8 @@ int Read(const CommandLine& commandLine) {
         if (const int status = DeviceConnection::PrepareOffline(Command, reading.options, *file))
             return status;
     } else {
-        if (const int status = DeviceConnection::Prepare(Command, reading.options))
+        if (const int status = DeviceConnection::OpenAndIdentify(Command, reading.options))
             return status;
-        const QString failure = DeviceConnection::Identify(reading.options);
-        if (!failure.isNull())
-            return CliSession::FailOnLine(Command, reading.options, failure,
-                                          DeviceConnection::FailureStatus());
     }
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;

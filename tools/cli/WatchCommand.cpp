@@ -156,11 +156,8 @@ int Watch(const CommandLine& commandLine) {
     WatchOptions options;
     if (const auto error = ReadOptions(commandLine, &options))
         return commandLine.UsageError(*error);
-    if (const int status = DeviceConnection::Prepare(Command, line))
+    if (const int status = DeviceConnection::OpenAndIdentify(Command, line))
         return status;
-    const QString failure = DeviceConnection::Identify(line);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, line, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
 
     RegisterIdentifications registers;
