@@ -3,6 +3,7 @@
 #include "CliSession.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "offline/OfflineConfiguration.h"
@@ -59,6 +60,20 @@ int PrepareOffline(const QString& command, const CliOptions::LineOptions& option
         break;
     case OfflineConfiguration::Outcome::Opened:
         break;
+    }
+    return 0;
+}
+
+int NamedRegisters(const QString& command, const CliOptions::LineOptions& options,
+                   const QStringList& identifiers, RegisterIdentifications* list) {
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    for (const QString& identifier : identifiers) {
+        if (!device.FindRegister(identifier)->GetInformation())
+            return CliSession::Fail(command, options,
+                                    QStringLiteral("%1 has no register %2")
+                                        .arg(device.GetAbout().GetProductName(), identifier),
+                                    2);
+        list->emplace_back(identifier);
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "CliOptions.h"
 
+#include "interface/RegisterIdentification.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -35,6 +37,11 @@ int OpenAndIdentify(const QString& command, const CliOptions::LineOptions& optio
 // another version of the description is opened with a warning on standard error.
 int PrepareOffline(const QString& command, const CliOptions::LineOptions& options,
                    const QString& path);
+
+// The registers named on the command line, each one of the current device's description, in
+// *list. Returns 0, or 2 after printing the first name the description lacks.
+int NamedRegisters(const QString& command, const CliOptions::LineOptions& options,
+                   const QStringList& identifiers, RegisterIdentifications* list);
 
 // The exit status of a command that failed with the last operation on the line: 2 when the
 // port could not be opened (missing, not permitted, held by another program, settings

@@ -105,14 +105,9 @@ int Read(const CommandLine& commandLine) {
     }
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
-    for (const QString& identifier : arguments) {
-        if (!device.FindRegister(identifier)->GetInformation())
-            return CliSession::Fail(Command, reading.options,
-                                    QStringLiteral("%1 has no register %2")
-                                        .arg(device.GetAbout().GetProductName(), identifier),
-                                    2);
-        list.emplace_back(identifier);
-    }
+    if (const int status =
+            DeviceConnection::NamedRegisters(Command, reading.options, arguments, &list))
+        return status;
     QJsonObject document{{"device", DeviceReport::Json(device)}};
     if (list.empty())
         document.insert("screens", ReadScreens(reading));
