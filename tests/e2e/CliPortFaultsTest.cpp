@@ -1,10 +1,13 @@
 // What brevlo-cli says when the port is not there to be used: each cause is named, with the
 // port, and ends the command with status 2 before anything is sent. And what it says when the
-// line carries answers that cannot be taken: status 1, with the slave.
+// line carries answers that cannot be taken: status 1, with the slave. And a device that does
+// not answer at all, whichever command needed it.
 #include "CliSimulatorFixture.h"
 
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "communication/ModbusCrc.h"
+#include "foundation/TextId.h"
 #include "sim/SimulatorServer.h"
 
 #include <QFile>
@@ -161,6 +164,62 @@ TEST_F(CliPortFaultsTest, SpoiltAnswersAndAnswersToAnotherRequestAreNamed) {
     }
     gateway.Stop();
     serving.join();
+}
+
+// Every command that needs the device ends on a silent one as identify does: the search's
+// reason with the line that was tried, and the command's status (diff counts it as trouble).
+// The checks that need no device come first: a missing file and a report that cannot be
+// written are said instead of the silence.
+TEST_F(CliPortFaultsTest, EachDeviceCommandNamesASilentDeviceAndTheLine) {
+    StartSimulator({"--silent"});
+    const QString saved = folder.filePath("saved.cfg");
+    ASSERT_NO_FATAL_FAILURE(TestFiles::Write(saved, "DAMPING=20\n"));
+    const QString missing = folder.filePath("missing.cfg");
+    const QString unwritable = folder.filePath("no/such/folder/r.html");
+    const QStringList line = {"--json", "--port",      link, "--baud",    "115200", "--parity",
+                              "none",   "--stop-bits", "2",  "--timeout", "50"};
+
+    const Run identify = Cli(QStringList{"identify"} + line, false);
+    ASSERT_EQ(identify.status, 1) << identify.output.toStdString();
+    const QString silence = Json(identify)["error"].toString();
+    ASSERT_FALSE(silence.isEmpty());
+
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString error; // empty: the search's reason, with the line
+    };
+    const Case cases[] = {
+        {{"read"}, 1, {}},
+        {{"read", "DAMPING"}, 1, {}},
+        {{"write", "--yes", "DAMPING=2"}, 1, {}},
+        {{"save", folder.filePath("out.cfg")}, 1, {}},
+        {{"report", "--html", folder.filePath("r.html")}, 1, {}},
+        {{"watch", "--samples", "1"}, 1, {}},
+        {{"diff", saved}, 2, {}},
+        {{"diff", missing}, 2, "no configuration file " + missing},
+        {{"report", "--html", unwritable},
+         2,
+         QString(TextId::English(TextId::ReportNotWritten)).replace("[PARAM]", unwritable)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Run run = Cli(c.arguments + line, false);
+        EXPECT_EQ(run.status, c.status) << run.output.toStdString();
+        const QJsonObject document = Json(run);
+        EXPECT_FALSE(document["ok"].toBool());
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(document["error"].toString(), silence);
+            EXPECT_EQ(document["port"].toString(), link);
+            EXPECT_EQ(document["slaveAddress"].toInt(), 1);
+        } else {
+            EXPECT_TRUE(document["error"].toString().startsWith(c.error))
+                << document["error"].toString().toStdString();
+            EXPECT_FALSE(document.contains("port")) << "no line was used";
+        }
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath("out.cfg")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("r.html")));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -83,51 +84,41 @@ void Verify(ApplyReport::Unit& unit, const RegisterIdentifications& list, const 
                              ApplyReport::OutcomeText(check.outcome)});
 }
 
-// One pass of the loop; false when the loop cannot go on.
-bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
-                     const Files::SavedConfiguration& saved, RawValues* batchValues) {
-    ApplyReport::Unit unit;
-    unit.number = number;
-    unit.address = request.firstAddress + number - 1;
+// Identifies the unit (its model goes into unit) and checks that the file fits it and that the
+// password is the device's. Returns why the unit cannot be configured, or nothing.
+std::optional<QString> UnitProblem(const Request& request, const Files::SavedConfiguration& saved,
+                                   ApplyReport::Unit& unit) {
     const QString notFound = DeviceConnection::Identify(request.options);
-    if (!notFound.isNull()) {
-        unit.failures << notFound + CliSession::Tried();
-        report.Add(unit);
-        return false;
-    }
+    if (!notFound.isNull())
+        return notFound + CliSession::Tried();
     unit.model = Cconfigurationcontroller::GetCurrentDevice();
     if (!request.serialRegister.isEmpty() &&
-        !unit.model.FindRegister(request.serialRegister)->GetInformation()) {
-        unit.failures << QStringLiteral("%1 has no register %2")
-                             .arg(unit.model.GetAbout().GetProductName(), request.serialRegister);
-        report.Add(unit);
-        return false;
-    }
+        !unit.model.FindRegister(request.serialRegister)->GetInformation())
+        return QStringLiteral("%1 has no register %2")
+            .arg(unit.model.GetAbout().GetProductName(), request.serialRegister);
     const QString problem = FitProblem(saved, request.anyVersion);
-    if (!problem.isNull()) {
-        unit.failures << problem;
-        report.Add(unit);
-        return false;
-    }
+    if (!problem.isNull())
+        return problem;
     const QString unfit = Files::ValueProblem(saved, unit.model);
-    if (!unfit.isEmpty()) {
-        unit.failures << unfit;
-        report.Add(unit);
-        return false;
-    }
+    if (!unfit.isEmpty())
+        return unfit;
     const DevicePassword::Check password = ConfigurationWrite::DevicePasswordMatches();
-    if (password == DevicePassword::Check::NotRead) {
-        unit.failures << ResultCodeTexts::Explained(
-            Ccommunicationcontroller::ResultCode::RegisterNotRead);
-        report.Add(unit);
-        return false;
-    }
-    if (password != DevicePassword::Check::Matches) {
-        unit.failures << GetString(TextId::PasswordMismatch).section(QLatin1Char('.'), 0, 0) +
-                             QStringLiteral(": give the device password with --password");
-        report.Add(unit);
-        return false;
-    }
+    if (password == DevicePassword::Check::NotRead)
+        return ResultCodeTexts::Explained(Ccommunicationcontroller::ResultCode::RegisterNotRead);
+    if (password != DevicePassword::Check::Matches)
+        return GetString(TextId::PasswordMismatch).section(QLatin1Char('.'), 0, 0) +
+               QStringLiteral(": give the device password with --password");
+    return std::nullopt;
+}
+
+// What the pass wrote: the configuration, then the unit's new address.
+struct UnitWrite {
+    Cbatchcontroller::WriteOutcome written;
+    Ccommunicationcontroller::ResultCode addressCode;
+};
+
+UnitWrite WriteUnit(int number, const Files::SavedConfiguration& saved, ApplyReport::Unit& unit,
+                    RawValues* batchValues) {
     if (number == 1) {
         // The batch list is made once, under the file's values, as the batch page makes it.
         Cbatchcontroller::LoadBatch(saved.registers, saved.values);
@@ -145,56 +136,80 @@ bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
     if (addressCode != Ccommunicationcontroller::ResultCode::Success)
         unit.failures << QStringLiteral("the address was not written: ") +
                              ResultCodeTexts::Explained(addressCode);
+    return {written, addressCode};
+}
 
+// The unit's report rows: read back and compared, or, unverified, what was sent.
+void AddRows(const Request& request, const UnitWrite& pass, const RawValues& batchValues,
+             ApplyReport::Unit& unit) {
+    const Cbatchcontroller::WriteOutcome& written = pass.written;
     RegisterIdentifications list;
     RawValues values;
     Cbatchcontroller::WriteResult planned = written;
     if (!written.invalidEntry.isEmpty()) {
         // Nothing was sent; the rows still name what the file would have written.
         planned.written = Cbatchcontroller::BatchList();
-        planned.writtenValues = *batchValues;
+        planned.writtenValues = batchValues;
     }
     Cbatchcontroller::ExpectedAfterPass(planned, unit.address, &list, &values);
-    if (request.verify && addressCode == Ccommunicationcontroller::ResultCode::Success &&
-        written.invalidEntry.isEmpty()) {
+    const bool addressWritten = pass.addressCode == Ccommunicationcontroller::ResultCode::Success;
+    if (request.verify && addressWritten && written.invalidEntry.isEmpty()) {
         Verify(unit, list, values, unit.address);
-    } else {
-        const QString addressRegister = unit.model.GetRegisters().GetCommunication().GetAddress();
-        const QString passwordRegister =
-            unit.model.GetRegisters().GetProtection().GetPersonalization();
-        for (size_t i = 0; i < list.size(); ++i) {
-            const QString& identifier = list[i].GetUniqueIdentifier();
-            const bool sent = identifier == addressRegister
-                                  ? addressCode == Ccommunicationcontroller::ResultCode::Success
-                                  : written.invalidEntry.isEmpty();
-            // The report never holds the password, not even the one the file gave.
-            const RawValue value = identifier == passwordRegister ? NoValue : values[i];
-            unit.rows.push_back(
-                {identifier, value, RegisterRows::TextOf(identifier, value), NoValue, QString(),
-                 sent ? QStringLiteral("written, not read back") : QStringLiteral("not written")});
+        return;
+    }
+    const QString addressRegister = unit.model.GetRegisters().GetCommunication().GetAddress();
+    const QString passwordRegister = unit.model.GetRegisters().GetProtection().GetPersonalization();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const QString& identifier = list[i].GetUniqueIdentifier();
+        const bool sent =
+            identifier == addressRegister ? addressWritten : written.invalidEntry.isEmpty();
+        // The report never holds the password, not even the one the file gave.
+        const RawValue value = identifier == passwordRegister ? NoValue : values[i];
+        unit.rows.push_back(
+            {identifier, value, RegisterRows::TextOf(identifier, value), NoValue, QString(),
+             sent ? QStringLiteral("written, not read back") : QStringLiteral("not written")});
+    }
+}
+
+// The text of the --serial register, read from the unit at its new address; empty when it
+// cannot be read.
+void ReadSerial(const Request& request, ApplyReport::Unit& unit) {
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    const ConnectionSettings before = settings;
+    settings.slaveAddress = unit.address;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    const RegisterIdentifications serial{RegisterIdentification(request.serialRegister)};
+    RegisterIdentifications toRead = ExpandCompositions(serial);
+    toRead.insert(toRead.end(), serial.begin(), serial.end());
+    if (Ccommunicationcontroller::ReadRegisters(toRead) ==
+        Ccommunicationcontroller::ResultCode::Success) {
+        try {
+            ComposeVirtualValue(request.serialRegister);
+            unit.serial =
+                Ctranslationcontroller::TranslateText(DisplayText(request.serialRegister));
+        } catch (const std::exception&) {
         }
     }
-    if (!request.serialRegister.isEmpty()) {
-        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-        const ConnectionSettings before = settings;
-        settings.slaveAddress = unit.address;
-        Cconfigurationcontroller::SetConnectionSettings(settings);
-        const RegisterIdentifications serial{RegisterIdentification(request.serialRegister)};
-        RegisterIdentifications toRead = ExpandCompositions(serial);
-        toRead.insert(toRead.end(), serial.begin(), serial.end());
-        if (Ccommunicationcontroller::ReadRegisters(toRead) ==
-            Ccommunicationcontroller::ResultCode::Success) {
-            try {
-                ComposeVirtualValue(request.serialRegister);
-                unit.serial =
-                    Ctranslationcontroller::TranslateText(DisplayText(request.serialRegister));
-            } catch (const std::exception&) {
-            }
-        }
-        if (unit.serial.isNull())
-            unit.serial = QStringLiteral("");
-        Cconfigurationcontroller::SetConnectionSettings(before);
+    if (unit.serial.isNull())
+        unit.serial = QStringLiteral("");
+    Cconfigurationcontroller::SetConnectionSettings(before);
+}
+
+// One pass of the loop; false when the loop cannot go on.
+bool ConfigureDevice(const Request& request, int number, ApplyReport& report,
+                     const Files::SavedConfiguration& saved, RawValues* batchValues) {
+    ApplyReport::Unit unit;
+    unit.number = number;
+    unit.address = request.firstAddress + number - 1;
+    if (const std::optional<QString> problem = UnitProblem(request, saved, unit)) {
+        unit.failures << *problem;
+        report.Add(unit);
+        return false;
     }
+    const UnitWrite pass = WriteUnit(number, saved, unit, batchValues);
+    AddRows(request, pass, *batchValues, unit);
+    if (!request.serialRegister.isEmpty())
+        ReadSerial(request, unit);
     report.Add(unit);
     return true;
 }
@@ -275,28 +290,32 @@ int TakeAddresses(const CommandLine& commandLine, Request* request) {
     return 0;
 }
 
-int Apply(const CommandLine& commandLine) {
+// The request from the command line. Returns 0, or the exit status after the usage error.
+int ParseRequest(const CommandLine& commandLine, Request* request) {
     const QStringList arguments = commandLine.Operands();
-    Request request;
-    request.options = commandLine.Line();
-    request.wait = !commandLine.IsSet("no-wait");
-    request.verify = !commandLine.IsSet("no-verify");
-    request.anyVersion = commandLine.IsSet("any-version");
+    request->options = commandLine.Line();
+    request->wait = !commandLine.IsSet("no-wait");
+    request->verify = !commandLine.IsSet("no-verify");
+    request->anyVersion = commandLine.IsSet("any-version");
     if (arguments.size() != 1)
         return commandLine.UsageError(QStringLiteral("give one FILE"));
-    if (const int status = TakeAddresses(commandLine, &request))
+    if (const int status = TakeAddresses(commandLine, request))
         return status;
+    request->file = arguments.first();
+    request->reportPath = commandLine.Value("report").value_or(QString());
+    request->serialRegister = commandLine.Value("serial").value_or(QString());
+    request->certificatesFolder = commandLine.Value("certificates").value_or(QString());
+    return 0;
+}
+
+// What would fail part way is found out before any device is touched: the file, the report,
+// the certificates folder and the audit trail. Returns 0, or the exit status after printing why.
+int CheckBeforeDevices(const Request& request) {
     const CliOptions::LineOptions& options = request.options;
-    if (const int status = DeviceConnection::Prepare(Command, options))
-        return status;
-    request.file = arguments.first();
-    request.reportPath = commandLine.Value("report").value_or(QString());
-    request.serialRegister = commandLine.Value("serial").value_or(QString());
-    request.certificatesFolder = commandLine.Value("certificates").value_or(QString());
     if (!QFileInfo(request.file).isFile())
         return CliSession::Fail(Command, options,
                                 QStringLiteral("no configuration file %1").arg(request.file), 2);
-    // A report that could never be written is found out before any device is touched.
+    // A report that could never be written.
     if (!request.reportPath.isEmpty()) {
         const QString problem = BatchReport::FileProblem(request.reportPath);
         if (!problem.isEmpty())
@@ -315,79 +334,112 @@ int Apply(const CommandLine& commandLine) {
     // So is an audit trail that cannot take the lines of the writes.
     if (const QString unwritable = AuditTrail::CheckWritable(); !unwritable.isEmpty())
         return CliSession::Fail(Command, options, unwritable, 2);
-    AuditTrail::SetSerialRegister(request.serialRegister);
-    const Files::SavedConfiguration saved = Files::ReadConfiguration(request.file);
-    // A value that no register could take is refused before the line is opened.
-    const QString malformed = Files::ValueProblem(saved, Device());
-    if (!malformed.isEmpty())
-        return CliSession::Fail(Command, options, malformed);
+    return 0;
+}
 
+// How far the batch came.
+struct BatchRun {
     ApplyReport report;
+    int done = 0;
+    QString reportError;
+    bool certificateFailed = false;
+};
+
+// One unit: configured, its lines added to the report file, its certificate written and its
+// verdict printed. False when the batch cannot go on.
+bool RunUnit(const Request& request, int number, const Files::SavedConfiguration& saved,
+             const ApplyReport::Origin& origin, RawValues* batchValues, BatchRun* run) {
+    bool goOn = false;
+    try {
+        goOn = ConfigureDevice(request, number, run->report, saved, batchValues);
+    } catch (const std::exception& error) {
+        ApplyReport::Unit unit;
+        unit.number = number;
+        unit.address = request.firstAddress + number - 1;
+        unit.failures << QString::fromUtf8(error.what());
+        run->report.Add(unit);
+    }
+    ++run->done;
+    // The unit's lines are in the report before its verdict is printed: a run killed
+    // after that keeps them.
+    if (!request.reportPath.isEmpty() &&
+        !ApplyReport::AppendUnit(request.reportPath, origin, run->report.Units().back(),
+                                 &run->reportError)) {
+        CliSession::Err() << "brevlo-cli apply: the report could not be written to "
+                          << request.reportPath << ": " << run->reportError
+                          << "; no further device is configured" << Qt::endl;
+        goOn = false;
+    }
+    QString certificateError;
+    if (!WriteCertificate(request, run->report.Units().back(), &certificateError)) {
+        CliSession::Err() << "brevlo-cli apply: certificate " << certificateError << Qt::endl;
+        run->certificateFailed = true;
+    }
+    if (!request.options.json)
+        ApplyReport::Print(CliSession::Out(), run->report.Units().back(), request.count);
+    return goOn;
+}
+
+BatchRun RunBatch(const Request& request, const Files::SavedConfiguration& saved) {
+    BatchRun run;
     const ApplyReport::Origin origin{Cconfigurationcontroller::GetConnectionSettings().portName,
                                      QFileInfo(request.file).absoluteFilePath(),
                                      BatchReport::FileSha256(request.file)};
-    QString reportError;
     RawValues batchValues;
-    bool certificateFailed = false;
-    int done = 0;
     for (int number = 1; number <= request.count; ++number) {
         const int unitAddress = request.firstAddress + number - 1;
         if (number > 1 && request.wait && !NextDeviceConnected(number, request.count, unitAddress))
             break;
-        bool goOn = false;
-        try {
-            goOn = ConfigureDevice(request, number, report, saved, &batchValues);
-        } catch (const std::exception& error) {
-            ApplyReport::Unit unit;
-            unit.number = number;
-            unit.address = unitAddress;
-            unit.failures << QString::fromUtf8(error.what());
-            report.Add(unit);
-        }
-        ++done;
-        // The unit's lines are in the report before its verdict is printed: a run killed
-        // after that keeps them.
-        if (!request.reportPath.isEmpty() &&
-            !ApplyReport::AppendUnit(request.reportPath, origin, report.Units().back(),
-                                     &reportError)) {
-            CliSession::Err() << "brevlo-cli apply: the report could not be written to "
-                              << request.reportPath << ": " << reportError
-                              << "; no further device is configured" << Qt::endl;
-            goOn = false;
-        }
-        QString certificateError;
-        if (!WriteCertificate(request, report.Units().back(), &certificateError)) {
-            CliSession::Err() << "brevlo-cli apply: certificate " << certificateError << Qt::endl;
-            certificateFailed = true;
-        }
-        if (!options.json)
-            ApplyReport::Print(CliSession::Out(), report.Units().back(), request.count);
-        if (!goOn)
+        if (!RunUnit(request, number, saved, origin, &batchValues, &run))
             break;
     }
-    const bool complete =
-        done == request.count && report.Succeeded() && reportError.isEmpty() && !certificateFailed;
-    if (options.json) {
+    return run;
+}
+
+// The batch's verdict, printed; returns the exit status.
+int Summarise(const Request& request, const BatchRun& run) {
+    const bool complete = run.done == request.count && run.report.Succeeded() &&
+                          run.reportError.isEmpty() && !run.certificateFailed;
+    if (request.options.json) {
         QJsonObject document{{"ok", complete},
                              {"file", QFileInfo(request.file).absoluteFilePath()},
                              {"count", request.count},
-                             {"devices", report.Json()}};
-        QString problem = report.FirstProblem(request.count);
+                             {"devices", run.report.Json()}};
+        QString problem = run.report.FirstProblem(request.count);
         if (problem.isEmpty())
-            problem = !reportError.isEmpty()
-                          ? QStringLiteral("the report could not be written: ") + reportError
-                          : QStringLiteral("%1 of %2 devices done").arg(done).arg(request.count);
+            problem =
+                !run.reportError.isEmpty()
+                    ? QStringLiteral("the report could not be written: ") + run.reportError
+                    : QStringLiteral("%1 of %2 devices done").arg(run.done).arg(request.count);
         if (!complete)
             document.insert("error", problem);
         CliSession::PrintJson(document);
     } else {
-        CliSession::Out() << done << " of " << request.count << " devices done; "
+        CliSession::Out() << run.done << " of " << request.count << " devices done; "
                           << (!complete        ? QStringLiteral("FAILED")
                               : request.verify ? QStringLiteral("all written and verified")
                                                : QStringLiteral("all written, not read back"))
                           << Qt::endl;
     }
     return complete ? 0 : 1;
+}
+
+int Apply(const CommandLine& commandLine) {
+    Request request;
+    if (const int status = ParseRequest(commandLine, &request))
+        return status;
+    const CliOptions::LineOptions& options = request.options;
+    if (const int status = DeviceConnection::Prepare(Command, options))
+        return status;
+    if (const int status = CheckBeforeDevices(request))
+        return status;
+    AuditTrail::SetSerialRegister(request.serialRegister);
+    const Files::SavedConfiguration saved = Files::ReadConfiguration(request.file);
+    // A value that no register could take is refused before the line is opened.
+    const QString malformed = Files::ValueProblem(saved, Device());
+    if (!malformed.isEmpty())
+        return CliSession::Fail(Command, options, malformed);
+    return Summarise(request, RunBatch(request, saved));
 }
 
 const CliCommandRegistration registration({

@@ -3,6 +3,7 @@
 #include "CliSession.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "foundation/Cconfigurationcontroller.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 #include "offline/OfflineConfiguration.h"
@@ -29,6 +30,21 @@ QString Identify(const CliOptions::LineOptions& options) {
     return QString();
 }
 
+int OpenAndIdentify(const QString& command, const CliOptions::LineOptions& options,
+                    const std::function<int()>& checksBeforeSearch,
+                    std::optional<int> searchFailureStatus) {
+    if (const int status = Prepare(command, options))
+        return status;
+    if (checksBeforeSearch)
+        if (const int status = checksBeforeSearch())
+            return status;
+    const QString failure = Identify(options);
+    if (failure.isNull())
+        return 0;
+    return CliSession::FailOnLine(command, options, failure,
+                                  searchFailureStatus.value_or(FailureStatus()));
+}
+
 int PrepareOffline(const QString& command, const CliOptions::LineOptions& options,
                    const QString& path) {
     if (const int status = CliSession::Start(command, options, false))
@@ -44,6 +60,20 @@ int PrepareOffline(const QString& command, const CliOptions::LineOptions& option
         break;
     case OfflineConfiguration::Outcome::Opened:
         break;
+    }
+    return 0;
+}
+
+int NamedRegisters(const QString& command, const CliOptions::LineOptions& options,
+                   const QStringList& identifiers, RegisterIdentifications* list) {
+    const Device device = Cconfigurationcontroller::GetCurrentDevice();
+    for (const QString& identifier : identifiers) {
+        if (!device.FindRegister(identifier)->GetInformation())
+            return CliSession::Fail(command, options,
+                                    QStringLiteral("%1 has no register %2")
+                                        .arg(device.GetAbout().GetProductName(), identifier),
+                                    2);
+        list->emplace_back(identifier);
     }
     return 0;
 }

@@ -48,15 +48,17 @@ int Diff(const CommandLine& commandLine) {
     const CliOptions::LineOptions& options = commandLine.Line();
     if (arguments.size() != 1)
         return commandLine.UsageError(QStringLiteral("give one FILE"));
-    if (const int status = DeviceConnection::Prepare(Command, options))
-        return status;
     const QString file = arguments.first();
-    if (!QFileInfo(file).isFile())
-        return CliSession::Fail(Command, options,
-                                QStringLiteral("no configuration file %1").arg(file), 2);
-    const QString failure = DeviceConnection::Identify(options);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure, 2);
+    // A missing file is said before the line is used; a device not found is trouble (2), as
+    // the exit status says.
+    const auto fileExists = [&] {
+        return QFileInfo(file).isFile()
+                   ? 0
+                   : CliSession::Fail(Command, options,
+                                      QStringLiteral("no configuration file %1").arg(file), 2);
+    };
+    if (const int status = DeviceConnection::OpenAndIdentify(Command, options, fileExists, 2))
+        return status;
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     const Files::SavedConfiguration saved = Files::ReadConfiguration(file);
     const Files::Fit fit =

@@ -18,11 +18,8 @@ int Identify(const CommandLine& commandLine) {
     if (!commandLine.Operands().isEmpty())
         return commandLine.UsageError(
             QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
-    if (const int status = DeviceConnection::Prepare(Command, options))
+    if (const int status = DeviceConnection::OpenAndIdentify(Command, options))
         return status;
-    const QString failure = DeviceConnection::Identify(options);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     if (options.json) {
         CliSession::PrintJson({{"ok", true}, {"device", DeviceReport::Json(device)}});

@@ -158,11 +158,17 @@ int RoundUpToTen(double milliseconds) {
     return int(std::ceil(milliseconds / 10.0)) * 10;
 }
 
-int Check(const CommandLine& commandLine) {
-    const CliOptions::LineOptions& options = commandLine.Line();
+struct CheckRequest {
+    int requests = 0;
+    int listenMs = 0;
+    std::optional<QString> registerText;
+};
+
+// The options. Returns 0, or the exit status after the usage error.
+int ParseRequest(const CommandLine& commandLine, CheckRequest* request) {
     const auto requestsText = commandLine.Value("requests");
-    const auto registerText = commandLine.Value("register");
     const auto listenText = commandLine.Value("listen");
+    request->registerText = commandLine.Value("register");
     if (!commandLine.Operands().isEmpty())
         return commandLine.UsageError(
             QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
@@ -173,41 +179,40 @@ int Check(const CommandLine& commandLine) {
         return commandLine.UsageError(QStringLiteral("--requests takes 1 to 100"));
     if (!listenMs)
         return commandLine.UsageError(QStringLiteral("--listen takes 0 to 30000"));
-    if (const int status = CliSession::Start(Command, options))
-        return status;
+    request->requests = *requests;
+    request->listenMs = *listenMs;
+    return 0;
+}
 
-    std::optional<Target> target;
+// The register to read: --register, else the identifier register. Returns 0, or the exit status
+// after printing why there is none.
+int ChooseTarget(const CliOptions::LineOptions& options, const std::optional<QString>& registerText,
+                 Target* target) {
     if (registerText) {
         const auto address = CliOptions::Number(*registerText, 0, 65535);
         if (!address)
             return CliSession::Fail(Command, options, QStringLiteral("--register takes an address"),
                                     2);
-        target = Target{quint16(*address), 3, QStringLiteral("--register")};
-    } else {
-        target = IdentifierRegister();
-        if (!target)
-            return CliSession::Fail(Command, options,
-                                    QStringLiteral("no known model names a register to read: "
-                                                   "give --register ADDR"),
-                                    2);
+        *target = Target{quint16(*address), 3, QStringLiteral("--register")};
+        return 0;
     }
+    const std::optional<Target> identifier = IdentifierRegister();
+    if (!identifier)
+        return CliSession::Fail(Command, options,
+                                QStringLiteral("no known model names a register to read: "
+                                               "give --register ADDR"),
+                                2);
+    *target = *identifier;
+    return 0;
+}
 
-    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-    auto recording = std::make_unique<RecordingSerialPort>(PortForName(settings.portName));
-    RecordingSerialPort* line = recording.get();
-    ModbusRTUPort port(std::move(recording));
-    // Listen long enough to see slow answers; the suggestion below is what the line needs.
-    const int listen = std::max(settings.timeout, *listenMs);
-    // The echo is what this command looks for: it is learnt afresh, whatever the settings say.
-    port.SetEchoMode(ModbusRTUPort::EchoMode::Auto);
-    const ModbusRTUPort::OpenOutcome opened =
-        port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
-                  settings.parityIndex, settings.stopBits, listen);
-    if (opened != ModbusRTUPort::OpenOutcome::Opened)
-        return CliSession::FailOnLine(
-            Command, options, CommunicationFailure::OfOpen(port, opened, settings.portName).Text(),
-            2);
+// The line as the settings give it: its bit rate and a character's time on the wire.
+struct Wire {
+    uint32_t baudRate = 0;
+    double msPerByte = 0;
+};
 
+Wire WireOf(const ConnectionSettings& settings) {
     const auto lineSettings = LineSettingTables::SettingsForIndices(
         settings.baudIndex, settings.dataBitsIndex, settings.parityIndex, settings.stopBits);
     const uint32_t baudRate = lineSettings ? lineSettings->baudRate : 0;
@@ -217,25 +222,25 @@ int Check(const CommandLine& commandLine) {
                                            (lineSettings->parity == SerialParity::None ? 0 : 1) +
                                            (lineSettings->twoStopBits ? 2 : 1)
                                      : 11;
-    const double msPerByte = baudRate ? 1000.0 * bitsPerCharacter / baudRate : 0.0;
-    if (!options.json)
-        CliSession::Out() << "port " << settings.portName << ", " << baudRate << " bit/s, slave "
-                          << settings.slaveAddress << "; reading register " << target->address
-                          << " (code " << target->readCommand << ", " << target->origin << ")"
-                          << Qt::endl;
+    return {baudRate, baudRate ? 1000.0 * bitsPerCharacter / baudRate : 0.0};
+}
 
+// Sends the requests, a line for each unless --json; stops after a first one without answer.
+std::vector<RequestResult> SendRequests(ModbusRTUPort& port, RecordingSerialPort& line,
+                                        const ConnectionSettings& settings, const Target& target,
+                                        int requests, double msPerByte, bool json) {
     std::vector<RequestResult> results;
-    for (int i = 0; i < *requests; ++i) {
+    for (int i = 0; i < requests; ++i) {
         quint16 word = 0;
         const bool answered =
-            port.Request(quint16(settings.slaveAddress), target->readCommand, target->address, 1,
+            port.Request(quint16(settings.slaveAddress), target.readCommand, target.address, 1,
                          &word) == ModbusRTUPort::Outcome::Done;
-        results.push_back(Analyse(answered, line->TakeExchanges(), msPerByte));
+        results.push_back(Analyse(answered, line.TakeExchanges(), msPerByte));
         if (!answered)
             results.back().failure =
                 CommunicationFailure::OfRequest(port, settings.slaveAddress).Text();
         const RequestResult& result = results.back();
-        if (!options.json) {
+        if (!json) {
             CliSession::Out() << "request " << i + 1 << ": ";
             if (result.answered)
                 CliSession::Out() << "answer after " << Number(result.roundTripMs)
@@ -250,120 +255,224 @@ int Check(const CommandLine& commandLine) {
         if (!result.answered && i == 0)
             break;
     }
-    (void)port.Close(); // the figures are taken; a failed close changes none of them
+    return results;
+}
 
+// The requests taken together.
+struct Figures {
     QJsonArray requestsJson;
+    int sent = 0;
     int answered = 0;
     bool echo = false;
     double minimum = 0, maximum = 0, total = 0, longestWait = 0;
     double shortestTurnaround = 0, longestTurnaround = 0, longestAnswer = 0;
+};
+
+Figures Summarise(const std::vector<RequestResult>& results) {
+    Figures figures;
+    figures.sent = int(results.size());
     for (const RequestResult& result : results) {
-        requestsJson.append(QJsonObject{{"answered", result.answered},
-                                        {"attempts", result.attempts},
-                                        {"echo", result.echo},
-                                        {"roundTripMs", result.roundTripMs},
-                                        {"answerWaitMs", result.answerWaitMs},
-                                        {"turnaroundMs", result.turnaroundMs},
-                                        {"failure", result.failure}});
-        echo = echo || result.echo;
+        figures.requestsJson.append(QJsonObject{{"answered", result.answered},
+                                                {"attempts", result.attempts},
+                                                {"echo", result.echo},
+                                                {"roundTripMs", result.roundTripMs},
+                                                {"answerWaitMs", result.answerWaitMs},
+                                                {"turnaroundMs", result.turnaroundMs},
+                                                {"failure", result.failure}});
+        figures.echo = figures.echo || result.echo;
         if (!result.answered)
             continue;
-        minimum = answered == 0 ? result.roundTripMs : std::min(minimum, result.roundTripMs);
-        maximum = std::max(maximum, result.roundTripMs);
-        longestWait = std::max(longestWait, result.answerWaitMs);
-        shortestTurnaround =
-            answered == 0 ? result.turnaroundMs : std::min(shortestTurnaround, result.turnaroundMs);
-        longestTurnaround = std::max(longestTurnaround, result.turnaroundMs);
-        longestAnswer = std::max(longestAnswer, result.turnaroundMs + result.answerWireMs);
-        total += result.roundTripMs;
-        ++answered;
+        const bool first = figures.answered == 0;
+        figures.minimum =
+            first ? result.roundTripMs : std::min(figures.minimum, result.roundTripMs);
+        figures.maximum = std::max(figures.maximum, result.roundTripMs);
+        figures.longestWait = std::max(figures.longestWait, result.answerWaitMs);
+        figures.shortestTurnaround =
+            first ? result.turnaroundMs : std::min(figures.shortestTurnaround, result.turnaroundMs);
+        figures.longestTurnaround = std::max(figures.longestTurnaround, result.turnaroundMs);
+        figures.longestAnswer =
+            std::max(figures.longestAnswer, result.turnaroundMs + result.answerWireMs);
+        figures.total += result.roundTripMs;
+        ++figures.answered;
     }
-    const bool allAnswered = answered == int(results.size()) && answered == *requests;
+    return figures;
+}
 
+// What the check asked of the line.
+struct Probe {
+    ConnectionSettings settings;
+    Wire wire;
+    Target target;
+    int requested = 0;
+    int listen = 0; // how long each attempt listened for an answer
+};
+
+// What the check found, with what the link and TIMEOUT make of it.
+struct Findings {
+    Probe probe;
+    Figures figures;
+    bool allAnswered = false;
+    LinkTiming::Row row{};
+    int linkWaitMs = 0;
+    int neededMs = -1;
+    int suggestedMs = -1;
+    QString echoContradiction;
+};
+
+Findings Assess(const Probe& probe, const std::vector<RequestResult>& results) {
+    Findings findings;
+    findings.probe = probe;
+    findings.figures = Summarise(results);
+    const Figures& figures = findings.figures;
+    findings.allAnswered = figures.answered == figures.sent && figures.answered == probe.requested;
     // What the link waits for one such answer by itself, before TIMEOUT is added.
-    const LinkTiming::Row row = LinkTiming::ForBaudRate(baudRate);
-    const size_t asked =
-        ModbusFrame::ExpectedResponseLength(target->readCommand, 1) + ModbusRTUPort::EchoAllowance;
-    const int linkWaitMs = row.perByteMs * int(asked) + row.constantMs;
+    findings.row = LinkTiming::ForBaudRate(probe.wire.baudRate);
+    const size_t asked = ModbusFrame::ExpectedResponseLength(probe.target.readCommand, 1) +
+                         ModbusRTUPort::EchoAllowance;
+    findings.linkWaitMs = findings.row.perByteMs * int(asked) + findings.row.constantMs;
     // After the request (or its echo) the answer must begin and end within TIMEOUT: the link's
     // own allowance is left aside, a USB adapter can use it up. The suggestion doubles the
     // slowest answer and is never 0 ms: a device that answered at once may not always.
-    const int neededMs = answered ? int(std::ceil(longestAnswer)) : -1;
-    const int suggestedMs =
-        answered ? std::max(MinimumTimeoutMs, RoundUpToTen(longestAnswer * Margin)) : -1;
-    QJsonObject document{{"ok", allAnswered},
-                         {"port", settings.portName},
-                         {"baudRate", int(baudRate)},
-                         {"slaveAddress", settings.slaveAddress},
-                         {"register", target->address},
-                         {"readCommand", target->readCommand},
-                         {"requests", requestsJson},
-                         {"answered", answered},
-                         {"timeoutMs", settings.timeout},
-                         {"linkWaitMs", linkWaitMs},
-                         {"echo", echo},
-                         {"echoSetting", settings.echo}};
+    if (figures.answered) {
+        findings.neededMs = int(std::ceil(figures.longestAnswer));
+        findings.suggestedMs =
+            std::max(MinimumTimeoutMs, RoundUpToTen(figures.longestAnswer * Margin));
+    }
     // What the setting says beside what the line did: a forced setting that the line
     // contradicts makes every operation fail (or, for a write, mislead).
-    const QString echoContradiction = EchoContradiction(settings.echo, echo, !results.empty());
-    if (!echoContradiction.isEmpty())
-        document.insert("echoSettingContradicted", echoContradiction);
-    if (!allAnswered) {
-        document.insert("error",
-                        QStringLiteral("%1 of %2 requests answered").arg(answered).arg(*requests));
+    findings.echoContradiction =
+        EchoContradiction(probe.settings.echo, figures.echo, !results.empty());
+    return findings;
+}
+
+QJsonObject Document(const Findings& findings) {
+    const Figures& figures = findings.figures;
+    QJsonObject document{{"ok", findings.allAnswered},
+                         {"port", findings.probe.settings.portName},
+                         {"baudRate", int(findings.probe.wire.baudRate)},
+                         {"slaveAddress", findings.probe.settings.slaveAddress},
+                         {"register", findings.probe.target.address},
+                         {"readCommand", findings.probe.target.readCommand},
+                         {"requests", figures.requestsJson},
+                         {"answered", figures.answered},
+                         {"timeoutMs", findings.probe.settings.timeout},
+                         {"linkWaitMs", findings.linkWaitMs},
+                         {"echo", figures.echo},
+                         {"echoSetting", findings.probe.settings.echo}};
+    if (!findings.echoContradiction.isEmpty())
+        document.insert("echoSettingContradicted", findings.echoContradiction);
+    if (!findings.allAnswered) {
+        document.insert("error", QStringLiteral("%1 of %2 requests answered")
+                                     .arg(figures.answered)
+                                     .arg(findings.probe.requested));
     }
-    if (answered) {
-        document.insert(
-            "roundTripMs",
-            QJsonObject{{"minimum", minimum}, {"average", total / answered}, {"maximum", maximum}});
-        document.insert("turnaroundMs", QJsonObject{{"minimum", shortestTurnaround},
-                                                    {"maximum", longestTurnaround}});
-        document.insert("neededTimeoutMs", neededMs);
-        document.insert("suggestedTimeoutMs", suggestedMs);
+    if (figures.answered) {
+        document.insert("roundTripMs", QJsonObject{{"minimum", figures.minimum},
+                                                   {"average", figures.total / figures.answered},
+                                                   {"maximum", figures.maximum}});
+        document.insert("turnaroundMs", QJsonObject{{"minimum", figures.shortestTurnaround},
+                                                    {"maximum", figures.longestTurnaround}});
+        document.insert("neededTimeoutMs", findings.neededMs);
+        document.insert("suggestedTimeoutMs", findings.suggestedMs);
     }
-    if (options.json) {
-        CliSession::PrintJson(document);
-        return allAnswered ? 0 : 1;
-    }
+    return document;
+}
+
+// No answer at all: what to look at. Returns the exit status.
+int PrintSilence(const Findings& findings) {
     QTextStream& out = CliSession::Out();
-    if (!answered) {
-        if (echo)
-            out << "adapter echoes requests: yes; no answer followed the echo within "
-                << linkWaitMs + listen
-                << " ms: check the line settings (bit rate, parity, stop bits) and the slave "
-                   "address; the adapter hears the requests, the device does not answer them"
-                << Qt::endl;
-        else
-            out << "the device did not answer: check the port, the line settings (bit rate, "
-                   "parity, stop bits) and the slave address"
-                << CliSession::Tried() << Qt::endl;
-        return 1;
-    }
-    out << "adapter echoes requests: " << (echo ? "yes" : "no") << "; ECHO is "
+    if (findings.figures.echo)
+        out << "adapter echoes requests: yes; no answer followed the echo within "
+            << findings.linkWaitMs + findings.probe.listen
+            << " ms: check the line settings (bit rate, parity, stop bits) and the slave "
+               "address; the adapter hears the requests, the device does not answer them"
+            << Qt::endl;
+    else
+        out << "the device did not answer: check the port, the line settings (bit rate, "
+               "parity, stop bits) and the slave address"
+            << CliSession::Tried() << Qt::endl;
+    return 1;
+}
+
+// The figures and the TIMEOUT they call for. Returns the exit status.
+int PrintFindings(const Findings& findings) {
+    const Figures& figures = findings.figures;
+    const ConnectionSettings& settings = findings.probe.settings;
+    if (!figures.answered)
+        return PrintSilence(findings);
+    QTextStream& out = CliSession::Out();
+    out << "adapter echoes requests: " << (figures.echo ? "yes" : "no") << "; ECHO is "
         << EchoSettingName(settings.echo) << Qt::endl;
-    if (!echoContradiction.isEmpty())
-        out << echoContradiction << Qt::endl;
-    out << "turnaround (end of the request" << (echo ? " and its echo" : "")
-        << " to the answer): minimum " << Number(shortestTurnaround) << " ms, maximum "
-        << Number(longestTurnaround) << " ms" << Qt::endl;
-    out << "round trip: minimum " << Number(minimum) << " ms, average " << Number(total / answered)
-        << " ms, maximum " << Number(maximum) << " ms (" << answered << " of " << results.size()
-        << " answered)" << Qt::endl;
-    out << "the link waits " << linkWaitMs << " ms for such an answer, plus TIMEOUT (now "
+    if (!findings.echoContradiction.isEmpty())
+        out << findings.echoContradiction << Qt::endl;
+    out << "turnaround (end of the request" << (figures.echo ? " and its echo" : "")
+        << " to the answer): minimum " << Number(figures.shortestTurnaround) << " ms, maximum "
+        << Number(figures.longestTurnaround) << " ms" << Qt::endl;
+    out << "round trip: minimum " << Number(figures.minimum) << " ms, average "
+        << Number(figures.total / figures.answered) << " ms, maximum " << Number(figures.maximum)
+        << " ms (" << figures.answered << " of " << figures.sent << " answered)" << Qt::endl;
+    out << "the link waits " << findings.linkWaitMs << " ms for such an answer, plus TIMEOUT (now "
         << settings.timeout << " ms)" << Qt::endl;
-    out << "TIMEOUT needed: at least " << neededMs << " ms; suggested: " << suggestedMs
+    out << "TIMEOUT needed: at least " << findings.neededMs
+        << " ms; suggested: " << findings.suggestedMs
         << " ms (twice the slowest turnaround and answer); a silent device then costs "
-        << ModbusRTUPort::Attempts * (linkWaitMs + suggestedMs + SilentLineMs(row, suggestedMs))
+        << ModbusRTUPort::Attempts * (findings.linkWaitMs + findings.suggestedMs +
+                                      SilentLineMs(findings.row, findings.suggestedMs))
         << " ms per request" << Qt::endl;
-    if (settings.timeout < neededMs) {
+    if (settings.timeout < findings.neededMs) {
         ModbusRTUPort::LateAnswer late;
         late.slave = settings.slaveAddress;
-        late.turnaroundMs = neededMs;
+        late.turnaroundMs = findings.neededMs;
         late.timeoutMs = settings.timeout;
         out << CommunicationFailure::LateAnswerText(late) << Qt::endl;
         out << "TIMEOUT " << settings.timeout << " ms is too short for this line" << Qt::endl;
     }
-    return allAnswered ? 0 : 1;
+    return findings.allAnswered ? 0 : 1;
+}
+
+int Check(const CommandLine& commandLine) {
+    const CliOptions::LineOptions& options = commandLine.Line();
+    CheckRequest request;
+    if (const int status = ParseRequest(commandLine, &request))
+        return status;
+    if (const int status = CliSession::Start(Command, options))
+        return status;
+    Target target;
+    if (const int status = ChooseTarget(options, request.registerText, &target))
+        return status;
+
+    const ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    auto recording = std::make_unique<RecordingSerialPort>(PortForName(settings.portName));
+    RecordingSerialPort* line = recording.get();
+    ModbusRTUPort port(std::move(recording));
+    // Listen long enough to see slow answers; the suggestion below is what the line needs.
+    const int listen = std::max(settings.timeout, request.listenMs);
+    // The echo is what this command looks for: it is learnt afresh, whatever the settings say.
+    port.SetEchoMode(ModbusRTUPort::EchoMode::Auto);
+    const ModbusRTUPort::OpenOutcome opened =
+        port.Open(settings.portName, settings.baudIndex, settings.dataBitsIndex,
+                  settings.parityIndex, settings.stopBits, listen);
+    if (opened != ModbusRTUPort::OpenOutcome::Opened)
+        return CliSession::FailOnLine(
+            Command, options, CommunicationFailure::OfOpen(port, opened, settings.portName).Text(),
+            2);
+
+    const Wire wire = WireOf(settings);
+    if (!options.json)
+        CliSession::Out() << "port " << settings.portName << ", " << wire.baudRate
+                          << " bit/s, slave " << settings.slaveAddress << "; reading register "
+                          << target.address << " (code " << target.readCommand << ", "
+                          << target.origin << ")" << Qt::endl;
+    const std::vector<RequestResult> results =
+        SendRequests(port, *line, settings, target, request.requests, wire.msPerByte, options.json);
+    (void)port.Close(); // the figures are taken; a failed close changes none of them
+
+    const Findings findings = Assess({settings, wire, target, request.requests, listen}, results);
+    if (options.json) {
+        CliSession::PrintJson(Document(findings));
+        return findings.allAnswered ? 0 : 1;
+    }
+    return PrintFindings(findings);
 }
 
 const CliCommandRegistration registration({

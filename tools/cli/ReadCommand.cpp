@@ -100,23 +100,14 @@ int Read(const CommandLine& commandLine) {
         if (const int status = DeviceConnection::PrepareOffline(Command, reading.options, *file))
             return status;
     } else {
-        if (const int status = DeviceConnection::Prepare(Command, reading.options))
+        if (const int status = DeviceConnection::OpenAndIdentify(Command, reading.options))
             return status;
-        const QString failure = DeviceConnection::Identify(reading.options);
-        if (!failure.isNull())
-            return CliSession::FailOnLine(Command, reading.options, failure,
-                                          DeviceConnection::FailureStatus());
     }
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
     RegisterIdentifications list;
-    for (const QString& identifier : arguments) {
-        if (!device.FindRegister(identifier)->GetInformation())
-            return CliSession::Fail(Command, reading.options,
-                                    QStringLiteral("%1 has no register %2")
-                                        .arg(device.GetAbout().GetProductName(), identifier),
-                                    2);
-        list.emplace_back(identifier);
-    }
+    if (const int status =
+            DeviceConnection::NamedRegisters(Command, reading.options, arguments, &list))
+        return status;
     QJsonObject document{{"device", DeviceReport::Json(device)}};
     if (list.empty())
         document.insert("screens", ReadScreens(reading));

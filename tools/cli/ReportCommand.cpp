@@ -26,21 +26,10 @@ using Ctranslationcontroller::GetString;
 
 const QString Command = QStringLiteral("report");
 
-int MakeReport(const CommandLine& commandLine) {
-    const CliOptions::LineOptions& options = commandLine.Line();
-    if (!commandLine.Operands().isEmpty())
-        return commandLine.UsageError(QStringLiteral("report takes no operands"));
-    std::vector<std::pair<QString, Report::Form>> files;
-    if (const auto pdf = commandLine.Value(QStringLiteral("pdf")))
-        files.emplace_back(*pdf, Report::Form::Pdf);
-    if (const auto html = commandLine.Value(QStringLiteral("html")))
-        files.emplace_back(*html, Report::Form::Html);
-    if (files.empty())
-        return commandLine.UsageError(QStringLiteral("give --pdf FILE, --html FILE or both"));
-    if (const int status = DeviceConnection::Prepare(Command, options))
-        return status;
-    // A report that cannot be written is found before the device is read (the texts
-    // are loaded by then).
+using ReportFiles = std::vector<std::pair<QString, Report::Form>>;
+
+// 0 when every report file can be written, otherwise 2 after printing why.
+int CheckWritable(const CliOptions::LineOptions& options, const ReportFiles& files) {
     for (const auto& file : files) {
         QString reason;
         if (!WriteCheck::CanWriteInto(QFileInfo(file.first).absolutePath(), &reason))
@@ -50,9 +39,25 @@ int MakeReport(const CommandLine& commandLine) {
                     QStringLiteral(": ") + reason,
                 2);
     }
-    const QString failure = DeviceConnection::Identify(options);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
+    return 0;
+}
+
+int MakeReport(const CommandLine& commandLine) {
+    const CliOptions::LineOptions& options = commandLine.Line();
+    if (!commandLine.Operands().isEmpty())
+        return commandLine.UsageError(QStringLiteral("report takes no operands"));
+    ReportFiles files;
+    if (const auto pdf = commandLine.Value(QStringLiteral("pdf")))
+        files.emplace_back(*pdf, Report::Form::Pdf);
+    if (const auto html = commandLine.Value(QStringLiteral("html")))
+        files.emplace_back(*html, Report::Form::Html);
+    if (files.empty())
+        return commandLine.UsageError(QStringLiteral("give --pdf FILE, --html FILE or both"));
+    // A report that cannot be written is found before the device is read (the texts
+    // are loaded by then).
+    if (const int status = DeviceConnection::OpenAndIdentify(
+            Command, options, [&] { return CheckWritable(options, files); }))
+        return status;
 
     Report::Document document;
     try {

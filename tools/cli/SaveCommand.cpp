@@ -26,11 +26,8 @@ int Save(const CommandLine& commandLine) {
     const CliOptions::LineOptions& options = commandLine.Line();
     if (arguments.size() != 1)
         return commandLine.UsageError(QStringLiteral("give one FILE"));
-    if (const int status = DeviceConnection::Prepare(Command, options))
+    if (const int status = DeviceConnection::OpenAndIdentify(Command, options))
         return status;
-    const QString failure = DeviceConnection::Identify(options);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     Files::SaveResult outcome{Files::SaveOutcome::NotWritten,
                               Ccommunicationcontroller::ResultCode::Success, QString(), QString()};
     try {

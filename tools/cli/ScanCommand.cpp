@@ -194,24 +194,21 @@ bool Store(const LineScan::Find& found, const QString& portName, QString* why) {
     return Cconfigurationcontroller::SaveSettings(why);
 }
 
-int Scan(const CommandLine& commandLine) {
-    const CliOptions::LineOptions& options = commandLine.Line();
+// The limits of the scan from --rates, --parities and --addresses. Returns 0, or the exit
+// status after the usage error.
+int ParseLimits(const CommandLine& commandLine, ScanPlan::Limits* limits) {
     const auto rates = commandLine.Value("rates");
     const auto parities = commandLine.Value("parities");
     const auto addresses = commandLine.Value("addresses");
-    const bool all = commandLine.IsSet("all");
-    const bool store = commandLine.IsSet("store");
     if (!commandLine.Operands().isEmpty())
         return commandLine.UsageError(
             QStringLiteral("unexpected \"%1\"").arg(commandLine.Operands().first()));
-
-    LineScan::Request request;
     if (rates) {
         const auto indices = Rates(*rates);
         if (!indices)
             return commandLine.UsageError(
                 QStringLiteral("--rates takes a list such as 9600,19200, not \"%1\"").arg(*rates));
-        request.limits.baudIndices = *indices;
+        limits->baudIndices = *indices;
     }
     if (parities) {
         const auto indices = Parities(*parities);
@@ -219,46 +216,41 @@ int Scan(const CommandLine& commandLine) {
             return commandLine.UsageError(
                 QStringLiteral("--parities takes a list of even, odd, none, not \"%1\"")
                     .arg(*parities));
-        request.limits.parityIndices = *indices;
+        limits->parityIndices = *indices;
     }
-    if (addresses && !TakeAddresses(*addresses, &request.limits))
+    if (addresses && !TakeAddresses(*addresses, limits))
         return commandLine.UsageError(
             QStringLiteral("--addresses takes A-B within 1-247, not \"%1\"").arg(*addresses));
-    if (const int status = DeviceConnection::Prepare(Command, options))
-        return status;
+    return 0;
+}
 
-    request.stored = Cconfigurationcontroller::GetConnectionSettings();
-    request.portName = request.stored.portName;
-    request.userTimeoutMs = ScanCatalogue::UserTimeoutMs(request.stored, options.timeout);
-    request.all = all;
-    request.probe = ScanCatalogue::IdentifierProbe();
+// The scan on the stored port, interruptible by Ctrl-C, with the progress on a terminal.
+LineScan::Result RunScan(const LineScan::Request& request, bool showProgress) {
+    InterruptScope interruptible;
+    ProgressLine progress(showProgress);
+    const std::unique_ptr<SerialPort> port = PortForName(request.portName);
+    return LineScan::Run(request, *port, progress.Callbacks());
+}
 
-    LineScan::Result result;
-    {
-        InterruptScope interruptible;
-        ProgressLine progress(!options.json);
-        const std::unique_ptr<SerialPort> port = PortForName(request.portName);
-        result = LineScan::Run(request, *port, progress.Callbacks());
-    }
-    if (result.outcome == LineScan::Outcome::PortFailed) {
-        // The port is the trouble, not the device: no setting could have helped.
-        Cconfigurationcontroller::SetConnectionSettings(request.stored);
-        return CliSession::FailOnLine(Command, options, result.reason, 2);
-    }
-    const bool stopped = result.outcome == LineScan::Outcome::Cancelled;
-    if (result.found.empty()) {
-        const QString text = stopped ? QStringLiteral("interrupted on %1; settings tried: %2")
-                                           .arg(request.portName, TriedText(result))
-                                     : QStringLiteral("no device found on %1; settings tried: %2")
-                                           .arg(request.portName, TriedText(result));
-        if (options.json)
-            CliSession::PrintJson({{"ok", false},
-                                   {"error", text},
-                                   {"settingsTried", SettingsJson(result.settingsTried)}});
-        CliSession::Err() << "brevlo-cli scan: " << text << Qt::endl;
-        return stopped ? InterruptedStatus : 1;
-    }
+// Nothing found, or the scan stopped before anything was: says so and returns the exit status.
+int ReportNothingFound(const CliOptions::LineOptions& options, const LineScan::Request& request,
+                       const LineScan::Result& result, bool stopped) {
+    const QString text = stopped ? QStringLiteral("interrupted on %1; settings tried: %2")
+                                       .arg(request.portName, TriedText(result))
+                                 : QStringLiteral("no device found on %1; settings tried: %2")
+                                       .arg(request.portName, TriedText(result));
+    if (options.json)
+        CliSession::PrintJson({{"ok", false},
+                               {"error", text},
+                               {"settingsTried", SettingsJson(result.settingsTried)}});
+    CliSession::Err() << "brevlo-cli scan: " << text << Qt::endl;
+    return stopped ? InterruptedStatus : 1;
+}
 
+// Identifies each device found at its own settings, prints a line for it and returns the
+// entries of the JSON document.
+QJsonArray IdentifyFound(const CliOptions::LineOptions& options, const LineScan::Request& request,
+                         const LineScan::Result& result) {
     QJsonArray devices;
     for (const LineScan::Find& found : result.found) {
         Cconfigurationcontroller::SetConnectionSettings(
@@ -288,27 +280,61 @@ int Scan(const CommandLine& commandLine) {
                                                    : QStringLiteral("-"))
                               << "\t" << ReuseOptions(found, request.stored) << Qt::endl;
     }
-    QJsonObject document{{"ok", true}, {"devices", devices}};
+    return devices;
+}
+
+// --store: the first device's settings into default.ini, said in the document and on a line.
+// Returns 0, or 2 when default.ini cannot be written.
+int StoreFirst(const CliOptions::LineOptions& options, const LineScan::Request& request,
+               const LineScan::Result& result, QJsonObject* document) {
+    QString why;
+    if (Store(result.found.front(), request.portName, &why)) {
+        document->insert("stored", true);
+        if (!options.json)
+            CliSession::Out() << "stored in default.ini: "
+                              << ScanPlan::Text(result.found.front().setting) << ", address "
+                              << result.found.front().address << Qt::endl;
+        return 0;
+    }
+    document->insert("stored", false);
+    document->insert("error", QStringLiteral("default.ini ") + why);
+    CliSession::Err() << "brevlo-cli scan: default.ini " << why << Qt::endl;
+    return 2;
+}
+
+int Scan(const CommandLine& commandLine) {
+    const CliOptions::LineOptions& options = commandLine.Line();
+    LineScan::Request request;
+    if (const int status = ParseLimits(commandLine, &request.limits))
+        return status;
+    if (const int status = DeviceConnection::Prepare(Command, options))
+        return status;
+
+    request.stored = Cconfigurationcontroller::GetConnectionSettings();
+    request.portName = request.stored.portName;
+    request.userTimeoutMs = ScanCatalogue::UserTimeoutMs(request.stored, options.timeout);
+    request.all = commandLine.IsSet("all");
+    request.probe = ScanCatalogue::IdentifierProbe();
+
+    const LineScan::Result result = RunScan(request, !options.json);
+    if (result.outcome == LineScan::Outcome::PortFailed) {
+        // The port is the trouble, not the device: no setting could have helped.
+        Cconfigurationcontroller::SetConnectionSettings(request.stored);
+        return CliSession::FailOnLine(Command, options, result.reason, 2);
+    }
+    const bool stopped = result.outcome == LineScan::Outcome::Cancelled;
+    if (result.found.empty())
+        return ReportNothingFound(options, request, result, stopped);
+
+    QJsonObject document{{"ok", true}, {"devices", IdentifyFound(options, request, result)}};
     if (stopped) {
         document.insert("interrupted", true);
         document.insert("settingsTried", SettingsJson(result.settingsTried));
     }
     int status = stopped ? InterruptedStatus : 0;
-    if (store) {
-        QString why;
-        if (Store(result.found.front(), request.portName, &why)) {
-            document.insert("stored", true);
-            if (!options.json)
-                CliSession::Out() << "stored in default.ini: "
-                                  << ScanPlan::Text(result.found.front().setting) << ", address "
-                                  << result.found.front().address << Qt::endl;
-        } else {
-            document.insert("stored", false);
-            document.insert("error", QStringLiteral("default.ini ") + why);
-            CliSession::Err() << "brevlo-cli scan: default.ini " << why << Qt::endl;
-            status = 2;
-        }
-    }
+    if (commandLine.IsSet("store"))
+        if (const int stored = StoreFirst(options, request, result, &document))
+            status = stored;
     if (stopped)
         CliSession::Err() << "brevlo-cli scan: interrupted; settings tried: " << TriedText(result)
                           << Qt::endl;

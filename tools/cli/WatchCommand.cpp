@@ -151,115 +151,147 @@ Monitoring::RecordingFacts Facts(const Monitoring::Sampler& sampler) {
     return facts;
 }
 
-int Watch(const CommandLine& commandLine) {
-    CliOptions::LineOptions line = commandLine.Line();
-    WatchOptions options;
-    if (const auto error = ReadOptions(commandLine, &options))
-        return commandLine.UsageError(*error);
-    if (const int status = DeviceConnection::Prepare(Command, line))
-        return status;
-    const QString failure = DeviceConnection::Identify(line);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, line, failure, DeviceConnection::FailureStatus());
+// The registers to watch (the named ones, else the monitoring list) and the interval (the one
+// given, else the description's). Returns 0, or the exit status after printing why.
+int Plan(const CliOptions::LineOptions& line, const QStringList& named, const WatchOptions& options,
+         RegisterIdentifications* registers, qint64* interval) {
     const Device device = Cconfigurationcontroller::GetCurrentDevice();
-
-    RegisterIdentifications registers;
-    for (const QString& identifier : commandLine.Operands()) {
-        if (!device.FindRegister(identifier)->GetInformation())
-            return CliSession::Fail(Command, line,
-                                    QStringLiteral("%1 has no register %2")
-                                        .arg(device.GetAbout().GetProductName(), identifier),
-                                    2);
-        registers.emplace_back(identifier);
-    }
-    qint64 interval = options.intervalMs.value_or(DefaultIntervalMs);
+    if (const int status = DeviceConnection::NamedRegisters(Command, line, named, registers))
+        return status;
+    *interval = options.intervalMs.value_or(DefaultIntervalMs);
     try {
-        if (registers.empty())
-            registers = Monitoring::Sampler::MonitoringList();
+        if (registers->empty())
+            *registers = Monitoring::Sampler::MonitoringList();
         if (!options.intervalMs) {
             const qint64 described = Monitoring::Sampler::MonitoringInterval();
             if (described != MonitoringScreen::NoRefreshInterval)
-                interval = described;
+                *interval = described;
         }
     } catch (const std::exception& error) {
         return CliSession::Fail(Command, line,
                                 QStringLiteral("the monitoring list: ") +
                                     QString::fromUtf8(error.what()));
     }
-    if (registers.empty())
+    if (registers->empty())
         return CliSession::Fail(
             Command, line,
             QStringLiteral("%1 has no monitoring list to watch: name the registers")
                 .arg(device.GetAbout().GetProductName()),
             2);
+    return 0;
+}
 
-    Monitoring::Sampler sampler(registers, interval);
-    std::unique_ptr<Monitoring::Recording> recording;
-    if (!options.csv.isEmpty()) {
-        recording = std::make_unique<Monitoring::Recording>(options.csv);
-        if (!recording->Open(registers))
-            return CliSession::Fail(Command, line, recording->Error(), 2);
+// One watch of planned registers: the ticks printed and, with --csv, recorded.
+class Watcher {
+public:
+    Watcher(const CliOptions::LineOptions& line, const WatchOptions& options,
+            const RegisterIdentifications& registers, qint64 interval)
+        : line_(line), options_(options), registers_(registers), sampler_(registers, interval) {}
+
+    // 0, or the exit status after printing why the recording cannot be made.
+    int OpenRecording() {
+        if (options_.csv.isEmpty())
+            return 0;
+        recording_ = std::make_unique<Monitoring::Recording>(options_.csv);
+        if (!recording_->Open(registers_))
+            return CliSession::Fail(Command, line_, recording_->Error(), 2);
+        return 0;
     }
-    if (!line.json) {
+
+    void PrintHeads() const {
+        if (line_.json)
+            return;
         QStringList heads{QStringLiteral("time_utc")};
-        for (const RegisterIdentification& item : registers)
+        for (const RegisterIdentification& item : registers_)
             heads << Monitoring::ColumnHead(item.GetUniqueIdentifier());
         heads << QStringLiteral("status");
         CliSession::Out() << heads.join(QLatin1Char('\t')) << Qt::endl;
     }
-    QString recordingError;
-    bool factsWritten = false;
-    sampler.SetTickHandler([&](const Monitoring::Sample& sample) {
-        if (line.json)
-            CliSession::Out() << QString::fromUtf8(JsonLine(sample, registers)) << Qt::endl;
-        else
-            CliSession::Out() << TableLine(sample) << Qt::endl;
-        if (recording && recording->IsOpen() && !recording->Append(sample))
-            recordingError = recording->Error();
-        if (recording && !factsWritten) {
-            // Once the start is known: the description then holds it even after a kill.
-            QString error;
-            factsWritten = Monitoring::WriteFacts(options.csv, Facts(sampler), &error);
-            if (!factsWritten)
-                CliSession::Err() << "brevlo-cli watch: " << Monitoring::FactsPath(options.csv)
-                                  << ": " << error << Qt::endl;
-        }
-    });
 
-    {
+    // Ticks until the limits, a stop signal or a recording that fails end the watch.
+    void Run() {
+        sampler_.SetTickHandler([this](const Monitoring::Sample& sample) { Show(sample); });
         StopSignals stopSignals;
         // The port stays open from tick to tick; it is closed when the watch ends.
         Ccommunicationcontroller::PortSession session;
         try {
             Monitoring::Run(
-                sampler, options.limits,
-                [&] { return stopRequested != 0 || !recordingError.isEmpty(); }, SleepUntil);
+                sampler_, options_.limits,
+                [this] { return stopRequested != 0 || !recordingError_.isEmpty(); }, SleepUntil);
         } catch (const std::exception& error) {
-            recordingError = QString::fromUtf8(error.what());
+            recordingError_ = QString::fromUtf8(error.what());
         }
     }
 
-    if (recording && recording->IsOpen() && !recording->Close())
-        recordingError = recording->Error();
-    if (recording && factsWritten) {
-        Monitoring::RecordingFacts facts = Facts(sampler);
-        facts.endUtc = QDateTime::currentDateTimeUtc();
-        QString error;
-        if (!Monitoring::WriteFacts(options.csv, facts, &error))
-            CliSession::Err() << "brevlo-cli watch: " << Monitoring::FactsPath(options.csv) << ": "
-                              << error << Qt::endl;
+    // Closes the recording, prints the summary and returns the exit status.
+    int Finish() {
+        if (recording_ && recording_->IsOpen() && !recording_->Close())
+            recordingError_ = recording_->Error();
+        if (recording_ && factsWritten_) {
+            Monitoring::RecordingFacts facts = Facts(sampler_);
+            facts.endUtc = QDateTime::currentDateTimeUtc();
+            QString error;
+            if (!Monitoring::WriteFacts(options_.csv, facts, &error))
+                CliSession::Err() << "brevlo-cli watch: " << Monitoring::FactsPath(options_.csv)
+                                  << ": " << error << Qt::endl;
+        }
+        const Monitoring::Counts& counts = sampler_.Totals();
+        CliSession::Err() << "brevlo-cli watch: " << counts.ticks << " ticks, " << counts.gaps
+                          << " gaps, " << counts.failedReads << " failed reads";
+        if (recording_)
+            CliSession::Err() << "; " << recording_->Rows() << " rows in " << options_.csv;
+        CliSession::Err() << Qt::endl;
+        if (!recordingError_.isEmpty()) {
+            CliSession::Err() << "brevlo-cli watch: " << recordingError_ << Qt::endl;
+            return 1;
+        }
+        return counts.ticks > 0 && counts.ticksWithValues == 0 ? 1 : 0;
     }
-    const Monitoring::Counts& counts = sampler.Totals();
-    CliSession::Err() << "brevlo-cli watch: " << counts.ticks << " ticks, " << counts.gaps
-                      << " gaps, " << counts.failedReads << " failed reads";
-    if (recording)
-        CliSession::Err() << "; " << recording->Rows() << " rows in " << options.csv;
-    CliSession::Err() << Qt::endl;
-    if (!recordingError.isEmpty()) {
-        CliSession::Err() << "brevlo-cli watch: " << recordingError << Qt::endl;
-        return 1;
+
+private:
+    void Show(const Monitoring::Sample& sample) {
+        if (line_.json)
+            CliSession::Out() << QString::fromUtf8(JsonLine(sample, registers_)) << Qt::endl;
+        else
+            CliSession::Out() << TableLine(sample) << Qt::endl;
+        if (recording_ && recording_->IsOpen() && !recording_->Append(sample))
+            recordingError_ = recording_->Error();
+        if (recording_ && !factsWritten_) {
+            // Once the start is known: the description then holds it even after a kill.
+            QString error;
+            factsWritten_ = Monitoring::WriteFacts(options_.csv, Facts(sampler_), &error);
+            if (!factsWritten_)
+                CliSession::Err() << "brevlo-cli watch: " << Monitoring::FactsPath(options_.csv)
+                                  << ": " << error << Qt::endl;
+        }
     }
-    return counts.ticks > 0 && counts.ticksWithValues == 0 ? 1 : 0;
+
+    const CliOptions::LineOptions& line_;
+    const WatchOptions& options_;
+    const RegisterIdentifications registers_;
+    Monitoring::Sampler sampler_;
+    std::unique_ptr<Monitoring::Recording> recording_;
+    QString recordingError_;
+    bool factsWritten_ = false;
+};
+
+int Watch(const CommandLine& commandLine) {
+    CliOptions::LineOptions line = commandLine.Line();
+    WatchOptions options;
+    if (const auto error = ReadOptions(commandLine, &options))
+        return commandLine.UsageError(*error);
+    if (const int status = DeviceConnection::OpenAndIdentify(Command, line))
+        return status;
+    RegisterIdentifications registers;
+    qint64 interval = 0;
+    if (const int status = Plan(line, commandLine.Operands(), options, &registers, &interval))
+        return status;
+    Watcher watcher(line, options, registers, interval);
+    if (const int status = watcher.OpenRecording())
+        return status;
+    watcher.PrintHeads();
+    watcher.Run();
+    return watcher.Finish();
 }
 
 const CliCommandRegistration registration({

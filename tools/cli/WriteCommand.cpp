@@ -15,11 +15,8 @@ int Write(const CommandLine& commandLine) {
     const auto assignments = WriteSteps::Parse(commandLine, commandLine.Operands(), &usage);
     if (!assignments)
         return usage;
-    if (const int status = DeviceConnection::Prepare(Command, options))
+    if (const int status = DeviceConnection::OpenAndIdentify(Command, options))
         return status;
-    const QString failure = DeviceConnection::Identify(options);
-    if (!failure.isNull())
-        return CliSession::FailOnLine(Command, options, failure, DeviceConnection::FailureStatus());
     return WriteSteps::Run(Command, options, *assignments, commandLine.IsSet("yes"), false, {});
 }
 
