@@ -113,7 +113,7 @@ std::optional<QString> UnitProblem(const Request& request, const Files::SavedCon
 
 // What the pass wrote: the configuration, then the unit's new address.
 struct UnitWrite {
-    Cbatchcontroller::WriteOutcome written;
+    Cbatchcontroller::WriteResult written;
     Ccommunicationcontroller::ResultCode addressCode;
 };
 
@@ -142,7 +142,7 @@ UnitWrite WriteUnit(int number, const Files::SavedConfiguration& saved, ApplyRep
 // The unit's report rows: read back and compared, or, unverified, what was sent.
 void AddRows(const Request& request, const UnitWrite& pass, const RawValues& batchValues,
              ApplyReport::Unit& unit) {
-    const Cbatchcontroller::WriteOutcome& written = pass.written;
+    const Cbatchcontroller::WriteResult& written = pass.written;
     RegisterIdentifications list;
     RawValues values;
     Cbatchcontroller::WriteResult planned = written;
