@@ -60,6 +60,6 @@ private:
     void LoadRecentPorts();
     void ShowNetworkPort(const QString& portName);
     // The network port the fields name (tcp://HOST[:PORT] or rtu+tcp://HOST:PORT).
-    QString NetworkPortName() const;
+    [[nodiscard]] QString NetworkPortName() const;
     void ButtonOkClick();
 };

@@ -198,6 +198,51 @@ TEST_F(CliNetworkTest, ALateAnswerOverRtuOverTcpIsNeverTakenForAnotherRegister) 
         << hurried.err.toStdString();
 }
 
+// link-check measures the round trip over either kind and says which kind it used; over Modbus
+// TCP it says nothing of an adapter's echo or a turnaround on a wire it cannot see, and a silent
+// unit names the unit identifier and the port's kind.
+TEST_F(CliNetworkTest, TheLinkCheckMeasuresTheRoundTripOverEitherKind) {
+    StartSimulator();
+    struct Case {
+        const char* name;
+        QString url;
+        const char* kind;
+        const char* first; // what the first line says of the line
+        bool echoLines;
+    };
+    const Case cases[] = {
+        {"Modbus TCP", tcpUrl, "modbus-tcp", "Modbus TCP (the gateway's line settings)", false},
+        {"RTU over TCP", rtuUrl, "rtu-over-tcp",
+         "RTU over TCP, waits as for 115200 bit/s (the server's line settings)", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Outcome text = Cli({"link-check", "--requests", "3"}, test.url);
+        ASSERT_EQ(text.status, 0) << text.err.toStdString();
+        EXPECT_TRUE(text.out.startsWith(
+            QStringLiteral("port %1, %2, slave 1; reading register 0").arg(test.url, test.first)))
+            << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("round trip: minimum ")) << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("(3 of 3 answered)"));
+        EXPECT_EQ(text.out.contains("adapter echoes requests"), test.echoLines);
+        EXPECT_EQ(text.out.contains("turnaround (end of the request"), test.echoLines);
+
+        const Outcome json = Cli({"link-check", "--requests", "3", "--json"}, test.url);
+        ASSERT_EQ(json.status, 0) << json.err.toStdString();
+        const QJsonObject document = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        EXPECT_EQ(document["portKind"].toString(), test.kind);
+        EXPECT_TRUE(document["ok"].toBool());
+        EXPECT_EQ(document["answered"].toInt(), 3);
+
+        const Outcome silent =
+            Cli({"link-check", "--requests", "1", "--listen", "0", "--slave", "9"}, test.url);
+        EXPECT_EQ(silent.status, 1);
+        EXPECT_TRUE(silent.out.contains("check the slave address (the unit identifier), the "
+                                        "port's kind"))
+            << silent.out.toStdString() << silent.err.toStdString();
+    }
+}
+
 // Over the network the line's rate and parity are the server's: the scan tries addresses only.
 TEST_F(CliNetworkTest, TheScanOverANetworkPortTriesAddressesOnly) {
     StartSimulator({"--slave", "3"});

@@ -38,7 +38,7 @@ protected:
     }
 
     // The search that the search page starts at once finds no port and talks to no device.
-    QString AbsentPort() const { return Folder(QStringLiteral("no-such-port")); }
+    [[nodiscard]] QString AbsentPort() const { return Folder(QStringLiteral("no-such-port")); }
 
     void Save(QWidget& widget, const QString& language, const QString& name) {
         QCoreApplication::processEvents();

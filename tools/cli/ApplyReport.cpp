@@ -30,8 +30,8 @@ bool ApplyReport::Succeeded() const {
     return true;
 }
 
-QString ApplyReport::OutcomeText(ReadBackVerification::Outcome result) {
-    return ReadBackVerification::OutcomeText(result);
+QString ApplyReport::OutcomeText(ReadBackVerification::Outcome outcome) {
+    return ReadBackVerification::OutcomeText(outcome);
 }
 
 QString ApplyReport::FirstProblem(int count) const {

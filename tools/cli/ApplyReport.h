@@ -35,16 +35,16 @@ public:
         std::vector<Row> rows;
         QDateTime finished; // set by Add
 
-        bool Succeeded() const;
+        [[nodiscard]] bool Succeeded() const;
     };
 
     // The unit is done: its time is taken now.
     void Add(const Unit& unit);
-    const std::vector<Unit>& Units() const { return units_; }
-    bool Succeeded() const;
+    [[nodiscard]] const std::vector<Unit>& Units() const { return units_; }
+    [[nodiscard]] bool Succeeded() const;
     // "device 2 of 3: DAMPING: mismatch": the first thing that went wrong, for the JSON
     // document's error; empty when nothing did.
-    QString FirstProblem(int count) const;
+    [[nodiscard]] QString FirstProblem(int count) const;
 
     // Where the batch ran, for the report's columns.
     struct Origin {
@@ -58,7 +58,7 @@ public:
     // then left as it was.
     static bool AppendUnit(const QString& path, const Origin& origin, const Unit& unit,
                            QString* error = nullptr);
-    QJsonArray Json() const;
+    [[nodiscard]] QJsonArray Json() const;
     // The lines the terminal shows for one device.
     static void Print(QTextStream& out, const Unit& unit, int count);
 

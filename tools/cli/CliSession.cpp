@@ -18,7 +18,7 @@ namespace {
 // The communication log, for --log.
 class ErrorStreamLog : public LogSink {
 public:
-    LogPage VisiblePage() const override { return LogPage::Configuration; }
+    [[nodiscard]] LogPage VisiblePage() const override { return LogPage::Configuration; }
     void AppendToLog(const QString& entry) override { CliSession::Err() << entry << Qt::endl; }
     void ProcessPendingEvents() override {}
     void ShowMessage(const QString&) override {}

@@ -30,18 +30,18 @@ public:
 
     // Parses the arguments after the command's name. Nothing when the command is to run;
     // otherwise the exit status, after the help, the version or the usage error was printed.
-    std::optional<int> Parse(const QStringList& arguments);
+    std::optional<int> Parse(const QStringList& given);
 
-    bool IsSet(const QString& name) const { return parser_.isSet(name); }
-    std::optional<QString> Value(const QString& name) const;
-    QStringList Operands() const { return parser_.positionalArguments(); }
-    const CliOptions::LineOptions& Line() const { return line_; }
-    const QString& Command() const { return command_; }
+    [[nodiscard]] bool IsSet(const QString& name) const { return parser_.isSet(name); }
+    [[nodiscard]] std::optional<QString> Value(const QString& name) const;
+    [[nodiscard]] QStringList Operands() const { return parser_.positionalArguments(); }
+    [[nodiscard]] const CliOptions::LineOptions& Line() const { return line_; }
+    [[nodiscard]] const QString& Command() const { return command_; }
 
-    QString Help() const;
+    [[nodiscard]] QString Help() const;
     // "usage: brevlo-cli COMMAND SYNOPSIS" and a pointer to --help on standard error, after
     // "brevlo-cli COMMAND: text" (and {"ok": false, "error": text} with --json); returns 2.
-    int UsageError(const QString& text) const;
+    [[nodiscard]] int UsageError(const QString& text) const;
 
     static QString DefaultExitStatus();
 

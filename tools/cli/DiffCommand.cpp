@@ -48,7 +48,7 @@ int Diff(const CommandLine& commandLine) {
     const CliOptions::LineOptions& options = commandLine.Line();
     if (arguments.size() != 1)
         return commandLine.UsageError(QStringLiteral("give one FILE"));
-    const QString file = arguments.first();
+    const QString& file = arguments.first();
     // A missing file is said before the line is used; a device not found is trouble (2), as
     // the exit status says.
     const auto fileExists = [&] {

@@ -13,6 +13,7 @@
 #include "communication/Modbus.h"
 #include "communication/ModbusCrc.h"
 #include "communication/ModbusFrame.h"
+#include "communication/NetworkAddress.h"
 #include "communication/NetworkPort.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
@@ -210,6 +211,8 @@ int ChooseTarget(const CliOptions::LineOptions& options, const std::optional<QSt
 struct Wire {
     uint32_t baudRate = 0;
     double msPerByte = 0;
+    // A network port: the rate and the echo belong to the gateway's or server's serial side.
+    std::optional<NetworkAddress::Kind> network;
 };
 
 Wire WireOf(const ConnectionSettings& settings) {
@@ -222,7 +225,28 @@ Wire WireOf(const ConnectionSettings& settings) {
                                            (lineSettings->parity == SerialParity::None ? 0 : 1) +
                                            (lineSettings->twoStopBits ? 2 : 1)
                                      : 11;
-    return {baudRate, baudRate ? 1000.0 * bitsPerCharacter / baudRate : 0.0};
+    const auto network = NetworkAddress::Parse(settings.portName);
+    return {baudRate, baudRate ? 1000.0 * bitsPerCharacter / baudRate : 0.0,
+            network ? std::optional(network->kind) : std::nullopt};
+}
+
+// "serial", "modbus-tcp" or "rtu-over-tcp", for --json.
+QString PortKindName(const Wire& wire) {
+    if (!wire.network)
+        return QStringLiteral("serial");
+    return *wire.network == NetworkAddress::Kind::ModbusTcp ? QStringLiteral("modbus-tcp")
+                                                            : QStringLiteral("rtu-over-tcp");
+}
+
+// What the first line says of the line: the bit rate of a serial line; over the network, whose
+// line settings count (the rate still sets the link's waits for an RTU server's answers).
+QString LineText(const Wire& wire) {
+    if (!wire.network)
+        return QStringLiteral("%1 bit/s").arg(wire.baudRate);
+    if (*wire.network == NetworkAddress::Kind::ModbusTcp)
+        return QStringLiteral("Modbus TCP (the gateway's line settings)");
+    return QStringLiteral("RTU over TCP, waits as for %1 bit/s (the server's line settings)")
+        .arg(wire.baudRate);
 }
 
 // Sends the requests, a line for each unless --json; stops after a first one without answer.
@@ -350,6 +374,7 @@ QJsonObject Document(const Findings& findings) {
     QJsonObject document{{"ok", findings.allAnswered},
                          {"port", findings.probe.settings.portName},
                          {"baudRate", int(findings.probe.wire.baudRate)},
+                         {"portKind", PortKindName(findings.probe.wire)},
                          {"slaveAddress", findings.probe.settings.slaveAddress},
                          {"register", findings.probe.target.address},
                          {"readCommand", findings.probe.target.readCommand},
@@ -381,7 +406,12 @@ QJsonObject Document(const Findings& findings) {
 // No answer at all: what to look at. Returns the exit status.
 int PrintSilence(const Findings& findings) {
     QTextStream& out = CliSession::Out();
-    if (findings.figures.echo)
+    if (findings.probe.wire.network)
+        out << "the device did not answer: check the slave address (the unit identifier), "
+               "the port's kind (tcp:// for a Modbus TCP gateway, rtu+tcp:// for a serial "
+               "device server) and the gateway's own line settings"
+            << CliSession::Tried() << Qt::endl;
+    else if (findings.figures.echo)
         out << "adapter echoes requests: yes; no answer followed the echo within "
             << findings.linkWaitMs + findings.probe.listen
             << " ms: check the line settings (bit rate, parity, stop bits) and the slave "
@@ -401,13 +431,17 @@ int PrintFindings(const Findings& findings) {
     if (!figures.answered)
         return PrintSilence(findings);
     QTextStream& out = CliSession::Out();
-    out << "adapter echoes requests: " << (figures.echo ? "yes" : "no") << "; ECHO is "
-        << EchoSettingName(settings.echo) << Qt::endl;
-    if (!findings.echoContradiction.isEmpty())
-        out << findings.echoContradiction << Qt::endl;
-    out << "turnaround (end of the request" << (figures.echo ? " and its echo" : "")
-        << " to the answer): minimum " << Number(figures.shortestTurnaround) << " ms, maximum "
-        << Number(figures.longestTurnaround) << " ms" << Qt::endl;
+    // Modbus TCP has no echo and no wire time to take off: its round trip is all there is.
+    const bool modbusTcp = findings.probe.wire.network == NetworkAddress::Kind::ModbusTcp;
+    if (!modbusTcp) {
+        out << "adapter echoes requests: " << (figures.echo ? "yes" : "no") << "; ECHO is "
+            << EchoSettingName(settings.echo) << Qt::endl;
+        if (!findings.echoContradiction.isEmpty())
+            out << findings.echoContradiction << Qt::endl;
+        out << "turnaround (end of the request" << (figures.echo ? " and its echo" : "")
+            << " to the answer): minimum " << Number(figures.shortestTurnaround) << " ms, maximum "
+            << Number(figures.longestTurnaround) << " ms" << Qt::endl;
+    }
     out << "round trip: minimum " << Number(figures.minimum) << " ms, average "
         << Number(figures.total / figures.answered) << " ms, maximum " << Number(figures.maximum)
         << " ms (" << figures.answered << " of " << figures.sent << " answered)" << Qt::endl;
@@ -459,10 +493,10 @@ int Check(const CommandLine& commandLine) {
 
     const Wire wire = WireOf(settings);
     if (!options.json)
-        CliSession::Out() << "port " << settings.portName << ", " << wire.baudRate
-                          << " bit/s, slave " << settings.slaveAddress << "; reading register "
-                          << target.address << " (code " << target.readCommand << ", "
-                          << target.origin << ")" << Qt::endl;
+        CliSession::Out() << "port " << settings.portName << ", " << LineText(wire) << ", slave "
+                          << settings.slaveAddress << "; reading register " << target.address
+                          << " (code " << target.readCommand << ", " << target.origin << ")"
+                          << Qt::endl;
     const std::vector<RequestResult> results =
         SendRequests(port, *line, settings, target, request.requests, wire.msPerByte, options.json);
     (void)port.Close(); // the figures are taken; a failed close changes none of them

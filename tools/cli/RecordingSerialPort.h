@@ -36,7 +36,7 @@ public:
     std::vector<Exchange> TakeExchanges();
 
     bool Open(const QString& portName) override;
-    bool IsOpen() const override;
+    [[nodiscard]] bool IsOpen() const override;
     bool ReadSettings() override;
     bool ApplySettings(const SerialLineSettings& settings) override;
     void SetReadTimeouts(const SerialReadTimeouts& timeouts) override;
@@ -47,9 +47,9 @@ public:
     size_t Read(uint8_t* buffer, size_t maximum, const ReadCompletion& complete) override;
     void ClearError() override;
     bool Close() override;
-    SerialOpenFailure OpenFailure() const override { return port_->OpenFailure(); }
-    bool Lost() const override { return port_->Lost(); }
-    PortKindHint KindHint() const override { return port_->KindHint(); }
+    [[nodiscard]] SerialOpenFailure OpenFailure() const override { return port_->OpenFailure(); }
+    [[nodiscard]] bool Lost() const override { return port_->Lost(); }
+    [[nodiscard]] PortKindHint KindHint() const override { return port_->KindHint(); }
 
 private:
     std::unique_ptr<SerialPort> port_;

@@ -276,7 +276,7 @@ private:
 };
 
 int Watch(const CommandLine& commandLine) {
-    CliOptions::LineOptions line = commandLine.Line();
+    const CliOptions::LineOptions& line = commandLine.Line();
     WatchOptions options;
     if (const auto error = ReadOptions(commandLine, &options))
         return commandLine.UsageError(*error);

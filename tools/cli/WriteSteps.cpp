@@ -26,7 +26,7 @@ using Ctranslationcontroller::GetString;
 QString TextOf(const QString& identifier, RawValue value) {
     const RawValue stored = GetCachedValue(identifier);
     SetCachedValue(identifier, value);
-    const QString text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
+    QString text = Ctranslationcontroller::TranslateText(DisplayText(identifier));
     SetCachedValue(identifier, stored);
     return text;
 }
@@ -37,9 +37,11 @@ struct Failures {
     const CliOptions::LineOptions& options;
     bool offline;
 
-    int Fail(const QString& text) const { return CliSession::Fail(command, options, text); }
+    [[nodiscard]] int Fail(const QString& text) const {
+        return CliSession::Fail(command, options, text);
+    }
     // A failed read or write: on a line it names the line; offline there is none.
-    int FailOnLine(const QString& text) const {
+    [[nodiscard]] int FailOnLine(const QString& text) const {
         return offline ? CliSession::Fail(command, options, text)
                        : CliSession::FailOnLine(command, options, text);
     }
@@ -84,7 +86,7 @@ ConfigurationWrite::Result WriteConfirmed(const RegisterIdentifications& list,
         CliSession::Err() << message << (confirmed ? " (confirmed by --yes)" : "") << Qt::endl;
         return confirmed;
     });
-    const ConfigurationWrite::Result result = ConfigurationWrite::WriteChanges(list, values);
+    ConfigurationWrite::Result result = ConfigurationWrite::WriteChanges(list, values);
     WriteConfirmation::Uninstall();
     return result;
 }

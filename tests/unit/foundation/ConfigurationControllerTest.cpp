@@ -25,8 +25,10 @@ protected:
         ApplicationFolder::SetOverride(QString());
         Settings::ResetForTests();
     }
-    QString SettingsPath() const { return folder.filePath(QStringLiteral("default.ini")); }
-    QByteArray ReadSettingsFile() const {
+    [[nodiscard]] QString SettingsPath() const {
+        return folder.filePath(QStringLiteral("default.ini"));
+    }
+    [[nodiscard]] QByteArray ReadSettingsFile() const {
         QFile file(SettingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -31,7 +31,7 @@ StatementPtr Switch(const char* selector,
     branches.reserve(cases.size());
 
     for (auto& [value, statement] : cases)
-        branches.emplace_back(QString::fromUtf8(value), std::move(statement));
+        branches.emplace_back(QString::fromUtf8(value), statement);
     return std::make_shared<SwitchConditional>(Expression(QString::fromUtf8(selector)),
                                                std::move(defaultCase), std::move(branches));
 }

@@ -98,8 +98,8 @@ TEST_F(Validation, BatchVariantKeepsTheNewValues) {
 }
 
 TEST_F(Validation, FailingLimitRestoresTheStoredValuesBeforeItIsRaised) {
-    EXPECT_THROW(Logic::ValidateNewValues(IdentifierList({"LIMIT", "BROKEN"}), {7, 1},
-                                          ValidationVariant::Configuration),
+    EXPECT_THROW((void)Logic::ValidateNewValues(IdentifierList({"LIMIT", "BROKEN"}), {7, 1},
+                                                ValidationVariant::Configuration),
                  EExpressionParserError);
     EXPECT_EQ(Stored("LIMIT"), 5);
     EXPECT_EQ(Stored("BROKEN"), NoValue);
