@@ -11,8 +11,8 @@ namespace {
 // and writes (code 6) of the holding registers under unit 5, and the server's exception for an
 // address it lacks.
 TEST(PymodbusTcpServer, ReadsWritesAndExceptionsComeThroughAsOnTheWire) {
-    ChildProcess server("/usr/bin/python3", {TestPaths::Source("tests/interop/tcp_server.py"),
-                                             "5", "4=1234", "5=65535", "6=7"});
+    ChildProcess server("/usr/bin/python3", {TestPaths::Source("tests/interop/tcp_server.py"), "5",
+                                             "4=1234", "5=65535", "6=7"});
     ASSERT_TRUE(server.Started());
     const auto ready = server.ReadLine(60000);
     ASSERT_TRUE(ready.has_value()) << "the pymodbus server did not start";
