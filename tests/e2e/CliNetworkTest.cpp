@@ -106,11 +106,12 @@ protected:
         ASSERT_TRUE(tcpUrl.startsWith("tcp://127.0.0.1:")) << tcpUrl.toStdString();
     }
 
-    static Outcome Cli(const QStringList& arguments, const QString& port) {
+    static Outcome Cli(const QStringList& arguments, const QString& port,
+                       const QString& timeout = QStringLiteral("300")) {
         QProcess cli;
         cli.start(TestPaths::Bin("brevlo-cli"),
                   arguments + QStringList{"--port", port, "--baud", "115200", "--parity", "none",
-                                          "--stop-bits", "2", "--timeout", "300"});
+                                          "--stop-bits", "2", "--timeout", timeout});
         cli.closeWriteChannel();
         EXPECT_TRUE(cli.waitForFinished(120000));
         return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
@@ -131,7 +132,7 @@ protected:
 
     // What a series of operations gives on the port: identify, read everything, a write read
     // back, a save, and the write undone.
-    QStringList Results(const QString& port) {
+    QStringList Results(const QString& port, const QString& timeout = QStringLiteral("300")) {
         QStringList results;
         for (const QStringList& arguments :
              {QStringList{"identify"}, QStringList{"read"},
@@ -139,7 +140,7 @@ protected:
               QStringList{"read", "DAMPING", "OUTPUT_MODE"},
               QStringList{"save", folder.filePath("saved.cfg")},
               QStringList{"write", "DAMPING=2.0", "OUTPUT_MODE=4-20 mA"}}) {
-            const Outcome outcome = Cli(arguments, port);
+            const Outcome outcome = Cli(arguments, port, timeout);
             EXPECT_EQ(outcome.status, 0) << arguments.join(' ').toStdString() << " on "
                                          << port.toStdString() << ": " << outcome.err.toStdString();
             results << WithoutLiveValues(outcome.out);
@@ -283,7 +284,10 @@ TEST_F(CliNetworkTest, RtuOverTcpThroughSocatGivesThePseudoTerminalsResults) {
         for (int tries = 0; tries < 3000 && !IsListening(port); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(IsListening(port)) << "socat did not listen";
-        EXPECT_EQ(Results(QStringLiteral("rtu+tcp://127.0.0.1:%1").arg(port)), onTerminal);
+        // socat is one more process between the link and the device, scheduled as a loaded
+        // machine pleases (one wake-up a byte with -b1): the timeout leaves it room, as a user
+        // would for a server on a busy network. What the results are does not depend on it.
+        EXPECT_EQ(Results(QStringLiteral("rtu+tcp://127.0.0.1:%1").arg(port), "3000"), onTerminal);
     }
 }
 

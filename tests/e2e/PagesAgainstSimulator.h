@@ -42,7 +42,8 @@ protected:
     QString Folder(const QString& relative = QString()) const;
 
     QTemporaryDir folder;
-    SimulatorThread simulator;
+    // Served on its pseudo-terminal and, for the pages over a network port, on 127.0.0.1.
+    SimulatorThread simulator{1, 0, true};
     std::unique_ptr<TFormMain> window;
 };
 

@@ -66,6 +66,32 @@ INSTANTIATE_TEST_SUITE_P(Samples, SearchPageAgainstSimulatorTest,
                              return name;
                          });
 
+// Over a network port the window finds the model as on the serial line, through a Modbus TCP
+// gateway and through a serial device server, and opens its configuration page.
+class SearchOverNetworkTest : public PagesAgainstSimulator {};
+
+TEST_F(SearchOverNetworkTest, TheSearchFindsTheModelOverEitherNetworkPort) {
+    LoadModel(QStringLiteral("PT-300"));
+    for (const auto kind :
+         {SimulatorServer::TcpKind::ModbusTcp, SimulatorServer::TcpKind::RtuOverTcp}) {
+        const QString url = simulator.Url(kind);
+        SCOPED_TRACE(url.toStdString());
+        ASSERT_FALSE(url.isEmpty()) << "the simulator serves no network port";
+        OpenWindow();
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.portName = url;
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        TFrameSearch* page = ShowSearchPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Child<QLabel>(*page, "LabelStatus").text(), GetString(TextId::DeviceRecognized));
+        EXPECT_EQ(FoundProduct(), QStringLiteral("PT-300"));
+        EXPECT_NE(ShowConfigurationPage(), nullptr);
+        window->close();
+        window.reset();
+        Settle();
+    }
+}
+
 class SearchOutcomesTest : public PagesAgainstSimulator {
 protected:
     // The search from the search view; the status line and the view afterwards.
