@@ -17,8 +17,12 @@ public:
     void Clear() { buffer_.clear(); }
 
 private:
-    // The length of an intact frame starting at offset, or 0.
-    [[nodiscard]] size_t IntactFrameAt(size_t offset) const;
+    struct Candidate {
+        enum State { Incomplete, NoFrame, Intact } state;
+        size_t length; // of an intact frame
+    };
+    // What the bytes from offset on are: a whole frame, none, or not yet known.
+    [[nodiscard]] Candidate CandidateAt(size_t offset) const;
 
     std::vector<uint8_t> buffer_;
 };
