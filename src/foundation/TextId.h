@@ -263,7 +263,10 @@
     X(NetworkKindRtuOverTcp, 375, "RTU over TCP (serial device server)") \
     X(NetworkHost, 376, "Host:") \
     X(NetworkTcpPort, 377, "TCP port:") \
-    X(NetworkRecent, 378, "Recent:")
+    X(NetworkRecent, 378, "Recent:") \
+    X(NetworkSettings, 379, "Network settings") \
+    X(ServerBitRate, 380, "Bit rate at the server:") \
+    X(ServerBitRateHint, 381, "Set in the serial device server. The program sends no line settings: it uses this rate only to know how long an answer takes on the server's line.")
 // clang-format on
 
 namespace TextId {

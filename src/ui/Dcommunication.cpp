@@ -169,6 +169,12 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* owner) : QDialog(o
     ComboNetworkKind->addItems({QStringLiteral("Modbus TCP"), QStringLiteral("RTU sobre TCP")});
     connect(ComboConnection, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { ShowConnectionRows(); });
+    connect(ComboNetworkKind, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        ShowConnectionRows();
+        ShowRecentChoice();
+    });
+    connect(EditHost, &QLineEdit::textChanged, this, [this] { ShowRecentChoice(); });
+    connect(EditTcpPort, &QLineEdit::textChanged, this, [this] { ShowRecentChoice(); });
     connect(ComboRecent, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index >= 0)
             ShowNetworkPort(ComboRecent->itemText(index));
@@ -293,13 +299,40 @@ void TFormConnectionParameters::ShowNetworkPort(const QString& portName) {
     EditTcpPort->setText(network ? QString::number(network->port) : QString());
 }
 
+// The recent port the fields name, if they name one: a recent entry left shown after the
+// fields were changed would claim a port that is not the one OK stores.
+void TFormConnectionParameters::ShowRecentChoice() {
+    const auto named = NetworkAddress::Parse(NetworkPortName());
+    ComboRecent->setCurrentIndex(named ? ComboRecent->findText(named->Url(), Qt::MatchExactly)
+                                       : -1);
+}
+
+// On the network the line settings are the gateway's or the server's and are never sent. Only
+// a serial device server's bit rate stays: the link's waits follow it, as do the echoes of a
+// two-wire line behind the server.
 void TFormConnectionParameters::ShowConnectionRows() {
+    using Ctranslationcontroller::GetString;
     const bool network = ComboConnection->currentIndex() == NetworkConnection;
+    const bool rtuOverTcp = network && ComboNetworkKind->currentIndex() == RtuOverTcpKind;
+    GroupSerial->setTitle(
+        GetString(network ? TextId::NetworkSettings : TextId::SerialPortSettings));
     SerialForm->setRowVisible(ComboRecent, network && ComboRecent->count() > 0);
     SerialForm->setRowVisible(ComboPort, !network);
     SerialForm->setRowVisible(ComboNetworkKind, network);
     SerialForm->setRowVisible(EditHost, network);
     SerialForm->setRowVisible(EditTcpPort, network);
+    SerialForm->setRowVisible(ComboSecondBits, !network || rtuOverTcp);
+    SerialForm->setRowVisible(ComboDataBits, !network);
+    SerialForm->setRowVisible(ComboParity, !network);
+    SerialForm->setRowVisible(ComboStopBits, !network);
+    SerialForm->setRowVisible(ComboEcho, !network || rtuOverTcp);
+    LabelSecondBits->setText(GetString(rtuOverTcp ? TextId::ServerBitRate : TextId::BitsPerSecond));
+    const QString rateHint = rtuOverTcp ? GetString(TextId::ServerBitRateHint) : QString();
+    LabelSecondBits->setToolTip(rateHint);
+    ComboSecondBits->setToolTip(rateHint);
+    ComboSecondBits->setAccessibleName(LabelSecondBits->text());
+    ComboSecondBits->setAccessibleDescription(rateHint);
+    AlignFields();
 }
 
 QString TFormConnectionParameters::NetworkPortName() const {
@@ -326,6 +359,8 @@ void TFormConnectionParameters::ButtonOkClick() {
             return;
         }
     }
+    // Only the rows shown must be filled in (see ShowConnectionRows).
+    const bool modbusTcp = network && ComboNetworkKind->currentIndex() == ModbusTcpKind;
     const int address = NumberOrMinusOne(EditAddress->text());
     const int timeout = NumberOrMinusOne(EditTimeout->text());
 
@@ -335,10 +370,10 @@ void TFormConnectionParameters::ButtonOkClick() {
     };
     const Check checks[] = {
         {!port.isEmpty(), TextId::ChooseSerialPort},
-        {ComboSecondBits->currentIndex() >= 0, TextId::ChooseBitsPerSecond},
-        {ComboDataBits->currentIndex() >= 0, TextId::ChooseDataBits},
-        {ComboParity->currentIndex() >= 0, TextId::ChooseParity},
-        {ComboStopBits->currentIndex() >= 0, TextId::ChooseStopBits},
+        {modbusTcp || ComboSecondBits->currentIndex() >= 0, TextId::ChooseBitsPerSecond},
+        {network || ComboDataBits->currentIndex() >= 0, TextId::ChooseDataBits},
+        {network || ComboParity->currentIndex() >= 0, TextId::ChooseParity},
+        {network || ComboStopBits->currentIndex() >= 0, TextId::ChooseStopBits},
         {address >= SlaveAddress::First && address <= SlaveAddress::Last,
          TextId::AddressOutOfRange},
         {timeout >= 0, TextId::TimeoutNotValid},
@@ -354,10 +389,14 @@ void TFormConnectionParameters::ButtonOkClick() {
     // stays as stored: a fresh record would reset it to its default on OK.
     ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
     settings.portName = port;
-    settings.baudIndex = ComboSecondBits->currentIndex();
+    // A row the network choice hides keeps what is stored, even where nothing fits it.
+    if (ComboSecondBits->currentIndex() >= 0)
+        settings.baudIndex = ComboSecondBits->currentIndex();
     settings.dataBitsIndex = EightDataBitsIndex;
-    settings.parityIndex = ComboParity->currentIndex();
-    settings.stopBits = ComboStopBits->currentIndex();
+    if (ComboParity->currentIndex() >= 0)
+        settings.parityIndex = ComboParity->currentIndex();
+    if (ComboStopBits->currentIndex() >= 0)
+        settings.stopBits = ComboStopBits->currentIndex();
     settings.timeout = timeout;
     settings.slaveAddress = address;
     if (ComboEcho->currentIndex() >= 0)

@@ -59,6 +59,7 @@ private:
     void ShowConnectionRows();
     void LoadRecentPorts();
     void ShowNetworkPort(const QString& portName);
+    void ShowRecentChoice();
     // The network port the fields name (tcp://HOST[:PORT] or rtu+tcp://HOST:PORT).
     [[nodiscard]] QString NetworkPortName() const;
     void ButtonOkClick();

@@ -16,6 +16,8 @@
 #include "ui/SerialPortList.h"
 #include "ui/UserPrompts.h"
 
+#include <array>
+
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -212,6 +214,98 @@ TEST_F(DialogsTest, TheNetworkChoiceStoresTheTypedHostAndPortAsAPortName) {
     }
 }
 
+// On the network only the rows that count are shown: a gateway's line settings are its own, and
+// of a serial device server's only the bit rate sets the link's waits. Choosing the kind by key
+// changes the rows; a line setting the dialog cannot show (mark parity, 256000 bit/s) is kept
+// on OK where its row is hidden, and asked for where it is shown.
+TEST_F(DialogsTest, TheNetworkChoiceShowsOnlyTheLineSettingsThatCount) {
+    SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
+    static const char* const lineRows[] = {"ComboSecondBits", "ComboDataBits", "ComboParity",
+                                           "ComboStopBits", "ComboEcho"};
+    struct Case {
+        const char* name;
+        int connection; // 0 serial port, 1 network
+        int kind;       // 0 Modbus TCP, 1 RTU over TCP
+        std::array<bool, 5> shown;
+        StringsList::String title;
+        StringsList::String rateLabel;
+        bool acceptedWithSettingsItCannotShow;
+    };
+    const Case cases[] = {
+        {"serial port",
+         0,
+         0,
+         {true, true, true, true, true},
+         TextId::SerialPortSettings,
+         TextId::BitsPerSecond,
+         false},
+        {"Modbus TCP",
+         1,
+         0,
+         {false, false, false, false, false},
+         TextId::NetworkSettings,
+         TextId::BitsPerSecond,
+         true},
+        {"RTU over TCP",
+         1,
+         1,
+         {true, false, false, false, true},
+         TextId::NetworkSettings,
+         TextId::ServerBitRate,
+         false},
+    };
+    for (const int language : {1, 3}) {
+        LoadStrings(language);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (language == 1 ? " en" : " de"));
+            // 256000 bit/s and mark parity: stored by hand, offered by no list.
+            const ConnectionSettings stored{QStringLiteral("/dev/ttyS0"), 8, 3, 3, 1, 500, 1, 2};
+            Cconfigurationcontroller::SetConnectionSettings(stored);
+            TFormConnectionParameters dialog(nullptr);
+            const int result = Run(dialog, [&test](TFormConnectionParameters& shown) {
+                QComboBox& connection = Child<QComboBox>(shown, "ComboConnection");
+                connection.setFocus();
+                if (test.connection == 1)
+                    QTest::keyClick(&connection, Qt::Key_Down);
+                QComboBox& kind = Child<QComboBox>(shown, "ComboNetworkKind");
+                kind.setFocus();
+                if (test.kind == 1)
+                    QTest::keyClick(&kind, Qt::Key_Down);
+                for (size_t row = 0; row < test.shown.size(); ++row)
+                    EXPECT_EQ(Child<QComboBox>(shown, lineRows[row]).isVisible(), test.shown[row])
+                        << lineRows[row];
+                EXPECT_EQ(Child<QGroupBox>(shown, "GroupSerial").title(), GetString(test.title));
+                EXPECT_EQ(Child<QComboBox>(shown, "ComboSecondBits").accessibleName(),
+                          GetString(test.rateLabel));
+                // The fields stay in one column whatever the label of the bit rate says.
+                EXPECT_EQ(Child<QComboBox>(shown, "ComboSecondBits").mapTo(&shown, QPoint()).x(),
+                          connection.mapTo(&shown, QPoint()).x());
+                if (test.connection == 1)
+                    QTest::keyClicks(&Child<QLineEdit>(shown, "EditHost"),
+                                     QStringLiteral("10.0.0.5"));
+                if (test.kind == 1)
+                    QTest::keyClicks(&Child<QLineEdit>(shown, "EditTcpPort"),
+                                     QStringLiteral("4001"));
+                QTest::mouseClick(&Child<QPushButton>(shown, "ButtonOk"), Qt::LeftButton);
+                if (shown.isVisible())
+                    shown.reject();
+            });
+            const QStringList messages = UserPrompts::TakeMessages();
+            if (test.acceptedWithSettingsItCannotShow) {
+                EXPECT_EQ(result, QDialog::Accepted);
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+                ConnectionSettings expected = stored;
+                expected.portName = QStringLiteral("tcp://10.0.0.5");
+                EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), expected);
+            } else {
+                EXPECT_NE(result, QDialog::Accepted);
+                EXPECT_EQ(messages, QStringList{GetString(TextId::ChooseBitsPerSecond)});
+                EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), stored);
+            }
+        }
+    }
+}
+
 // A stored network port opens the dialog on the network choice, every field named.
 TEST_F(DialogsTest, AStoredNetworkPortIsShownInItsFieldsEachWithAName) {
     SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyS0")});
@@ -295,11 +389,22 @@ TEST_F(DialogsTest, TheLastNetworkPortsAreOfferedAndChoosingOneFillsTheFields) {
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings().portName,
                   QStringLiteral("tcp://10.0.0.5:502"));
-        // Opened again on that port, the list shows it as the one in use.
+        // Opened again on that port, the list shows it as the one in use; once the fields name
+        // another port it shows none, and again the one they name when they are typed back.
         TFormConnectionParameters again(nullptr);
         Run(again, [](TFormConnectionParameters& shown) {
-            EXPECT_EQ(Child<QComboBox>(shown, "ComboRecent").currentText(),
-                      QStringLiteral("tcp://10.0.0.5:502"));
+            QComboBox& recent = Child<QComboBox>(shown, "ComboRecent");
+            EXPECT_EQ(recent.currentText(), QStringLiteral("tcp://10.0.0.5:502"));
+            QLineEdit& port = Child<QLineEdit>(shown, "EditTcpPort");
+            port.setFocus();
+            QTest::keyClick(&port, Qt::Key_Backspace);
+            EXPECT_EQ(recent.currentIndex(), -1) << "tcp://10.0.0.5:50 is no recent port";
+            QTest::keyClick(&port, Qt::Key_2);
+            EXPECT_EQ(recent.currentText(), QStringLiteral("tcp://10.0.0.5:502"));
+            QComboBox& kind = Child<QComboBox>(shown, "ComboNetworkKind");
+            kind.setFocus();
+            QTest::keyClick(&kind, Qt::Key_Down);
+            EXPECT_EQ(recent.currentIndex(), -1) << "rtu+tcp://10.0.0.5:502 is none either";
             shown.reject();
         });
         Cconfigurationcontroller::SetConnectionSettings(serial);

@@ -152,8 +152,8 @@ TEST_F(ScreenshotsTest, ConnectionDialogLinesUpItsFieldsInEveryLanguage) {
     }
 }
 
-// The connection dialog on the network choice, in English and German: the host and TCP port
-// fields start in the column of the other fields.
+// The connection dialog on the network choice, in English and German, for a gateway and for a
+// serial device server: the host and TCP port fields start in the column of the other fields.
 TEST_F(ScreenshotsTest, ConnectionDialogOnTheNetworkChoice) {
     SerialPortList::SetSystemPortsForTests({QStringLiteral("/dev/ttyUSB0")});
     const std::pair<int, const char*> languages[] = {{1, "en"}, {3, "de"}};
@@ -174,6 +174,10 @@ TEST_F(ScreenshotsTest, ConnectionDialogOnTheNetworkChoice) {
                 EXPECT_EQ(Child<QLineEdit>(shown, field).mapTo(&shown, QPoint()).x(), column)
                     << name << ' ' << field;
             Save(shown, QString::fromLatin1(name), QStringLiteral("connection-network"));
+            // A serial device server: its bit rate is the one line setting shown.
+            Child<QComboBox>(shown, "ComboNetworkKind").setCurrentIndex(1);
+            Child<QLineEdit>(shown, "EditTcpPort").setText(QStringLiteral("4001"));
+            Save(shown, QString::fromLatin1(name), QStringLiteral("connection-rtu-over-tcp"));
         });
         UserPrompts::Exec(dialog);
     }
