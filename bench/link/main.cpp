@@ -11,13 +11,13 @@
 // same reads on the terminal itself.
 //
 // usage: bench-link [COUNT]   (default 2000 registers per client and rate)
+#include "LibmodbusTcpServer.h"
+#include "LoopbackPorts.h"
 #include "communication/Modbus.h"
 #include "sim/SimulatedDevice.h"
 #include "sim/SimulatorServer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,9 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <modbus.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -156,68 +153,6 @@ bool Measure(int rate, int baudIndex, int count, bool echoingLine = false) {
     return ours.failures == 0 && theirs.failures == 0;
 }
 
-// A libmodbus TCP server on 127.0.0.1, one connection at a time, until stopped.
-class TcpServer {
-public:
-    TcpServer() {
-        context_ = modbus_new_tcp("127.0.0.1", 0);
-        mapping_ = modbus_mapping_new(0, 0, RegistersInUse, 0);
-        if (!context_ || !mapping_)
-            return;
-        for (int address = 0; address < RegistersInUse; ++address)
-            mapping_->tab_registers[address] = ValueAt(address);
-        listener_ = modbus_tcp_listen(context_, 1);
-        struct sockaddr_in address {};
-        socklen_t length = sizeof address;
-        if (listener_ >= 0 &&
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port_ = ntohs(address.sin_port);
-        modbus_set_indication_timeout(context_, 0, 50000);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TcpServer() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        if (context_) {
-            modbus_close(context_);
-            modbus_free(context_);
-        }
-        if (listener_ >= 0)
-            close(listener_);
-        if (mapping_)
-            modbus_mapping_free(mapping_);
-    }
-    [[nodiscard]] uint16_t Port() const { return port_; }
-
-private:
-    void Serve() {
-        uint8_t request[MODBUS_TCP_MAX_ADU_LENGTH];
-        while (!stop_) {
-            struct pollfd waiting {
-                listener_, POLLIN, 0
-            };
-            if (poll(&waiting, 1, 50) <= 0 || modbus_tcp_accept(context_, &listener_) < 0)
-                continue;
-            while (!stop_) {
-                const int length = modbus_receive(context_, request);
-                if (length < 0 && errno != ETIMEDOUT)
-                    break;
-                if (length > 0)
-                    modbus_reply(context_, request, length, mapping_);
-            }
-            modbus_close(context_);
-        }
-    }
-
-    modbus_t* context_ = nullptr;
-    modbus_mapping_t* mapping_ = nullptr;
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 void LibmodbusTcpBlock(uint16_t port, int first, int count, Tally& tally) {
     modbus_t* context = modbus_new_tcp("127.0.0.1", port);
     if (!context || modbus_set_slave(context, 1) != 0 || modbus_connect(context) != 0) {
@@ -241,11 +176,14 @@ void LibmodbusTcpBlock(uint16_t port, int first, int count, Tally& tally) {
 }
 
 bool MeasureModbusTcp(int count) {
-    TcpServer server;
-    if (server.Port() == 0) {
+    LibmodbusTcpServer server(RegistersInUse);
+    if (!server.IsListening()) {
         std::fprintf(stderr, "bench-link: no libmodbus TCP server\n");
         return false;
     }
+    for (int address = 0; address < RegistersInUse; ++address)
+        server.Tables()->tab_registers[address] = ValueAt(address);
+    server.Start();
     const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(server.Port());
     // A read on the loopback takes tens of microseconds, so whatever else the machine does
     // shows in one block and not the next: the two take turns at going first, and the ratio
@@ -284,40 +222,6 @@ bool MeasureModbusTcp(int count) {
     return ours.failures == 0 && theirs.failures == 0;
 }
 
-uint16_t FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    struct sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    close(probe);
-    // 0 when the system gave none: nobody can connect to it, so the caller fails visibly.
-    return bound ? ntohs(address.sin_port) : 0;
-}
-
-// Whether something listens on 127.0.0.1:port, from the kernel's table (a connection to find
-// out would take the one connection the server serves at a time).
-bool Listening(uint16_t port) {
-    FILE* table = std::fopen("/proc/net/tcp", "r");
-    if (!table)
-        return false;
-    char line[512];
-    char wanted[32];
-    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", unsigned(port));
-    bool listening = false;
-    while (!listening && std::fgets(line, sizeof line, table)) {
-        char local[64] = {};
-        char remote[64] = {};
-        char state[8] = {};
-        if (std::sscanf(line, "%*s %63s %63s %7s", local, remote, state) == 3)
-            listening = std::strcmp(local, wanted) == 0 && std::strcmp(state, "0A") == 0;
-    }
-    std::fclose(table);
-    return listening;
-}
-
 // socat passing a TCP port through to the terminal: a serial device server on this machine,
 // one connection at a time (two children on the one terminal would take each other's answers).
 pid_t StartSocat(const QString& terminal, uint16_t port, bool oneByte) {
@@ -335,8 +239,8 @@ pid_t StartSocat(const QString& terminal, uint16_t port, bool oneByte) {
             execlp("socat", "socat", "-t", "0", listen.constData(), file.constData(), nullptr);
         _exit(127);
     }
-    for (int tries = 0; child > 0 && tries < 500 && !Listening(port); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (child > 0)
+        LoopbackPorts::WaitUntilListening(port, std::chrono::seconds(5));
     return child;
 }
 
@@ -352,14 +256,14 @@ bool MeasureRtuOverTcp(int rate, int baudIndex, int count, bool oneByte) {
         return false;
     }
     std::thread serving([&] { server.Serve(); });
-    const uint16_t port = FreePort();
+    const uint16_t port = LoopbackPorts::FreePort();
     const pid_t socat = StartSocat(server.PortPath(), port, oneByte);
     const QString url = QStringLiteral("rtu+tcp://127.0.0.1:%1").arg(port);
     Tally network;
     Tally terminal;
     // The network first, then the terminal with socat gone: its child on the terminal would
     // take the answers of reads made beside it.
-    if (socat > 0 && Listening(port)) {
+    if (socat > 0 && LoopbackPorts::IsListening(port)) {
         for (int first = 0; first < count; first += Block)
             OurBlock(url, baudIndex, first, std::min(Block, count - first), network);
     } else {

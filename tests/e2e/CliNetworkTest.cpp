@@ -5,6 +5,7 @@
 // (a refusing host, a server killed mid-operation, a second client, the wrong port kind) each
 // get their own message naming host and port.
 #include "ChildProcess.h"
+#include "LoopbackPorts.h"
 #include "TestPaths.h"
 #include "foundation/TextId.h"
 
@@ -16,13 +17,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <arpa/inet.h>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -33,50 +30,8 @@ QString English(StringsList::String id, const QString& param, const QString& val
         .replace("[VALUE]", value);
 }
 
-// A TCP port on the loopback address that nothing listens on right now.
-uint16_t FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    struct sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    close(probe);
-    // 0 when the system gave none: nobody can connect to it, so the caller fails visibly.
-    return bound ? ntohs(address.sin_port) : 0;
-}
-
-// A connection to 127.0.0.1:port; -1 when nothing listens.
-int ConnectTo(uint16_t port) {
-    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    struct sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(client);
-        return -1;
-    }
-    return client;
-}
-
-// Whether something listens on 127.0.0.1:port, as the kernel's table of TCP sockets says
-// (a connection to find out would be the one a single-connection server serves).
-bool IsListening(uint16_t port) {
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray local =
-        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        // sl, local address, remote address, state (0A: listening)
-        if (fields.size() > 3 && fields[1] == local && fields[3] == "0A")
-            return true;
-    }
-    return false;
-}
+using LoopbackPorts::ConnectTo;
+using LoopbackPorts::FreePort;
 
 class CliNetworkTest : public ::testing::Test {
 protected:
@@ -281,9 +236,8 @@ TEST_F(CliNetworkTest, RtuOverTcpThroughSocatGivesThePseudoTerminalsResults) {
                                                         .arg(port),
                                                     QStringLiteral("FILE:%1,raw,echo=0").arg(pty)});
         // The bound is a safety net only.
-        for (int tries = 0; tries < 3000 && !IsListening(port); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(IsListening(port)) << "socat did not listen";
+        ASSERT_TRUE(LoopbackPorts::WaitUntilListening(port, std::chrono::seconds(30)))
+            << "socat did not listen";
         // socat is one more process between the link and the device, scheduled as a loaded
         // machine pleases (one wake-up a byte with -b1): the timeout leaves it room, as a user
         // would for a server on a busy network. What the results are does not depend on it.

@@ -6,10 +6,11 @@
 #include <thread>
 
 // A libmodbus Modbus TCP server on 127.0.0.1 (a port the system picks) serving its register
-// tables until stopped, one connection at a time: an independent peer for our tcp:// port.
+// tables until stopped, one connection at a time: an independent peer for our tcp:// port, in
+// the tests and in the benchmark. Each table has `entries` places.
 class LibmodbusTcpServer {
 public:
-    LibmodbusTcpServer();
+    explicit LibmodbusTcpServer(int entries = 32);
     ~LibmodbusTcpServer();
     LibmodbusTcpServer(const LibmodbusTcpServer&) = delete;
     LibmodbusTcpServer& operator=(const LibmodbusTcpServer&) = delete;

@@ -7,10 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-LibmodbusTcpServer::LibmodbusTcpServer() {
+LibmodbusTcpServer::LibmodbusTcpServer(int entries) {
     // Port 0: the system picks a free one, read back from the listening socket.
     context_ = modbus_new_tcp("127.0.0.1", 0);
-    mapping_ = modbus_mapping_new(32, 32, 32, 32);
+    mapping_ = modbus_mapping_new(entries, entries, entries, entries);
     if (!context_ || !mapping_)
         return;
     listener_ = modbus_tcp_listen(context_, 1);
