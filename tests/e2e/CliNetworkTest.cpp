@@ -86,7 +86,7 @@ protected:
     static QString HostAndPort(const QString& url) { return url.mid(url.indexOf("://") + 3); }
 
     // What a series of operations gives on the port: identify, read everything, a write read
-    // back, a save, and the write undone.
+    // back, a save, the write undone, and the saved file applied and read back.
     QStringList Results(const QString& port, const QString& timeout = QStringLiteral("300")) {
         QStringList results;
         for (const QStringList& arguments :
@@ -94,6 +94,10 @@ protected:
               QStringList{"write", "DAMPING=2.5", "OUTPUT_MODE=0-10 V"},
               QStringList{"read", "DAMPING", "OUTPUT_MODE"},
               QStringList{"save", folder.filePath("saved.cfg")},
+              QStringList{"write", "DAMPING=2.0", "OUTPUT_MODE=4-20 mA"},
+              QStringList{"apply", folder.filePath("saved.cfg"), "--first-address", "1",
+                          "--no-wait"},
+              QStringList{"read", "DAMPING", "OUTPUT_MODE"},
               QStringList{"write", "DAMPING=2.0", "OUTPUT_MODE=4-20 mA"}}) {
             const Outcome outcome = Cli(arguments, port, timeout);
             EXPECT_EQ(outcome.status, 0) << arguments.join(' ').toStdString() << " on "
@@ -121,9 +125,12 @@ protected:
 TEST_F(CliNetworkTest, EveryOperationGivesThePseudoTerminalsResultsOverBothKinds) {
     StartSimulator();
     const QStringList onTerminal = Results(pty);
-    ASSERT_EQ(onTerminal.size(), 7);
+    ASSERT_EQ(onTerminal.size(), 10);
     EXPECT_TRUE(onTerminal[0].startsWith("Device recognized.")) << onTerminal[0].toStdString();
     EXPECT_EQ(onTerminal[3], "DAMPING\t2.5 s\nOUTPUT_MODE\t0-10 V\n");
+    EXPECT_TRUE(onTerminal[7].endsWith("all written and verified\n"))
+        << onTerminal[7].toStdString();
+    EXPECT_EQ(onTerminal[8], onTerminal[3]) << "the saved values, applied";
     EXPECT_EQ(Results(rtuUrl), onTerminal);
     EXPECT_EQ(Results(tcpUrl), onTerminal);
 }
