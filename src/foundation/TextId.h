@@ -266,7 +266,8 @@
     X(NetworkRecent, 378, "Recent:") \
     X(NetworkSettings, 379, "Network settings") \
     X(ServerBitRate, 380, "Bit rate at the server:") \
-    X(ServerBitRateHint, 381, "Set in the serial device server. The program sends no line settings: it uses this rate only to know how long an answer takes on the server's line.")
+    X(ServerBitRateHint, 381, "Set in the serial device server. The program sends no line settings: it uses this rate only to know how long an answer takes on the server's line.") \
+    X(ScanAllAddresses, 382, "Search all addresses")
 // clang-format on
 
 namespace TextId {

@@ -188,8 +188,7 @@ void TFrameSearch::Search(const StarterSwitch& starter) {
                     ContainerProgress1->Status() + QLatin1Char('\n') +
                     Ctranslationcontroller::GetString(TextId::ScanCannotHelpPort));
             else
-                ContainerProgress1->OfferScan(
-                    Ctranslationcontroller::GetString(TextId::ScanAllSettings));
+                ContainerProgress1->OfferScan(ScanCaption());
         }
         if (outcome == Ccommunicationcontroller::IdentificationOutcome::Found)
             EnterDeviceView();

@@ -60,6 +60,8 @@ private:
 
     // In the page's scan file.
     bool KeepScanning();
+    // The scan button's caption: over a network port only addresses are tried.
+    static QString ScanCaption();
 
     QWidget* PanelBody;
     QWidget* PanelBottom;

@@ -4,6 +4,7 @@
 
 #include "communication/LineScan.h"
 #include "communication/LineSettingTables.h"
+#include "communication/NetworkAddress.h"
 #include "communication/NetworkPort.h"
 #include "communication/ScanCatalogue.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -33,6 +34,12 @@ QString Text(StringsList::String id) {
     return Ctranslationcontroller::GetString(id);
 }
 
+// Where a scan looks: a setting of the serial line, or over a network port the port itself,
+// as the line's rate and parity behind it are the server's and are not tried.
+QString WhereText(const ScanSetting& setting, const QString& portName) {
+    return NetworkAddress::IsNetworkName(portName) ? portName : ScanPlan::Text(setting);
+}
+
 // The settings a scan tried: every rate with every framing, so the rates once and the framings
 // once ("1200, 2400, ... 115200 bit/s; 8N1, 8E1, 8O1") instead of two dozen pairs.
 QString SettingsText(const std::vector<ScanSetting>& settings) {
@@ -56,6 +63,13 @@ QString SettingsText(const std::vector<ScanSetting>& settings) {
 
 void TFrameSearch::SetScanLimitsForTests(const ScanPlan::Limits& limits) {
     ScanLimits() = limits;
+}
+
+QString TFrameSearch::ScanCaption() {
+    return Text(
+        NetworkAddress::IsNetworkName(Cconfigurationcontroller::GetConnectionSettings().portName)
+            ? TextId::ScanAllAddresses
+            : TextId::ScanAllSettings);
 }
 
 bool TFrameSearch::KeepScanning() {
@@ -90,12 +104,12 @@ void TFrameSearch::ButtonScanClick() {
         request.limits = ScanLimits();
         request.userTimeoutMs = ScanCatalogue::UserTimeoutMs(stored, std::nullopt);
         LineScan::Callbacks callbacks;
-        callbacks.progress = [self](const LineScan::Progress& step) {
+        callbacks.progress = [self, port = stored.portName](const LineScan::Progress& step) {
             if (!self)
                 return;
             const QString text =
                 TextPlaces::Fill(Text(TextId::ScanProgress),
-                                 {{QStringLiteral("[PARAM]"), ScanPlan::Text(step.setting)},
+                                 {{QStringLiteral("[PARAM]"), WhereText(step.setting, port)},
                                   {QStringLiteral("[VALUE]"), QString::number(step.address)}});
             self->ContainerProgress1->ShowShare(text, step.done, step.total);
         };
@@ -121,15 +135,18 @@ void TFrameSearch::ButtonScanClick() {
         if (!self)
             return;
         // The identification's own outcome stays beside where the device was found.
-        const QString where =
-            TextPlaces::Fill(Text(TextId::ScanDeviceFound),
-                             {{QStringLiteral("[PARAM]"), ScanPlan::Text(found.setting)},
-                              {QStringLiteral("[VALUE]"), QString::number(found.address)}});
+        const QString where = TextPlaces::Fill(
+            Text(TextId::ScanDeviceFound),
+            {{QStringLiteral("[PARAM]"), WhereText(found.setting, stored.portName)},
+             {QStringLiteral("[VALUE]"), QString::number(found.address)}});
         progress->SetStatus(where + QLatin1Char(' ') + progress->Status());
         return;
     }
     case LineScan::Outcome::NothingFound:
-        progress->SetStatus(Text(TextId::ScanNoDeviceFound) + SettingsText(result.settingsTried));
+        progress->SetStatus(Text(TextId::ScanNoDeviceFound) +
+                            (NetworkAddress::IsNetworkName(stored.portName)
+                                 ? stored.portName
+                                 : SettingsText(result.settingsTried)));
         break;
     case LineScan::Outcome::Cancelled:
         progress->SetStatus(Text(TextId::ScanCancelled));
@@ -141,7 +158,7 @@ void TFrameSearch::ButtonScanClick() {
         // What is wrong with the port, and no scan again: it cannot mend the port.
         progress->SetStatus(result.reason + QLatin1Char('\n') + Text(TextId::ScanCannotHelpPort));
     else
-        progress->OfferScan(Text(TextId::ScanAllSettings));
+        progress->OfferScan(ScanCaption());
     if (restartWhenIdle) {
         // A change of language asked for during the scan restarts the page now.
         restartWhenIdle = false;

@@ -193,6 +193,77 @@ TEST_F(ScanPageTest, CancelStopsTheScanAtOnceAndLeavesThePortFree) {
     EXPECT_TRUE(port.Open(simulator.PortPath()));
 }
 
+// Over a network port the line's rate and parity are the server's: the page offers to search
+// the addresses, says where it looks by the port's name, finds the device at its address and
+// keeps the stored line settings.
+class ScanOverNetworkTest : public PagesAgainstSimulator {
+protected:
+    void SetUp() override {
+        PagesAgainstSimulator::SetUp();
+        LoadModel(QStringLiteral("PT-300"));
+        simulator.Device().SetSlaveAddress(37);
+    }
+};
+
+TEST_F(ScanOverNetworkTest, TheScanTriesTheAddressesThroughThePortAndFindsTheDevice) {
+    ScanPlan::Limits near;
+    near.firstAddress = 30;
+    near.lastAddress = 40;
+    TFrameSearch::SetScanLimitsForTests(near);
+    for (const auto kind :
+         {SimulatorServer::TcpKind::ModbusTcp, SimulatorServer::TcpKind::RtuOverTcp}) {
+        const QString url = simulator.Url(kind);
+        SCOPED_TRACE(url.toStdString());
+        ASSERT_FALSE(url.isEmpty()) << "the simulator serves no network port";
+        OpenWindow();
+        SetTimeout(50);
+        ConnectionSettings before = Cconfigurationcontroller::GetConnectionSettings();
+        before.portName = url;
+        before.slaveAddress = 1;
+        Cconfigurationcontroller::SetConnectionSettings(before);
+        TFrameSearch* page = ShowSearchPage();
+        ASSERT_NE(page, nullptr);
+        TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+        QCommandLinkButton& scan = Child<QCommandLinkButton>(*progress, "ButtonScan");
+        ASSERT_TRUE(scan.isVisible());
+        EXPECT_EQ(scan.text(), GetString(TextId::ScanAllAddresses));
+
+        QStringList shownWhileScanning;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            shownWhileScanning << Child<QLabel>(*progress, "LabelStatus").text();
+        });
+        watcher.start(20);
+        QTest::mouseClick(&scan, Qt::LeftButton);
+        Settle();
+        watcher.stop();
+        // Whichever addresses the watcher happened to see, each was said with the port.
+        int lookingThroughThePort = 0;
+        for (int address = near.firstAddress; address <= 37; ++address)
+            lookingThroughThePort += int(shownWhileScanning.contains(
+                GetString(TextId::ScanProgress)
+                    .replace(QStringLiteral("[PARAM]"), url)
+                    .replace(QStringLiteral("[VALUE]"), QString::number(address))));
+        EXPECT_GT(lookingThroughThePort, 0)
+            << shownWhileScanning.join(QLatin1Char('|')).toStdString();
+
+        ASSERT_NE(page->SearchDeviceView(), nullptr)
+            << Child<QLabel>(*progress, "LabelStatus").text().toStdString();
+        EXPECT_TRUE(Child<QLabel>(*progress, "LabelStatus")
+                        .text()
+                        .startsWith(GetString(TextId::ScanDeviceFound)
+                                        .replace(QStringLiteral("[PARAM]"), url)
+                                        .replace(QStringLiteral("[VALUE]"), QStringLiteral("37"))))
+            << Child<QLabel>(*progress, "LabelStatus").text().toStdString();
+        ConnectionSettings expected = before;
+        expected.slaveAddress = 37;
+        EXPECT_EQ(Cconfigurationcontroller::GetConnectionSettings(), expected);
+        window->close();
+        window.reset();
+        Settle();
+    }
+}
+
 // The search page when the port itself is the trouble: it says what is wrong with the port and
 // does not offer the scan, which could not help.
 TEST_F(ScanPageTest, APortAnotherProgramHoldsIsNamedAndNoScanIsOffered) {
