@@ -2,6 +2,7 @@
 
 #include "communication/DevicePassword.h"
 #include "communication/LinkTrace.h"
+#include "communication/NetworkAddress.h"
 #include "communication/ScreenReading.h"
 #include "description/ModbusRTUParameters.h"
 #include "description/PhysicalInformation.h"
@@ -10,6 +11,7 @@
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/ProcessState.h"
 #include "foundation/TextId.h"
+#include "foundation/TextPlaces.h"
 #include "logic/Cregisterslogiccontroller.h"
 #include "records/AuditTrail.h"
 
@@ -55,6 +57,10 @@ QString Text(StringsList::String id) {
 
 void LogText(StringsList::String id) {
     Clogcontroller::Log(Text(id));
+}
+
+void LogWithPort(StringsList::String id, const QString& portName) {
+    Clogcontroller::Log(TextPlaces::Fill(Text(id), {{QStringLiteral("[PARAM]"), portName}}));
 }
 
 ModbusRTUPort::EchoMode EchoModeOf(int setting) {
@@ -350,13 +356,22 @@ bool WriteLoop(ModbusRTUPort& link, const Device& device, quint16 slave, quint16
 }
 
 // Opens the link for a read or a write, with the steps in the log.
+// Over a network port the log speaks of the connection, which has no line to set up.
 bool OpenLogged(ModbusRTUPort& link, const ConnectionSettings& settings) {
     LogText(TextId::LogTakingSettings);
-    LogText(TextId::LogOpeningPort);
-    LogText(TextId::LogSettingUpPort);
+    const bool network = NetworkAddress::IsNetworkName(settings.portName);
+    if (network) {
+        LogWithPort(TextId::LogConnecting, settings.portName);
+    } else {
+        LogText(TextId::LogOpeningPort);
+        LogText(TextId::LogSettingUpPort);
+    }
     if (OpenWith(link, settings) != ModbusRTUPort::OpenOutcome::Opened)
         return false;
-    LogText(TextId::LogPortOpen);
+    if (network)
+        LogWithPort(TextId::LogConnected, settings.portName);
+    else
+        LogText(TextId::LogPortOpen);
     return true;
 }
 
@@ -365,13 +380,20 @@ bool OpenLogged(ModbusRTUPort& link, const ConnectionSettings& settings) {
 Ccommunicationcontroller::ResultCode CloseLogged(ModbusRTUPort& link, bool done,
                                                  Ccommunicationcontroller::ResultCode failure,
                                                  StringsList::String doneText) {
-    LogText(TextId::LogClosingPort);
+    const bool network = NetworkAddress::IsNetworkName(link.PortName());
+    if (network)
+        LogWithPort(TextId::LogDisconnecting, link.PortName());
+    else
+        LogText(TextId::LogClosingPort);
     const bool closed = link.Close() == ModbusRTUPort::Outcome::Done;
     if (!done)
         return failure;
     if (!closed)
         return Ccommunicationcontroller::ResultCode::PortNotClosed;
-    LogText(TextId::LogPortClosed);
+    if (network)
+        LogWithPort(TextId::LogDisconnected, link.PortName());
+    else
+        LogText(TextId::LogPortClosed);
     LogText(doneText);
     return Ccommunicationcontroller::ResultCode::Success;
 }

@@ -267,7 +267,11 @@
     X(NetworkSettings, 379, "Network settings") \
     X(ServerBitRate, 380, "Bit rate at the server:") \
     X(ServerBitRateHint, 381, "Set in the serial device server. The program sends no line settings: it uses this rate only to know how long an answer takes on the server's line.") \
-    X(ScanAllAddresses, 382, "Search all addresses")
+    X(ScanAllAddresses, 382, "Search all addresses") \
+    X(LogConnecting, 383, "Connecting to [PARAM].") \
+    X(LogConnected, 384, "Connected to [PARAM].") \
+    X(LogDisconnecting, 385, "Closing the connection to [PARAM].") \
+    X(LogDisconnected, 386, "Connection to [PARAM] closed.")
 // clang-format on
 
 namespace TextId {

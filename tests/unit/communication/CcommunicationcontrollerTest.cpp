@@ -60,6 +60,26 @@ TEST_F(ReadWriteTest, ReadingStoresSignedWordsAndLogsEachStep) {
     EXPECT_FALSE(line->isOpen);
 }
 
+// Over a network port the log speaks of the connection and names it: there is no serial port
+// to open or set up.
+TEST_F(ReadWriteTest, OverANetworkPortTheLogSpeaksOfTheConnection) {
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    settings.portName = QStringLiteral("rtu+tcp://10.0.0.7:4001");
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    ASSERT_EQ(Ccommunicationcontroller::ReadRegisters(IdentifierList({"SETPOINT"})),
+              ResultCode::Success);
+    const auto named = [](StringsList::String id) {
+        return S(id).replace(QStringLiteral("[PARAM]"), QStringLiteral("rtu+tcp://10.0.0.7:4001"));
+    };
+    EXPECT_EQ(log.lines,
+              QStringList({"SEPARATOR", S(TextId::LogReading), S(TextId::LogTakingSettings),
+                           named(TextId::LogConnecting), named(TextId::LogConnected),
+                           S(TextId::LogReadingRegister) + "SP",
+                           S(TextId::LogValueRead) + "42. " + S(TextId::LogReadResult) + "0",
+                           named(TextId::LogDisconnecting), named(TextId::LogDisconnected),
+                           S(TextId::LogReadingDone)}));
+}
+
 // With TRACE set the log also shows each request's frames, after the request, in hex.
 TEST_F(ReadWriteTest, TheTraceSettingPutsTheFramesInTheLog) {
     Cconfigurationcontroller::SetTraceInLog(true);
