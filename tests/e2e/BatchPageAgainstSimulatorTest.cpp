@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -80,10 +81,16 @@ protected:
         file.write(content);
     }
 
-    // The window with the source device found by a search; leaving a page writes pending
-    // changes as autoWrite says and offers the save dialog at once.
-    void OpenWindow(int autoWrite = 1) {
+    // The window with the source device found by a search (on the port given, else on its
+    // pseudo-terminal); leaving a page writes pending changes as autoWrite says and offers the
+    // save dialog at once.
+    void OpenWindow(int autoWrite = 1, const QString& port = QString()) {
         PagesAgainstSimulator::OpenWindow();
+        if (!port.isEmpty()) {
+            ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+            settings.portName = port;
+            Cconfigurationcontroller::SetConnectionSettings(settings);
+        }
         Cconfigurationcontroller::SetAutoWrite(autoWrite);
         Cconfigurationcontroller::SetAutoSave(0);
         ShowSearchPage();
@@ -940,5 +947,184 @@ TEST_F(BatchInputTest, AReportsFolderGetsOneReportPerUnit) {
     EXPECT_TRUE(
         Child<QPlainTextEdit>(*page, "MemoLog").toPlainText().contains("DAMPING: 4.5 s = 4.5 s"));
 }
+
+} // namespace
+
+namespace {
+
+// The batch over a network port: each device sits behind a Modbus TCP gateway or a serial
+// device server of its own, and the source device is found and saved over the same kind of
+// port. Plugging in the next device is a change of the settings' port to its server.
+class BatchOverNetworkTest : public BatchPageTest,
+                             public ::testing::WithParamInterface<SimulatorServer::TcpKind> {
+protected:
+    void SetUp() override {
+        BatchPageTest::SetUp();
+        QString error;
+        for (SimulatorThread& unit : units) {
+            ASSERT_TRUE(unit.IsRunning()) << unit.Error().toStdString();
+            ASSERT_FALSE(unit.Url(GetParam()).isEmpty()) << "the unit is served on no network port";
+            ASSERT_TRUE(DeviceModel::Load(unit.Device(), model, QString(), {}, &error))
+                << error.toStdString();
+        }
+    }
+
+    // The window on the source device, found over the network; its configuration saved and
+    // opened on the batch page. The words the file gives the units.
+    TFrameBatch* OpenBatchOverNetwork(std::vector<std::pair<uint16_t, uint16_t>>* words) {
+        OpenWindow(1, simulator.Url(GetParam()));
+        const QString path = SaveFromConfigurationPage();
+        EXPECT_EQ(UserPrompts::TakeMessages(),
+                  QStringList({GetString(TextId::ConfigurationSavedTo) +
+                               QFileInfo(path).absoluteFilePath()}));
+        TFrameBatch* page = OpenBatchPage(path);
+        *words = ExpectedWords(path);
+        return page;
+    }
+
+    // The address prompt answered as a person does: the device at the port plugged in, the
+    // address typed over the selected suggestion, OK clicked.
+    static void TypeAddress(const QString& suggested, const QString& port, const QString& address) {
+        UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
+            auto& input = Child<QLineEdit>(dialog, "EditInput");
+            EXPECT_EQ(input.text(), suggested);
+            ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+            settings.portName = port;
+            Cconfigurationcontroller::SetConnectionSettings(settings);
+            QTest::keyClicks(&input, address);
+            EXPECT_EQ(input.text(), address);
+            QTest::mouseClick(&Child<QPushButton>(dialog, "ButtonPositive"), Qt::LeftButton);
+        });
+    }
+    static void ClickAnswer(bool yes, StringsList::String question) {
+        UserPrompts::SetNextDialogHandler([=](QDialog& dialog) {
+            EXPECT_EQ(Child<QLabel>(dialog, "LabelText").text(), GetString(question));
+            QTest::mouseClick(
+                &Child<QPushButton>(dialog, yes ? "ButtonPositive" : "ButtonNegative"),
+                Qt::LeftButton);
+        });
+    }
+    void ClickWrite() {
+        QTest::mouseClick(&Child<QToolButton>(*window->FeaturesBar(), "ButtonWrite"),
+                          Qt::LeftButton);
+        Settle();
+    }
+
+    // The unit holds every word of the file, and the address given, at which it answers now.
+    static void ExpectConfigured(SimulatorThread& unit,
+                                 const std::vector<std::pair<uint16_t, uint16_t>>& words,
+                                 int address) {
+        for (auto [at, value] : words)
+            if (at != AddressRegister) {
+                EXPECT_EQ(unit.Device().Register(at), value) << "register " << at;
+            }
+        EXPECT_EQ(unit.Device().Register(AddressRegister), address);
+        EXPECT_EQ(unit.Device().SlaveAddress(), address);
+    }
+
+    // The record's lines after its head, split into fields.
+    QList<QStringList> RecordRows() const {
+        QList<QStringList> rows;
+        const QStringList lines = QString::fromUtf8(TestFiles::Read(Folder("source.record.csv")))
+                                      .split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines.mid(1))
+            rows << line.split(',');
+        return rows;
+    }
+
+    // What the page shows or logs never speaks of a serial port, nor of line settings set up.
+    static void ExpectNoSerialWording(const QString& log) {
+        EXPECT_FALSE(log.contains("serial port", Qt::CaseInsensitive)) << log.toStdString();
+        EXPECT_FALSE(log.contains(GetString(TextId::LogSettingUpPort))) << log.toStdString();
+    }
+
+    std::array<SimulatorThread, 2> units{SimulatorThread(1, 0, true), SimulatorThread(1, 0, true)};
+};
+
+TEST_P(BatchOverNetworkTest, EachDeviceGetsTheConfigurationAndItsAddress) {
+    std::vector<std::pair<uint16_t, uint16_t>> words;
+    TFrameBatch* page = OpenBatchOverNetwork(&words);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(words.size(), 8u);
+    // Only the pass can make a unit hold the file's values.
+    for (SimulatorThread& unit : units)
+        ASSERT_TRUE(std::any_of(words.begin(), words.end(), [&](const auto& word) {
+            return word.first != AddressRegister &&
+                   unit.Device().Register(word.first) != word.second;
+        }));
+
+    TypeAddress("1", units[0].Url(GetParam()), "5");
+    ClickAnswer(true, TextId::AskNextDevice);
+    TypeAddress("6", units[1].Url(GetParam()), "12");
+    ClickAnswer(false, TextId::AskNextDevice);
+    ClickWrite();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+
+    const int given[] = {5, 12};
+    for (size_t k = 0; k < units.size(); ++k) {
+        SCOPED_TRACE("unit " + std::to_string(k + 1));
+        ExpectConfigured(units[k], words, given[k]);
+    }
+    // Each unit's lines name its own server and what was read back at its new address.
+    const QList<QStringList> rows = RecordRows();
+    ASSERT_GT(rows.size(), 2);
+    for (const QStringList& fields : rows) {
+        ASSERT_EQ(fields.size(), 17) << fields.join(',').toStdString();
+        const size_t k = fields[9] == "5" ? 0 : 1;
+        EXPECT_EQ(fields[9], QString::number(given[k]));
+        EXPECT_EQ(fields[1], units[k].Url(GetParam()));
+        EXPECT_TRUE(fields[16] == "match" || fields[16] == "not readable (password)")
+            << fields.join(',').toStdString();
+    }
+    ExpectNoSerialWording(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText());
+}
+
+// A server that cannot be reached stops the run before anything is written, naming the server
+// and why; the next Write asks for the unit again, which is configured behind the right server.
+TEST_P(BatchOverNetworkTest, AServerThatCannotBeReachedIsNamedAndNothingIsClaimed) {
+    std::vector<std::pair<uint16_t, uint16_t>> words;
+    TFrameBatch* page = OpenBatchOverNetwork(&words);
+    ASSERT_NE(page, nullptr);
+    QString gone;
+    {
+        // Its port is free again once the server has stopped: nothing listens there.
+        const SimulatorThread stopped(1, 0, true);
+        gone = stopped.Url(GetParam());
+    }
+    ASSERT_FALSE(gone.isEmpty());
+
+    TypeAddress("1", gone, "5");
+    ClickWrite();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    // The device password is read first: the run stops there, with the server's reason.
+    const QStringList messages = UserPrompts::TakeMessages();
+    EXPECT_EQ(messages, QStringList({GetString(TextId::RegisterNotRead) + ' ' +
+                                     GetString(TextId::NetworkConnectionRefused)
+                                         .replace("[PARAM]", gone.section("//", 1))}));
+    ExpectNoSerialWording(messages.join('\n'));
+    EXPECT_TRUE(RecordRows().isEmpty()) << "no unit was done";
+
+    TypeAddress("1", units[0].Url(GetParam()), "5");
+    ClickAnswer(false, TextId::AskNextDevice);
+    ClickWrite();
+    EXPECT_EQ(UserPrompts::UnansweredCount(), 0);
+    EXPECT_TRUE(UserPrompts::TakeMessages().isEmpty());
+    ExpectConfigured(units[0], words, 5);
+    const QList<QStringList> rows = RecordRows();
+    ASSERT_GT(rows.size(), 2);
+    for (const QStringList& fields : rows)
+        EXPECT_EQ(fields[1], units[0].Url(GetParam()));
+    ExpectNoSerialWording(Child<QPlainTextEdit>(*page, "MemoLog").toPlainText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BatchOverNetworkTest,
+                         ::testing::Values(SimulatorServer::TcpKind::ModbusTcp,
+                                           SimulatorServer::TcpKind::RtuOverTcp),
+                         [](const ::testing::TestParamInfo<SimulatorServer::TcpKind>& info) {
+                             return std::string(info.param == SimulatorServer::TcpKind::ModbusTcp
+                                                    ? "ModbusTcp"
+                                                    : "RtuOverTcp");
+                         });
 
 } // namespace
