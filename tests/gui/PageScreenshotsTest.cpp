@@ -5,6 +5,8 @@
 #include "TestPaths.h"
 #include "description/Cdevicedescriptioncontroller.h"
 #include "foundation/Cconfigurationcontroller.h"
+#include "foundation/Ctranslationcontroller.h"
+#include "foundation/TextId.h"
 #include "sim/DeviceModel.h"
 #include "ui/CategoryPanels.h"
 #include "ui/Fconfiguration.h"
@@ -13,7 +15,10 @@
 #include "ui/MonitoringList.h"
 #include "ui/RegisterGrid.h"
 
+#include <QCommandLinkButton>
 #include <QDir>
+#include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 #include <utility>
 
@@ -42,12 +47,13 @@ protected:
             << error.toStdString();
     }
 
-    void WriteSettings(int languageNumber) {
+    // The simulator's pseudo-terminal unless another port is given.
+    void WriteSettings(int languageNumber, const QString& port = QString()) {
         WriteFile(QStringLiteral("default.ini"),
                   QStringLiteral("[INTERFACE]\nLANGUAGE=%1\nAUTOSAVE=2\n[COMMUNICATION]\nPORT=%2\n"
                                  "STOPBITS=0\nTIMEOUT=5000\n")
                       .arg(languageNumber)
-                      .arg(simulator.PortPath())
+                      .arg(port.isEmpty() ? simulator.PortPath() : port)
                       .toUtf8());
     }
 
@@ -139,7 +145,8 @@ protected:
         }
     }
 
-    SimulatorThread simulator;
+    // Also served on 127.0.0.1, for the pictures over a network port.
+    SimulatorThread simulator{1, 0, true};
 };
 
 TEST_F(PageScreenshotsTest, English) {
@@ -156,6 +163,58 @@ TEST_F(PageScreenshotsTest, TemperatureTransmitter) {
 
 TEST_F(PageScreenshotsTest, FlowTransmitter) {
     TakeModel(QStringLiteral("FT-50"));
+}
+
+// The search page over a Modbus TCP gateway, in English and German: while it looks for the
+// device, once it has found it, and when the device behind the gateway is silent (the one view
+// that names the port).
+TEST_F(PageScreenshotsTest, SearchOverANetworkPort) {
+    Simulate(QStringLiteral("PT-300"),
+             TestPaths::Source(QStringLiteral("tools/sim/samples/PT-300.cfg")));
+    const QString url = simulator.Url(SimulatorServer::TcpKind::ModbusTcp);
+    ASSERT_FALSE(url.isEmpty());
+    for (const auto& [languageNumber, language] :
+         {std::pair{1, QStringLiteral("en")}, std::pair{3, QStringLiteral("de")}}) {
+        WriteSettings(languageNumber, url);
+        LoadStrings(languageNumber);
+        TFormMain window;
+        window.show();
+        Settle();
+        // The search runs within ShowSearchPage: the picture of it looking is taken from a timer
+        // while the page lets events through.
+        QTimer looking;
+        looking.setInterval(0);
+        QObject::connect(&looking, &QTimer::timeout, [&, language = language] {
+            auto* page = qobject_cast<TFrameSearch*>(window.CurrentPage());
+            if (page && Child<QLabel>(*page, "LabelStatus").text() ==
+                            Ctranslationcontroller::GetString(TextId::LookingForDevice)) {
+                looking.stop();
+                SaveScreenshot(window, language + QStringLiteral("-search-network-looking"));
+            }
+        });
+        looking.start();
+        window.ShowSearchPage();
+        looking.stop();
+        auto* search = static_cast<TFrameSearch*>(window.CurrentPage());
+        ASSERT_NE(search->SearchDeviceView(), nullptr);
+        Save(window, language, QStringLiteral("search-network-device"));
+
+        SimulatorFaults silent;
+        silent.silent = true;
+        simulator.Device().SetFaults(silent);
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.timeout = 20;
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        window.ShowSearchPage();
+        Save(window, language, QStringLiteral("search-network-silent"));
+        const QString status = Child<QLabel>(*window.CurrentPage(), "LabelStatus").text();
+        EXPECT_TRUE(status.contains(url.section(QStringLiteral("//"), 1))) << status.toStdString();
+        // The scan tries no rates behind a gateway: its button does not offer them.
+        EXPECT_EQ(Child<QCommandLinkButton>(*window.CurrentPage(), "ButtonScan").text(),
+                  Ctranslationcontroller::GetString(TextId::ScanAllAddresses));
+        simulator.Device().SetFaults(SimulatorFaults());
+        window.close();
+    }
 }
 
 } // namespace
