@@ -574,6 +574,10 @@ void SetSerialPortFactory(SerialPortFactory factory) {
     portFactory = std::move(factory);
 }
 
+void SetLastFailureForTests(const CommunicationFailure& failure) {
+    lastFailure = failure;
+}
+
 void ResetForTests() {
     held.Drop();
     held.sessions = 0;

@@ -82,6 +82,8 @@ public:
 // Where each operation's link gets its serial port; the default is the system's port.
 using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
 void SetSerialPortFactory(SerialPortFactory factory);
+// As if the last operation had failed so; for the texts that report it.
+void SetLastFailureForTests(const CommunicationFailure& failure);
 void ResetForTests();
 
 } // namespace Ccommunicationcontroller

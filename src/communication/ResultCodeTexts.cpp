@@ -1,6 +1,7 @@
 #include "communication/ResultCodeTexts.h"
 
 #include "communication/Ccommunicationcontroller.h"
+#include "communication/NetworkAddress.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/TextId.h"
 
@@ -24,8 +25,19 @@ StringsList::String MessageFor(ResultCode code) {
     return StringsList::NoText;
 }
 
+StringsList::String MessageFor(ResultCode code, const QString& portName) {
+    if (NetworkAddress::IsNetworkName(portName)) {
+        if (code == ResultCode::PortNotOpened)
+            return TextId::ConnectionNotMade;
+        if (code == ResultCode::PortNotClosed)
+            return TextId::ConnectionNotClosed;
+    }
+    return MessageFor(code);
+}
+
 QString Explained(ResultCode code) {
-    QString message = Ctranslationcontroller::GetString(MessageFor(code));
+    QString message = Ctranslationcontroller::GetString(
+        MessageFor(code, Ccommunicationcontroller::LastFailure().port));
     const QString reason = Ccommunicationcontroller::LastFailureText();
     if (reason.isEmpty())
         return message;

@@ -271,7 +271,10 @@
     X(LogConnecting, 383, "Connecting to [PARAM].") \
     X(LogConnected, 384, "Connected to [PARAM].") \
     X(LogDisconnecting, 385, "Closing the connection to [PARAM].") \
-    X(LogDisconnected, 386, "Connection to [PARAM] closed.")
+    X(LogDisconnected, 386, "Connection to [PARAM] closed.") \
+    X(ConnectionNotMade, 387, "The connection could not be made.") \
+    X(ConnectionNotClosed, 388, "The connection could not be closed.") \
+    X(ScanCannotHelpConnection, 389, "Searching other addresses cannot help while the connection is not made. Check the host and port chosen under Communication.")
 // clang-format on
 
 namespace TextId {

@@ -3,6 +3,7 @@
 #include "BrevloVersion.h"
 #include "communication/DevicePassword.h"
 #include "communication/LineSettingTables.h"
+#include "communication/NetworkAddress.h"
 #include "communication/ScreenReading.h"
 #include "description/RegisterInformation.h"
 #include "foundation/Cconfigurationcontroller.h"
@@ -51,7 +52,14 @@ QString DateTimeText(const QDateTime& time) {
 
 // "/dev/ttyUSB0, 115200 bit/s, 8E1, slave 1": the framing in the notation of device manuals,
 // which needs no translation.
+} // namespace
+
 QString LineText(const ConnectionSettings& settings) {
+    const QString slave = QString::number(settings.slaveAddress);
+    // Behind a gateway or a serial device server the line settings are the server's own: ours
+    // were never sent, so the report does not claim them.
+    if (NetworkAddress::IsNetworkName(settings.portName))
+        return QStringLiteral("%1, slave %2").arg(settings.portName, slave);
     const auto rate = LineSettingTables::BaudRateForIndex(settings.baudIndex);
     const auto bits = LineSettingTables::DataBitsForIndex(settings.dataBitsIndex);
     static const QString parities = QStringLiteral("EONMS");
@@ -59,9 +67,10 @@ QString LineText(const ConnectionSettings& settings) {
     return QStringLiteral("%1, %2 bit/s, %3%4%5, slave %6")
         .arg(settings.portName, rate ? QString::number(*rate) : QStringLiteral("?"),
              bits ? QString::number(*bits) : QStringLiteral("?"), parity,
-             settings.stopBits == 0 ? QStringLiteral("1") : QStringLiteral("2"),
-             QString::number(settings.slaveAddress));
+             settings.stopBits == 0 ? QStringLiteral("1") : QStringLiteral("2"), slave);
 }
+
+namespace {
 
 Parameter ParameterOf(const RegisterIdentification& item) {
     const QString& identifier = item.GetUniqueIdentifier();

@@ -2,6 +2,7 @@
 
 #include "communication/ReadBackVerification.h"
 #include "communication/ResultCode.h"
+#include "foundation/ConnectionSettings.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -84,6 +85,10 @@ struct Document {
 // Reads what the current device's screens need and is not stored yet (as the configuration page
 // does), then builds the report in the active language. pass is null outside a batch.
 Document Build(const BatchPass* pass = nullptr);
+
+// The line a report names: the port with its rate, framing and slave address; over a network
+// port the port and the slave address only.
+QString LineText(const ConnectionSettings& settings);
 
 // The lowercase hex SHA-256 of a file's content; empty when it cannot be read.
 QString FileSha256(const QString& path);

@@ -415,8 +415,9 @@ void TFrameBatch::WriteCommand() {
         if (!written.invalidEntry.isEmpty())
             failure = written.invalidEntry;
         else if (!configured || !addressed)
-            failure =
-                GetString(ResultCodeTexts::MessageFor(configured ? addressCode : written.code));
+            failure = GetString(ResultCodeTexts::MessageFor(
+                configured ? addressCode : written.code,
+                Cconfigurationcontroller::GetConnectionSettings().portName));
         const bool verified = VerifyAndRecord(written, *address, failure);
         if (!AskToContinue(verified))
             return;

@@ -186,7 +186,7 @@ void TFrameSearch::Search(const StarterSwitch& starter) {
             if (Ccommunicationcontroller::LastFailure().IsPortTrouble())
                 ContainerProgress1->SetStatus(
                     ContainerProgress1->Status() + QLatin1Char('\n') +
-                    Ctranslationcontroller::GetString(TextId::ScanCannotHelpPort));
+                    Ctranslationcontroller::GetString(ScanCannotHelpText()));
             else
                 ContainerProgress1->OfferScan(ScanCaption());
         }

@@ -62,6 +62,8 @@ private:
     bool KeepScanning();
     // The scan button's caption: over a network port only addresses are tried.
     static QString ScanCaption();
+    // Why no scan is offered while the port does not open (or the connection is not made).
+    static StringsList::String ScanCannotHelpText();
 
     QWidget* PanelBody;
     QWidget* PanelBottom;

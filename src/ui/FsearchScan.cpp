@@ -72,6 +72,12 @@ QString TFrameSearch::ScanCaption() {
             : TextId::ScanAllSettings);
 }
 
+StringsList::String TFrameSearch::ScanCannotHelpText() {
+    return NetworkAddress::IsNetworkName(Cconfigurationcontroller::GetConnectionSettings().portName)
+               ? TextId::ScanCannotHelpConnection
+               : TextId::ScanCannotHelpPort;
+}
+
 bool TFrameSearch::KeepScanning() {
     QCoreApplication::processEvents();
     return !scanCancelled;
@@ -156,7 +162,7 @@ void TFrameSearch::ButtonScanClick() {
     }
     if (result.outcome == LineScan::Outcome::PortFailed)
         // What is wrong with the port, and no scan again: it cannot mend the port.
-        progress->SetStatus(result.reason + QLatin1Char('\n') + Text(TextId::ScanCannotHelpPort));
+        progress->SetStatus(result.reason + QLatin1Char('\n') + Text(ScanCannotHelpText()));
     else
         progress->OfferScan(ScanCaption());
     if (restartWhenIdle) {

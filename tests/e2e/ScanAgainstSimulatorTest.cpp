@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "CliSimulatorFixture.h"
+#include "LoopbackPorts.h"
 #include "PagesAgainstSimulator.h"
 
 #include "ChildLookup.h"
@@ -262,6 +263,28 @@ TEST_F(ScanOverNetworkTest, TheScanTriesTheAddressesThroughThePortAndFindsTheDev
         window.reset();
         Settle();
     }
+}
+
+// A server that refuses the connection: the page names it and says why no scan could help,
+// in the words of a connection, and offers none.
+TEST_F(ScanOverNetworkTest, ARefusedConnectionIsNamedAndNoScanIsOffered) {
+    const uint16_t port = LoopbackPorts::FreePort();
+    const QString url = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+    OpenWindow();
+    ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+    settings.portName = url;
+    Cconfigurationcontroller::SetConnectionSettings(settings);
+    TFrameSearch* page = ShowSearchPage();
+    ASSERT_NE(page, nullptr);
+    TContainerProgress* progress = &Child<TContainerProgress>(*page, "ContainerProgress");
+    const QString status = Child<QLabel>(*progress, "LabelStatus").text();
+    EXPECT_TRUE(status.contains(
+        GetString(TextId::NetworkConnectionRefused)
+            .replace(QStringLiteral("[PARAM]"), QStringLiteral("127.0.0.1:%1").arg(port))))
+        << status.toStdString();
+    EXPECT_TRUE(status.endsWith(GetString(TextId::ScanCannotHelpConnection)))
+        << status.toStdString();
+    EXPECT_FALSE(Child<QCommandLinkButton>(*progress, "ButtonScan").isVisible());
 }
 
 // The search page when the port itself is the trouble: it says what is wrong with the port and

@@ -2,10 +2,12 @@
 #include "ResultPrinting.h"
 #include "SimulatorThread.h"
 #include "TestPaths.h"
+#include "communication/Ccommunicationcontroller.h"
 #include "communication/CommunicationFailure.h"
 #include "communication/Modbus.h"
 #include "communication/ModbusCrc.h"
 #include "communication/ModbusFrame.h"
+#include "communication/ResultCodeTexts.h"
 #include "foundation/ApplicationFolder.h"
 #include "foundation/Ctranslationcontroller.h"
 #include "foundation/ProcessState.h"
@@ -377,6 +379,40 @@ TEST_F(NetworkFailureTextTest, EachConnectionFailureIsNamedWithHostAndPort) {
         EXPECT_EQ(failure.Text(), c.text);
     }
     close(bound);
+}
+
+// The message a result code gets speaks of the connection over a network port, of the serial
+// port otherwise; codes that have nothing to do with the port read the same on either.
+TEST_F(NetworkFailureTextTest, OverANetworkPortTheResultSpeaksOfTheConnection) {
+    using Code = Ccommunicationcontroller::ResultCode;
+    struct Case {
+        Code code;
+        const char* port;
+        StringsList::String text;
+    };
+    const Case cases[] = {
+        {Code::PortNotOpened, "/dev/ttyUSB0", TextId::PortNotOpened},
+        {Code::PortNotOpened, "tcp://10.0.0.5:502", TextId::ConnectionNotMade},
+        {Code::PortNotOpened, "rtu+tcp://10.0.0.7:4001", TextId::ConnectionNotMade},
+        {Code::PortNotClosed, "/dev/ttyUSB0", TextId::PortNotClosed},
+        {Code::PortNotClosed, "tcp://10.0.0.5:502", TextId::ConnectionNotClosed},
+        {Code::RegisterNotRead, "tcp://10.0.0.5:502", TextId::RegisterNotRead},
+        {Code::RegisterNotWritten, "rtu+tcp://10.0.0.7:4001", TextId::RegisterNotWritten},
+        {Code::Success, "tcp://10.0.0.5:502", StringsList::NoText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.port) + " " + std::to_string(int(c.code)));
+        EXPECT_EQ(ResultCodeTexts::MessageFor(c.code, QString::fromLatin1(c.port)), c.text);
+    }
+    // What the pages and the command line show: the connection's message, then its reason.
+    ModbusRTUPort link;
+    const QString refused = QStringLiteral("tcp://no-such-host.invalid");
+    ASSERT_EQ(link.Open(refused, 7, 3, 2, 0, 100), ModbusRTUPort::OpenOutcome::PortNotOpened);
+    Ccommunicationcontroller::SetLastFailureForTests(
+        CommunicationFailure::OfOpen(link, ModbusRTUPort::OpenOutcome::PortNotOpened, refused));
+    EXPECT_EQ(ResultCodeTexts::Explained(Code::PortNotOpened),
+              Ctranslationcontroller::GetString(TextId::ConnectionNotMade) + ' ' +
+                  Filled(TextId::NetworkHostNotFound, "no-such-host.invalid:502"));
 }
 
 // A gateway's own exceptions say where the trouble is: its routing, or the device behind it.

@@ -29,6 +29,24 @@ TEST(ConfigurationReportTest, AUnitsFileNameHoldsNoCharacterAFolderCouldNotTake)
     }
 }
 
+// The report names the line the unit was configured on; over a network port the rate and
+// framing were the server's own and never ours, so it names none.
+TEST(ConfigurationReportTest, TheLineNamesTheRateOnlyWhereItWasOurs) {
+    struct Case {
+        const char* port;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"/dev/ttyUSB0", "/dev/ttyUSB0, 115200 bit/s, 8N2, slave 5"},
+        {"tcp://10.0.0.5:502", "tcp://10.0.0.5:502, slave 5"},
+        {"rtu+tcp://10.0.0.7:4001", "rtu+tcp://10.0.0.7:4001, slave 5"},
+    };
+    for (const Case& c : cases) {
+        const ConnectionSettings settings{QString::fromLatin1(c.port), 7, 3, 2, 1, 300, 5};
+        EXPECT_EQ(Report::LineText(settings), QString::fromLatin1(c.line)) << c.port;
+    }
+}
+
 TEST(ConfigurationReportTest, TheFormFollowsTheSuffixInAnyCase) {
     EXPECT_EQ(Report::FormFor("unit.pdf"), Report::Form::Pdf);
     EXPECT_EQ(Report::FormFor("UNIT.PDF"), Report::Form::Pdf);
