@@ -85,12 +85,14 @@ protected:
 
     static QString HostAndPort(const QString& url) { return url.mid(url.indexOf("://") + 3); }
 
-    // What a series of operations gives on the port: identify, read everything, a write read
-    // back, a save, the write undone, and the saved file applied and read back.
+    // What a series of operations gives on the port: identify, read everything, a scan of a few
+    // addresses, a write read back, a save, the write undone, and the saved file applied and
+    // read back.
     QStringList Results(const QString& port, const QString& timeout = QStringLiteral("300")) {
         QStringList results;
         for (const QStringList& arguments :
              {QStringList{"identify"}, QStringList{"read"},
+              QStringList{"scan", "--rates", "115200", "--parities", "none", "--addresses", "1-3"},
               QStringList{"write", "DAMPING=2.5", "OUTPUT_MODE=0-10 V"},
               QStringList{"read", "DAMPING", "OUTPUT_MODE"},
               QStringList{"save", folder.filePath("saved.cfg")},
@@ -125,12 +127,14 @@ protected:
 TEST_F(CliNetworkTest, EveryOperationGivesThePseudoTerminalsResultsOverBothKinds) {
     StartSimulator();
     const QStringList onTerminal = Results(pty);
-    ASSERT_EQ(onTerminal.size(), 10);
+    ASSERT_EQ(onTerminal.size(), 11);
     EXPECT_TRUE(onTerminal[0].startsWith("Device recognized.")) << onTerminal[0].toStdString();
-    EXPECT_EQ(onTerminal[3], "DAMPING\t2.5 s\nOUTPUT_MODE\t0-10 V\n");
-    EXPECT_TRUE(onTerminal[7].endsWith("all written and verified\n"))
-        << onTerminal[7].toStdString();
-    EXPECT_EQ(onTerminal[8], onTerminal[3]) << "the saved values, applied";
+    EXPECT_TRUE(onTerminal[2].startsWith("address 1\t115200 8N2\tPT-300"))
+        << onTerminal[2].toStdString();
+    EXPECT_EQ(onTerminal[4], "DAMPING\t2.5 s\nOUTPUT_MODE\t0-10 V\n");
+    EXPECT_TRUE(onTerminal[8].endsWith("all written and verified\n"))
+        << onTerminal[8].toStdString();
+    EXPECT_EQ(onTerminal[9], onTerminal[4]) << "the saved values, applied";
     EXPECT_EQ(Results(rtuUrl), onTerminal);
     EXPECT_EQ(Results(tcpUrl), onTerminal);
 }
