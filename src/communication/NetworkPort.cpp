@@ -195,11 +195,6 @@ bool NetworkPort::Receive(Clock::time_point deadline) {
             return false;
         }
         raw_.insert(raw_.end(), chunk, chunk + count);
-        // Acknowledged at once: a server that holds its next small segment until the last one
-        // is acknowledged (Nagle) would otherwise wait out our delayed acknowledgement (up to
-        // 40 ms) for every byte of an answer it sends piecemeal. The flag does not stay set.
-        const int on = 1;
-        setsockopt(socket_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         return true;
     }
 }
@@ -330,6 +325,15 @@ size_t NetworkPort::Read(uint8_t* buffer, size_t maximum, const ReadCompletion& 
             if (complete && complete(buffer, received))
                 break;
             continue;
+        }
+        // Part of a frame is here and the rest is awaited: what came is acknowledged at once.
+        // A server that holds its next small segment until the last one is acknowledged
+        // (Nagle) would otherwise wait out our delayed acknowledgement (up to 40 ms) for every
+        // piece of an answer it sends piecemeal. The flag does not stay set, and a whole
+        // answer in one segment needs no such call.
+        if (received > 0 || !raw_.empty()) {
+            const int on = 1;
+            setsockopt(socket_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         }
         if (!Receive(deadline))
             break;
