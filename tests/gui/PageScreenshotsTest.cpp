@@ -88,6 +88,17 @@ protected:
         SaveScreenshot(widget, language + '-' + name);
     }
 
+    // The search page on a device that answers nothing, with a short timeout.
+    void SearchASilentDevice(TFormMain& window) {
+        SimulatorFaults silent;
+        silent.silent = true;
+        simulator.Device().SetFaults(silent);
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
+        settings.timeout = 20;
+        Cconfigurationcontroller::SetConnectionSettings(settings);
+        window.ShowSearchPage();
+    }
+
     void TakeAll(int languageNumber, const QString& language) {
         Simulate(QStringLiteral("PT-300"),
                  TestPaths::Source(QStringLiteral("tools/sim/samples/PT-300.cfg")));
@@ -96,16 +107,11 @@ protected:
         window.show();
         Settle();
         // The silent line first: the search view with its outcome.
-        SimulatorFaults silent;
-        silent.silent = true;
-        simulator.Device().SetFaults(silent);
-        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-        settings.timeout = 20;
-        Cconfigurationcontroller::SetConnectionSettings(settings);
-        window.ShowSearchPage();
+        SearchASilentDevice(window);
         Save(window, language, QStringLiteral("search"));
 
         simulator.Device().SetFaults(SimulatorFaults());
+        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
         settings.timeout = 5000;
         Cconfigurationcontroller::SetConnectionSettings(settings);
         window.ShowSearchPage();
@@ -199,13 +205,7 @@ TEST_F(PageScreenshotsTest, SearchOverANetworkPort) {
         ASSERT_NE(search->SearchDeviceView(), nullptr);
         Save(window, language, QStringLiteral("search-network-device"));
 
-        SimulatorFaults silent;
-        silent.silent = true;
-        simulator.Device().SetFaults(silent);
-        ConnectionSettings settings = Cconfigurationcontroller::GetConnectionSettings();
-        settings.timeout = 20;
-        Cconfigurationcontroller::SetConnectionSettings(settings);
-        window.ShowSearchPage();
+        SearchASilentDevice(window);
         Save(window, language, QStringLiteral("search-network-silent"));
         const QString status = Child<QLabel>(*window.CurrentPage(), "LabelStatus").text();
         EXPECT_TRUE(status.contains(url.section(QStringLiteral("//"), 1))) << status.toStdString();
